@@ -1,0 +1,29 @@
+// The game's one seeded random generator (PCG32), with the engine's ranges:
+// integers with an exclusive upper end, floats with an inclusive one.
+#pragma once
+#include <cstdint>
+
+namespace zv {
+
+class Random {
+ public:
+  explicit Random(std::uint64_t seed = 1) { Seed(seed); }
+  void Seed(std::uint64_t seed);
+
+  // Uniform in [min, max); returns min when max <= min.
+  int Range(int min, int max);
+  // Uniform in [min, max], both ends reachable.
+  float Range(float min, float max);
+  // Uniform in [0, 1].
+  float Value() { return Range(0.0f, 1.0f); }
+  std::uint32_t NextU32();
+
+  // The current engine's generator; valid while an engine exists.
+  static Random& Game();
+
+ private:
+  std::uint64_t state_ = 0;
+  std::uint64_t inc_ = 0;
+};
+
+}  // namespace zv
