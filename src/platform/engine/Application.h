@@ -13,6 +13,10 @@ struct ApplicationFacts {
   std::string version = "1.0.0";
   Platform platform = Platform::Desktop;
   bool internetReachable = true;
+  // Folder of everything the game stores for this user (created by the app at start).
+  std::string dataDir;
+  // Folder of the shipped configuration (JSON files of data/).
+  std::string configDir;
 };
 
 class Application {
@@ -21,6 +25,8 @@ class Application {
   const std::string& identifier() const { return facts_.identifier; }
   const std::string& version() const { return facts_.version; }
   Platform platform() const { return facts_.platform; }
+  const std::string& dataDir() const { return facts_.dataDir; }
+  const std::string& configDir() const { return facts_.configDir; }
   // Read from any thread.
   bool internetReachable() const { return online_.load(std::memory_order_relaxed); }
   void SetInternetReachable(bool online) { online_.store(online, std::memory_order_relaxed); }
