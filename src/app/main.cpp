@@ -1,1 +1,38 @@
-int main() { return 0; }
+// zelvora's entry point: reads the command line and hands over to the matching runner.
+#include <iostream>
+
+#include "app/AnswerStream.h"
+#include "app/CommandLine.h"
+#include "app/DataFolder.h"
+#include "app/HeadlessRunner.h"
+
+int main(int argc, char** argv) {
+  zv::LaunchOptions options;
+  try {
+    options = zv::CommandLine::Parse(argc, argv);
+  } catch (const zv::UsageError& e) {
+    std::cerr << "zelvora: " << e.what() << '\n';
+    return 2;
+  }
+  if (options.mode == zv::LaunchOptions::Mode::Help) {
+    std::cout << zv::CommandLine::Usage();
+    return 0;
+  }
+  try {
+    const bool drive = options.mode == zv::LaunchOptions::Mode::Drive;
+    // Declared first so that it is removed only after the game has shut down.
+    const zv::DataFolder data = !options.dataDir.empty() ? zv::DataFolder::At(options.dataDir)
+                                : drive                  ? zv::DataFolder::Temporary()
+                                                         : zv::DataFolder::UserDefault();
+    if (!drive) {
+      std::cerr << "zelvora: the window is not built yet; running a short headless demo instead\n";
+      return zv::HeadlessRunner(options, data.path()).Demo(std::cout);
+    }
+    zv::AnswerStream answers;
+    zv::HeadlessRunner runner(options, data.path());
+    return runner.Drive(std::cin, answers.stream());
+  } catch (const zv::DataFolderError& e) {
+    std::cerr << "zelvora: " << e.what() << '\n';
+    return 1;
+  }
+}

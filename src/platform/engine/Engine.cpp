@@ -333,7 +333,8 @@ void Engine::Step(double unscaledDt) {
   deltaTime_ = static_cast<float>(unscaledDt * timeScale_);
   time_ += static_cast<double>(deltaTime_);
 
-  for (auto& [type, system] : systems_) system->BeginFrame();
+  // Index loops over systems: a hook may create a system on first use, which appends to the list.
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->BeginFrame();
   RunStarts();
   RunFixedSteps();
   RunFrameHooks();
@@ -342,7 +343,7 @@ void Engine::Step(double unscaledDt) {
   FlushDestruction();
   inFrame_ = false;
   if (!pendingScene_.empty()) LoadSceneNow(std::exchange(pendingScene_, {}));
-  for (auto& [type, system] : systems_) system->EndFrame();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->EndFrame();
 }
 
 void Engine::RunStarts() {
@@ -368,7 +369,7 @@ void Engine::RunFixedSteps() {
   while (fixedAccumulator_ + kTimeEpsilon >= dt) {
     fixedAccumulator_ -= dt;
     inFixedStep_ = true;
-    for (auto& [type, system] : systems_) system->FixedStep(dt);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep(dt);
     inFixedStep_ = false;
     ++fixedSteps_;
   }
@@ -552,7 +553,7 @@ void Engine::Clear() {
   pendingStartObjects_.clear();
   pendingStartSlots_.clear();
   frameList_.clear();
-  for (auto& [type, system] : systems_) system->OnClear();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnClear();
   sceneName_.clear();
 }
 

@@ -1,0 +1,97 @@
+// The stores' costs: a get (read on every ball contact) must stay under 200 ns; a set
+// with its save, 100 entries in the store, under 5 ms on the machine's disk.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/services/PlainPrefs.h"
+#include "platform/services/SecureStore.h"
+#include "platform/services/SignedFileStore.h"
+#include "platform/services/StoreKey.h"
+#include "storage/GameData.h"
+#include "storage/UtilGame.h"
+
+namespace {
+using namespace zv;
+
+// A scratch data folder on the machine's disk, removed when the benchmark ends.
+struct Scratch {
+  Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zv-bench-XXXXXX").string();
+    path = ::mkdtemp(pattern.data());
+  }
+  ~Scratch() { std::filesystem::remove_all(path); }
+  std::string path;
+};
+
+// The store as a player's would be: the catalogue plus filler, 100 entries in all.
+void Fill(KeyedPrefs& store, int entries) {
+  for (int i = 0; i < entries; ++i) store.SetInt("Entry" + std::to_string(i) + "_none_com.zelvora.game", i);
+}
+
+void BM_StoreGetInt(benchmark::State& state) {
+  Log::SetEcho(false);
+  Scratch dir;
+  SignedFileStore store(dir.path + "/secure.store", StoreKey::Random());
+  Fill(store, 100);
+  const std::string key = "Entry42_none_com.zelvora.game";
+  for (auto _ : state) benchmark::DoNotOptimize(store.GetInt(key, 0));
+}
+BENCHMARK(BM_StoreGetInt);
+
+// What a ball contact pays: GameData::Sound composes its key and reads the engine's store.
+void BM_GameDataSound(benchmark::State& state) {
+  Log::SetEcho(false);
+  Scratch dir;
+  EngineConfig config;
+  config.app.dataDir = dir.path;
+  Engine engine(config);
+  Fill(SecureStore::Of(engine), 99);
+  GameData::SetSound(true);
+  for (auto _ : state) benchmark::DoNotOptimize(GameData::Sound());
+}
+BENCHMARK(BM_GameDataSound);
+
+void BM_StoreSetAndSave(benchmark::State& state) {
+  Log::SetEcho(false);
+  Scratch dir;
+  SignedFileStore store(dir.path + "/secure.store", StoreKey::Random());
+  Fill(store, 99);
+  std::int32_t value = 0;
+  for (auto _ : state) {
+    store.SetInt("Rank_none_com.zelvora.game", ++value);
+    if (!store.Save()) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_StoreSetAndSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same through UtilGame, as a settings tap does it.
+void BM_UtilGameSetDataInt(benchmark::State& state) {
+  Log::SetEcho(false);
+  Scratch dir;
+  EngineConfig config;
+  config.app.dataDir = dir.path;
+  Engine engine(config);
+  Fill(SecureStore::Of(engine), 99);
+  std::int32_t value = 0;
+  for (auto _ : state) UtilGame::SetDataInt("Rank", ++value, "none");
+}
+BENCHMARK(BM_UtilGameSetDataInt)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainFlush(benchmark::State& state) {
+  Log::SetEcho(false);
+  Scratch dir;
+  PlainPrefs prefs(dir.path + "/prefs.json");
+  Fill(prefs, 100);
+  for (auto _ : state)
+    if (!prefs.Flush()) state.SkipWithError("flush failed");
+}
+BENCHMARK(BM_PlainFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

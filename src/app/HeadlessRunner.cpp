@@ -1,0 +1,56 @@
+// Headless runs of the app: the driver over standard streams, and the demo.
+#include "app/HeadlessRunner.h"
+
+#include <ostream>
+
+#include "app/commands/Commands.h"
+#include "platform/headless/Driver.h"
+
+namespace zv {
+namespace {
+
+CommandRegistry DriverCommands() {
+  CommandRegistry registry;
+  RegisterDriverCommands(registry);
+  return registry;
+}
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(const LaunchOptions& options, std::string dataDir)
+    : registry_(DriverCommands()),
+      app_(options, std::move(dataDir)),
+      host_(app_.Launcher(registry_), options.frameDuration) {}
+
+int HeadlessRunner::Drive(std::istream& in, std::ostream& out) {
+  Driver driver(registry_, host_);
+  return driver.Run(in, out);
+}
+
+int HeadlessRunner::Demo(std::ostream& out) {
+  Driver driver(registry_, host_);
+  for (const std::string& request : DemoScript(registry_)) {
+    out << "> " << request << '\n' << "< " << driver.Answer(request) << '\n';
+  }
+  out.flush();
+  return 0;
+}
+
+std::vector<std::string> HeadlessRunner::DemoScript(const CommandRegistry& registry) {
+  std::vector<std::string> script = {R"({"cmd": "frames", "n": 60})"};
+  if (registry.Has("pointer")) {
+    // A finger goes down over the field, slides, and lets go: one drop.
+    script.insert(script.end(), {
+        R"({"cmd": "pointer", "phase": "down", "x": 0, "y": 3})",
+        R"({"cmd": "frames", "n": 10})",
+        R"({"cmd": "pointer", "phase": "move", "x": 0.5, "y": 3})",
+        R"({"cmd": "frames", "n": 10})",
+        R"({"cmd": "pointer", "phase": "up", "x": 0.5, "y": 3})",
+        R"({"cmd": "seconds", "s": 3})",
+    });
+  }
+  script.push_back(registry.Has("state") ? R"({"cmd": "state"})" : R"({"cmd": "scene"})");
+  return script;
+}
+
+}  // namespace zv

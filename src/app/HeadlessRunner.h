@@ -1,0 +1,34 @@
+// Runs the game without a window: under the automation driver, or as the short scripted demo
+// that plain `zelvora` shows until the window exists.
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "platform/headless/CommandRegistry.h"
+#include "platform/headless/HeadlessHost.h"
+
+namespace zv {
+
+class HeadlessRunner {
+ public:
+  // Launches the game at once. `dataDir` must exist and outlive the runner.
+  HeadlessRunner(const LaunchOptions& options, std::string dataDir);
+
+  // The driver on `in`/`out` until end of input or quit; returns the exit code.
+  int Drive(std::istream& in, std::ostream& out);
+  // Runs DemoScript() through the driver, printing each request and its answer on `out`.
+  int Demo(std::ostream& out);
+
+  // The demo's requests: a scripted drop once the game offers the commands for one, then the
+  // run's state (or, before the game exists, the scene).
+  static std::vector<std::string> DemoScript(const CommandRegistry& registry);
+
+ private:
+  CommandRegistry registry_;
+  App app_;
+  HeadlessHost host_;
+};
+
+}  // namespace zv

@@ -1,0 +1,16 @@
+// The app's command table: the engine's generic commands, then each game module's.
+#include "app/commands/Commands.h"
+
+#include "app/commands/ServicesCommands.h"
+#include "app/commands/StorageCommands.h"
+#include "platform/headless/EngineCommands.h"
+
+namespace zv {
+
+void RegisterDriverCommands(CommandRegistry& registry) {
+  RegisterEngineCommands(registry);
+  RegisterServicesCommands(registry);
+  RegisterStorageCommands(registry);
+}
+
+}  // namespace zv

@@ -1,0 +1,10 @@
+// Every driver command the app offers, gathered in one place. A module with commands adds its
+// Register...Commands(CommandRegistry&) call to RegisterDriverCommands in Commands.cpp.
+#pragma once
+#include "platform/headless/CommandRegistry.h"
+
+namespace zv {
+
+void RegisterDriverCommands(CommandRegistry& registry);
+
+}  // namespace zv

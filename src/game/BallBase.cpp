@@ -1,0 +1,18 @@
+#include "game/BallBase.h"
+
+#include "storage/AudioManager.h"
+
+namespace zv {
+
+void BallBase::SpawnEffect(const ObjectRef& obj, Vec3 at, float lifetime) {
+  const SceneObject* tmpl = obj.get();
+  if (!tmpl) return;
+  SceneObject& fx = Engine::Current().Instantiate(*tmpl, at);
+  Engine::Current().Destroy(&fx, lifetime);
+}
+
+void BallBase::PlayMix(int index) {
+  if (AudioManager* audio = AudioManager::Instance.get()) audio->PlaySoundFX(audio->MixClip(index));
+}
+
+}  // namespace zv

@@ -1,0 +1,25 @@
+// What every tier component has, 2 up to 2048: the appear animation, the merge
+// effect, the landing-sound and merged marks, and the timed merge effect.
+#pragma once
+#include "platform/engine/Engine.h"
+
+namespace zv {
+
+class Animator;
+
+class BallBase : public Component {
+ public:
+  Ref<Animator> anim;     // appear animation; enabled by the merge that produces the ball
+  ObjectRef effectMerge;  // merge effect template
+  bool isSoundFall = false;
+  bool isSpawn = false;   // took part in a merge: further merges refused
+
+  // Copies the effect template `obj` at `at`, no rotation, destroyed `lifetime` s later.
+  void SpawnEffect(const ObjectRef& obj, Vec3 at, float lifetime = 1.0f);
+
+ protected:
+  // Plays merge clip `index` through the audio manager, when there is one.
+  static void PlayMix(int index);
+};
+
+}  // namespace zv

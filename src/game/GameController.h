@@ -1,0 +1,81 @@
+// The state of the current run: score, the paused-by-panel flag, the next-ball
+// preview, the unlock marker, the congratulation pacing and every ball of the run.
+// Reached from everywhere as GameController::Instance(); main thread only.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/Singleton.h"
+#include "platform/engine/Routine.h"
+
+namespace zv {
+
+class Text;
+class Animator;
+class PlayerController;
+class ScreenShake;
+
+class GameController : public SingletonMonoBehavior<GameController> {
+ public:
+  // ---- scene values and run state, in the order the design lists them ----
+  bool isPlay = false;            // a panel is open: the dropper ignores input
+  Ref<Text> txtScore;             // "Score: <n>"
+  int achieve = 0;                // 0, or 16 once two 16s merged this run
+  int scorce = 0;                 // the run's score
+  ObjectRef img2, img4, img8, img16, img32;  // next-ball preview pictures
+  Ref<Animator> animimg2, animimg4, animimg8, animimg16, animimg32;
+  ObjectRef panelCongration, panelLose, panelNewUnlock;
+  ObjectRef effect128, effect256, effect512, effect1024;  // pictures in the new-unlock panel
+  std::vector<ObjectRef> listObject;  // every ball created this run (dead ones included)
+  ObjectRef ball_64, ball_32, ball_128, ball_256, ball_512;  // reward ball templates
+  ObjectRef pos;                  // where reward balls appear
+  int count = 0;                  // congratulation pacing, 0..6, kept across runs
+  int numberBall = 2;             // tier shown in the preview
+  Ref<PlayerController> player;
+  Ref<Animator> anim;             // board animation ("Bound")
+  Ref<ScreenShake> shake;
+  ObjectRef objLose;              // carries the lose trigger
+
+  void OnStart() override;
+
+  void Init();
+  void RemoveObject();
+  void Lose_Replay();
+  void OnPlay();
+  void WaitPlay();
+  void UpdateText(int i);
+  void Check_2() { UpdateText(4); }
+  void Check_4() { UpdateText(8); }
+  void Check_8() { UpdateText(16); }
+  void Check_16() { UpdateText(32); }
+  void Check_32() { UpdateText(64); }
+  void Check_64() { UpdateText(128); }
+  void Check_128() { UpdateText(256); }
+  void Check_256() { UpdateText(512); }
+  void Check_512() { UpdateText(1024); }
+  void Check_1024() { UpdateText(2048); }
+  void ShowCongration();
+  void LoseNotifi();
+  void OffImg();
+  void Spawn64() { SpawnEntities(ball_64, RewardPoint()); }
+  void Spawn128() { SpawnEntities(ball_128, RewardPoint()); }
+  void Spawn256() { SpawnEntities(ball_256, RewardPoint()); }
+  void Spawn512() { SpawnEntities(ball_512, RewardPoint()); }
+  void Spawn32() { SpawnEntities(ball_32, RewardPoint()); }
+  // Copies the template `ball` at (pos.x, pos.y, 0), not under this object, and lists it.
+  void SpawnEntities(const ObjectRef& ball, Vec2 at);
+  void CapInter();
+
+  // The preview picture and its animation player for a droppable tier (2..32), or empty.
+  ObjectRef PreviewImage(int tier) const;
+  Ref<Animator> PreviewAnimation(int tier) const;
+
+  // Parses a remote "DelayInter" text as a decimal integer (sign and surrounding blanks allowed).
+  static bool ParseDelay(const std::string& text, int& out);
+
+ private:
+  Vec2 RewardPoint() const;
+  Routine TimerCapInter(float vaTimer);
+};
+
+}  // namespace zv

@@ -1,0 +1,149 @@
+#include "game/PlayerController.h"
+
+#include "game/BallController.h"
+#include "game/GameController.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/present/Animator.h"
+#include "platform/present/Camera.h"
+#include "platform/present/EventSystem.h"
+#include "platform/present/Pointer.h"
+#include "storage/AudioManager.h"
+
+namespace zv {
+namespace {
+// Held balls touch nothing: kinematic, shape off, guide line on.
+void Hold(SceneObject& ball, bool held) {
+  if (auto* rb = ball.GetComponent<Rigidbody2D>()) rb->SetBodyType(held ? BodyType::Kinematic : BodyType::Dynamic);
+  if (auto* col = ball.GetComponent<Collider2D>()) col->SetEnabled(!held);
+}
+}  // namespace
+
+void PlayerController::OnStart() { targetPos = transform().position().xy(); }
+
+Vec3 PlayerController::SpawnPoint() const {
+  const SceneObject* p = posSpawn.get();
+  return p ? p->transform().position() : transform().position();
+}
+
+ObjectRef PlayerController::TemplateFor(int tier) const {
+  switch (tier) {
+    case 2: return ball_2;
+    case 4: return ball_4;
+    case 8: return ball_8;
+    case 16: return ball_16;
+    case 32: return ball_32;
+    default: return {};
+  }
+}
+
+void PlayerController::InitGame() { SpawnEntities(ball_2, SpawnPoint()); }
+
+bool PlayerController::IsPointerOverUIObject() const {
+  const EventSystem* events = EventSystem::Current();
+  if (!events) return false;
+  events->RaycastAll(Pointer::Current().position(), hits_);
+  return !hits_.empty();
+}
+
+void PlayerController::OnFrame() {
+  if (GameController::Instance().isPlay || IsPointerOverUIObject()) return;
+  const Pointer& pointer = Pointer::Current();
+  if (pointer.held()) {
+    if (const Camera* cam = Camera::Main()) {
+      const Vec3 world = cam->ScreenToWorldPoint({pointer.position().x, pointer.position().y, 0});
+      targetPos = {world.x, transform().position().y};
+    }
+    Vec3 p = transform().position();
+    if ((Vec2{p.x, p.y} - targetPos).SqrMagnitude() >= 1e-10f)
+      p = MoveTowards({p.x, p.y, 0}, {targetPos.x, targetPos.y, 0}, speed * Time::deltaTime());
+    p.x = Clamp(p.x, -kClampX, kClampX);
+    transform().SetPosition(p);
+  }
+  if (pointer.upThisFrame() && ballSpawn) FallBall();
+}
+
+void PlayerController::SpawnEntities(const ObjectRef& ball, Vec3 at) {
+  const SceneObject* tmpl = ball.get();
+  if (!tmpl) return;
+  SceneObject& copy = Engine::Current().Instantiate(*tmpl, Vec3{at.x, at.y, 0});
+  copy.SetParent(&object());
+  Hold(copy, true);
+  if (auto* body = copy.GetComponent<BallController>()) body->ShowLine(true);
+  ballSpawn = copy.ref();
+  GameController::Instance().listObject.push_back(copy.ref());
+}
+
+void PlayerController::FallBall() {
+  SceneObject* ball = ballSpawn.get();
+  if (!ball) return;
+  if (AudioManager* audio = AudioManager::Instance.get()) audio->PlaySoundFX(audio->hit);
+  GameController& game = GameController::Instance();
+  auto* body = ball->GetComponent<BallController>();
+  if (body) body->ShowLine(false);
+  ball->SetParent(&game.object());
+  if (body) body->isFall = true;
+  Hold(*ball, false);
+  ballSpawn.Reset();
+  Invoke(&PlayerController::SpawnBall, 0.5f);
+  Invoke(&PlayerController::SpawnBallUI, 0.7f);
+}
+
+void PlayerController::SpawnBall() {
+  const GameController& game = GameController::Instance();
+  int tier = game.numberBall;
+  if (!isAbTest && game.achieve == 16 && (tier == 2 || tier == 4)) tier = 8;
+  SpawnEntities(TemplateFor(tier), SpawnPoint());
+}
+
+int PlayerController::PreviewTier(bool abTest, int achieve, int r) {
+  static constexpr int kVariant[] = {4, 2, 8, 16, 32};
+  static constexpr int kUnlocked[] = {8, 16, 32};
+  static constexpr int kStandard[] = {4, 2, 8};
+  if (abTest) return kVariant[r];
+  return achieve == 16 ? kUnlocked[r] : kStandard[r];
+}
+
+void PlayerController::SpawnBallUI() {
+  const int k = isAbTest ? 5 : 3;
+  const int r = Random::Game().Range(0, k);
+  ShowPreview(PreviewTier(isAbTest, GameController::Instance().achieve, r));
+}
+
+void PlayerController::ShowPreview(int tier) {
+  static constexpr struct {
+    int tier;
+    const char* state;  // the appear animation's state name on each preview picture
+  } kStates[] = {{2, "Img2"}, {4, "img4"}, {8, "Img8"}, {16, "img16"}, {32, "img32"}};
+  GameController& game = GameController::Instance();
+  game.OffImg();
+  if (SceneObject* img = game.PreviewImage(tier).get()) img->SetActive(true);
+  for (const auto& s : kStates)
+    if (s.tier == tier)
+      if (Animator* a = game.PreviewAnimation(tier).get()) a->Play(s.state);
+  game.numberBall = tier;
+}
+
+void PlayerController::Swap(int tier) {
+  if (AudioManager* audio = AudioManager::Instance.get()) audio->PlaySoundFX(audio->MixClip(5));
+  SpawnEffect(effectSpawn, SpawnPoint());
+  if (SceneObject* held = ballSpawn.get()) {
+    Engine::Current().Destroy(held);
+    held->SetParent(nullptr);
+  } else {
+    // Between a release and the next placement the swap takes the place of the ball
+    // about to be placed, so the dropper never holds two balls and the reward stands.
+    CancelInvoke(&PlayerController::SpawnBall);
+  }
+  ballSpawn.Reset();
+  SpawnEntities(TemplateFor(tier), SpawnPoint());
+}
+
+void PlayerController::SpawnEffect(const ObjectRef& obj, Vec3 at) {
+  const SceneObject* tmpl = obj.get();
+  if (!tmpl) return;
+  SceneObject& fx = Engine::Current().Instantiate(*tmpl, at);
+  Engine::Current().Destroy(&fx, 1.0f);
+}
+
+}  // namespace zv

@@ -1,0 +1,35 @@
+// The automation driver: JSON Lines in, one JSON answer per line out, in order.
+// Everything a request can do lives in the CommandRegistry; the driver only parses,
+// dispatches, words errors and knows `quit`.
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "platform/headless/CommandRegistry.h"
+
+namespace zv {
+
+class Driver {
+ public:
+  // Both must outlive the driver.
+  Driver(const CommandRegistry& registry, DriverHost& host) : registry_(registry), host_(host) {}
+
+  // Answers every line of `in` on `out` (one line each, flushed) until end of input or a
+  // `quit` request. Blank lines get no answer. Returns the process exit code (0).
+  int Run(std::istream& in, std::ostream& out);
+
+  // The answer to one request line, as one line of JSON without the line break.
+  std::string Answer(std::string_view line);
+  // A `quit` request has been answered.
+  bool quitRequested() const { return quit_; }
+
+ private:
+  CommandAnswer Dispatch(const CommandAnswer& request);
+
+  const CommandRegistry& registry_;
+  DriverHost& host_;
+  bool quit_ = false;
+};
+
+}  // namespace zv

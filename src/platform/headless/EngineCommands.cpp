@@ -1,0 +1,94 @@
+// The generic driver commands. Time only moves through `frames` and `seconds`, both of which
+// hand the stepping to the host.
+#include "platform/headless/EngineCommands.h"
+
+#include <cmath>
+#include <typeinfo>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/TypeName.h"
+#include "platform/headless/Labels.h"
+
+namespace zv {
+namespace {
+
+// One call of `seconds` may not ask for more frames than this (about 1.1 years at 60 Hz).
+constexpr double kMaxFramesPerCall = 2147483647.0;
+
+void AnswerClock(CommandAnswer& answer, Engine& engine) {
+  answer["frame"] = engine.frameCount();
+  answer["time"] = engine.time();
+}
+
+void FramesCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& host) {
+  host.StepFrames(args.Int("n", 0));
+  AnswerClock(answer, host.engine());
+}
+
+void SecondsCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& host) {
+  const double s = args.Number("s", 0);
+  // Whole frames until at least s has passed; the tolerance keeps 1 s at 1/60 s per frame
+  // at 60 frames despite rounding in s / dt.
+  const double frames = std::ceil(s / host.frameDuration() - 1e-9);
+  if (frames > kMaxFramesPerCall)
+    CommandArgs::OutOfRange("s", "at most " + std::to_string(static_cast<long long>(kMaxFramesPerCall)) +
+                                     " frames long", args.request().at("s"));
+  host.StepFrames(frames > 0 ? static_cast<std::int64_t>(frames) : 0);
+  AnswerClock(answer, host.engine());
+}
+
+void ObjectCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& host) {
+  const std::string path = args.String("path");
+  const SceneObject& o = ObjectAt(host.engine(), path);
+  answer["active"] = o.activeInHierarchy();
+  answer["self_active"] = o.activeSelf();
+  answer["tag"] = o.tag();
+  const Vec3 p = o.transform().position();
+  answer["position"] = {AnswerNumber(p.x), AnswerNumber(p.y), AnswerNumber(p.z)};
+  CommandAnswer children = CommandAnswer::array();
+  for (const ObjectRef& child : o.children())
+    if (const SceneObject* c = child.get()) children.push_back(c->name());
+  answer["children"] = std::move(children);
+  CommandAnswer components = CommandAnswer::array();
+  for (const auto& c : o.components())
+    if (c) components.push_back(TypeName(typeid(*c)));
+  answer["components"] = std::move(components);
+  if (auto text = LabelText(o)) answer["text"] = *text;
+  answer["texts"] = LabelTexts(o);
+}
+
+void SceneCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
+  answer["name"] = host.engine().sceneName();
+  answer["objects"] = host.engine().liveObjectCount();
+}
+
+void LoadSceneCommand(const CommandArgs& args, CommandAnswer&, DriverHost& host) {
+  const std::string name = args.String("name");
+  if (!host.engine().HasScene(name)) throw CommandError("unknown scene: " + name);
+  host.engine().LoadScene(name);
+}
+
+void LogCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost&) {
+  const std::int64_t since = args.OptionalInt("since", 0, 0);
+  const std::vector<LogLine> lines = Log::Since(since);
+  CommandAnswer out = CommandAnswer::array();
+  for (const LogLine& l : lines)
+    out.push_back({{"n", l.n}, {"level", l.level == LogLevel::Error ? "error" : "info"}, {"text", l.text}});
+  answer["lines"] = std::move(out);
+  // From the lines themselves, not Log::Next(): a line another thread adds meanwhile is not skipped.
+  answer["next"] = lines.empty() ? since : lines.back().n + 1;
+}
+
+}  // namespace
+
+void RegisterEngineCommands(CommandRegistry& registry) {
+  registry.Add("frames", &FramesCommand);
+  registry.Add("seconds", &SecondsCommand);
+  registry.Add("object", &ObjectCommand);
+  registry.Add("scene", &SceneCommand);
+  registry.Add("load_scene", &LoadSceneCommand);
+  registry.Add("log", &LogCommand);
+}
+
+}  // namespace zv

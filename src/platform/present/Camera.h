@@ -1,0 +1,45 @@
+// The camera through which the world is seen. It sits at its object's position, looks along
+// +z, and may be turned about z with its object. The main camera is the first shown camera
+// whose object is tagged "MainCamera".
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/present/Color.h"
+
+namespace zv {
+
+class Camera : public Component {
+ public:
+  // Scene values.
+  bool orthographic = true;
+  // Half the visible height in world units (orthographic view).
+  float orthographicSize = 5;
+  // Vertical field of view in degrees (perspective view).
+  float fieldOfView = 60;
+  // Distances from the camera along its view, in world units.
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  Color backgroundColor = Color::Black();
+
+  // The camera draws the whole screen: its size in pixels is the screen's.
+  int pixelWidth() const;
+  int pixelHeight() const;
+  float aspect() const;
+
+  // Screen point (pixels, origin bottom-left; z = distance in front of the camera in world
+  // units) to world point, and back (the answer's z is again the distance in front).
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+
+  // The main camera of the current engine, or nullptr when none is shown. The pointer is
+  // good for the calling code only; keep a Ref<Camera> across frames.
+  static Camera* Main();
+
+  static constexpr const char* kMainTag = "MainCamera";
+
+ private:
+  // World units per screen pixel at `depth` in front of the camera.
+  float UnitsPerPixel(float depth) const;
+};
+
+}  // namespace zv

@@ -1,0 +1,149 @@
+// Flattening of the canvas trees, layout to screen pixels, and the ray cast.
+#include "platform/present/InterfaceSystem.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/present/Canvas.h"
+#include "platform/present/Graphic.h"
+
+namespace zv {
+namespace {
+
+template <class T>
+const T* FirstShown(const SceneObject& o) {
+  for (const auto& c : o.components())
+    if (const auto* t = dynamic_cast<const T*>(c.get()); t && t->shown()) return t;
+  return nullptr;
+}
+
+}  // namespace
+
+void InterfaceSystem::MarkChanged() {
+  if (Engine* engine = Engine::TryCurrent())
+    if (auto* self = engine->FindSystem<InterfaceSystem>()) self->dirty_ = true;
+}
+
+void InterfaceSystem::Rebuild() {
+  struct Tree {
+    int sortingOrder;
+    std::vector<Node> nodes;
+  };
+  std::vector<Tree> trees;
+  std::unordered_map<const SceneObject*, std::pair<std::size_t, int>> placed;
+  engine_.ForEachObject([&](SceneObject& o) {
+    if (!o.activeInHierarchy() || o.isTemplate()) return;
+    const SceneObject* parent = o.parent();
+    const auto up = parent ? placed.find(parent) : placed.end();
+    if (up == placed.end()) {
+      const Canvas* canvas = FirstShown<Canvas>(o);
+      if (!canvas) return;
+      trees.push_back({canvas->sortingOrder(), {}});
+      trees.back().nodes.push_back({&o, parent, nullptr, nullptr, canvas, -1});
+      placed[&o] = {trees.size() - 1, 0};
+      return;
+    }
+    const auto [tree, parentIndex] = up->second;
+    Node node{nullptr, parent, o.GetComponent<RectTransform>(), nullptr, nullptr, parentIndex, 0};
+    if (node.rect) {
+      node.object = &o;
+      node.graphic = FirstShown<Graphic>(o);
+      const auto& kids = parent->children();
+      node.childIndex = static_cast<std::size_t>(std::find(kids.begin(), kids.end(), o.ref()) - kids.begin());
+    }
+    std::vector<Node>& nodes = trees[tree].nodes;
+    placed[&o] = {tree, static_cast<int>(nodes.size())};
+    nodes.push_back(node);
+  });
+  std::stable_sort(trees.begin(), trees.end(),
+                   [](const Tree& a, const Tree& b) { return a.sortingOrder < b.sortingOrder; });
+  nodes_.clear();
+  for (const Tree& t : trees) {
+    const int base = static_cast<int>(nodes_.size());
+    for (Node n : t.nodes) {
+      if (n.parent >= 0) n.parent += base;
+      nodes_.push_back(n);
+    }
+  }
+  layout_.resize(nodes_.size());
+  maps_.resize(nodes_.size());
+  screen_.resize(nodes_.size());
+  dirty_ = false;
+}
+
+bool InterfaceSystem::StillUnder(const Node& n) const {
+  // Through the parent's child list where the parent is a live node: no handle lookups, which
+  // keeps the per-element cost of a ray cast low.
+  if (const SceneObject* p = n.parent >= 0 ? nodes_[static_cast<std::size_t>(n.parent)].object : nullptr) {
+    const auto& kids = p->children();
+    return n.childIndex < kids.size() && kids[n.childIndex].id() == n.object->id();
+  }
+  return n.object->parent() == n.parentObject;
+}
+
+bool InterfaceSystem::Layout() {
+  float ppu = 1;
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    const Node& n = nodes_[i];
+    const SceneObject* o = n.object;
+    if (o && !StillUnder(n)) return false;
+    if (n.canvas) {
+      layout_[i] = n.canvas->pixelRect();
+      maps_[i] = {};
+      ppu = n.canvas->scaleFactor();
+    } else if (n.rect) {
+      const auto p = static_cast<std::size_t>(n.parent);
+      layout_[i] = n.rect->LayoutIn(layout_[p], ppu);
+      const Vec3 s = o->transform().localScale();
+      maps_[i] = (s.x == 1 && s.y == 1) ? maps_[p] : n.rect->MapFor(layout_[i], maps_[p], {s.x, s.y});
+    } else {
+      const auto p = static_cast<std::size_t>(n.parent);
+      layout_[i] = layout_[p];
+      maps_[i] = maps_[p];
+    }
+    screen_[i] = maps_[i].Apply(layout_[i]);
+  }
+  return true;
+}
+
+void InterfaceSystem::Refresh() {
+  if (dirty_) Rebuild();
+  if (!Layout()) {
+    Rebuild();
+    Layout();
+  }
+}
+
+void InterfaceSystem::RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& results) {
+  results.clear();
+  Refresh();
+  for (std::size_t i = nodes_.size(); i-- > 0;) {
+    const Node& n = nodes_[i];
+    if (n.graphic && n.graphic->raycastTarget && screen_[i].Contains(screenPoint))
+      results.push_back({ObjectRef(n.object), screen_[i], static_cast<int>(i)});
+  }
+}
+
+void InterfaceSystem::ForEachElement(const std::function<void(const InterfaceElement&)>& visit) {
+  Refresh();
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    const Node& n = nodes_[i];
+    if (n.graphic) visit({*n.object, *n.graphic, screen_[i], static_cast<int>(i)});
+  }
+}
+
+void InterfaceSystem::AddEventSystem(EventSystem& system) {
+  if (std::find(eventSystems_.begin(), eventSystems_.end(), &system) == eventSystems_.end())
+    eventSystems_.push_back(&system);
+}
+
+void InterfaceSystem::RemoveEventSystem(const EventSystem& system) { std::erase(eventSystems_, &system); }
+
+void InterfaceSystem::OnClear() {
+  nodes_.clear();
+  eventSystems_.clear();
+  dirty_ = true;
+}
+
+}  // namespace zv

@@ -1,0 +1,84 @@
+// Corner offsets and the one-element walk from the canvas down to a rectangle.
+#include "platform/present/RectTransform.h"
+
+#include <vector>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/present/Canvas.h"
+#include "platform/present/InterfaceSystem.h"
+
+namespace zv {
+namespace {
+
+const Canvas* ShownCanvas(const SceneObject& o) {
+  const Canvas* c = o.GetComponent<Canvas>();
+  return c && c->shown() ? c : nullptr;
+}
+
+}  // namespace
+
+Vec2 RectTransform::offsetMin() const {
+  return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y};
+}
+
+Vec2 RectTransform::offsetMax() const {
+  return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x), anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
+}
+
+void RectTransform::SetOffsets(Vec2 min, Vec2 max) {
+  sizeDelta = max - min;
+  anchoredPosition = {min.x + sizeDelta.x * pivot.x, min.y + sizeDelta.y * pivot.y};
+}
+
+void RectTransform::Stretch(Vec2 min, Vec2 max) {
+  anchorMin = min;
+  anchorMax = max;
+  SetOffsets({0, 0}, {0, 0});
+}
+
+bool RectTransform::Resolve(Rect& layout, ScreenMap& map, float& pixelsPerUnit) const {
+  std::vector<const SceneObject*> chain;
+  std::size_t root = 0;
+  const Canvas* canvas = nullptr;
+  for (const SceneObject* o = &object(); o; o = o->parent()) {
+    chain.push_back(o);
+    if (const Canvas* c = ShownCanvas(*o)) {
+      canvas = c;
+      root = chain.size() - 1;
+    }
+  }
+  if (!canvas) return false;
+  layout = canvas->pixelRect();
+  map = {};
+  pixelsPerUnit = canvas->scaleFactor();
+  for (std::size_t i = root; i-- > 0;) {
+    const SceneObject& o = *chain[i];
+    if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
+      layout = rt->LayoutIn(layout, pixelsPerUnit);
+      const Vec3 s = o.transform().localScale();
+      map = rt->MapFor(layout, map, {s.x, s.y});
+    }
+  }
+  return true;
+}
+
+Rect RectTransform::ScreenRect() const {
+  Rect layout;
+  ScreenMap map;
+  float ppu = 1;
+  return Resolve(layout, map, ppu) ? map.Apply(layout) : Rect{};
+}
+
+Canvas* RectTransform::canvas() const {
+  Canvas* found = nullptr;
+  for (const SceneObject* o = &object(); o; o = o->parent())
+    if (Canvas* c = o->GetComponent<Canvas>(); c && c->shown()) found = c;
+  return found;
+}
+
+void RectTransform::OnShow() { InterfaceSystem::MarkChanged(); }
+void RectTransform::OnHide() { InterfaceSystem::MarkChanged(); }
+// The flattened tree holds plain pointers to interface components: never past their end.
+void RectTransform::OnDestroyed() { InterfaceSystem::MarkChanged(); }
+
+}  // namespace zv

@@ -1,0 +1,2 @@
+// Text labels carry only scene values; the renderer draws them.
+#include "platform/present/Text.h"

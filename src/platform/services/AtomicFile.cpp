@@ -1,0 +1,188 @@
+#include "platform/services/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/engine/Clock.h"
+
+namespace zv {
+namespace {
+
+std::string Reason(const char* what, const std::string& path) {
+  return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+// Closes on scope exit; close errors matter only where checked explicitly.
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f) : fd(f) {}
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  bool CloseChecked() {
+    const int f = fd;
+    fd = -1;
+    return ::close(f) == 0;
+  }
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool SyncFolder(const std::string& folder, std::string& error) {
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd < 0 || ::fsync(dir.fd) != 0) {
+    error = Reason("cannot flush the folder", folder);
+    return false;
+  }
+  return true;
+}
+
+// Writes `bytes` durably into a fresh temporary file next to `path`; returns its name.
+std::optional<std::string> WriteTemp(const std::string& path, std::string_view bytes, std::string& error,
+                                     unsigned mode) {
+  // One fixed name: a temp file left behind by a killed process is simply reused.
+  std::string temp = path + ".tmp";
+  Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode)));
+  if (out.fd < 0) {
+    error = Reason("cannot create", temp);
+    return std::nullopt;
+  }
+  if (::fchmod(out.fd, static_cast<mode_t>(mode)) != 0 || !WriteAll(out.fd, bytes) || ::fsync(out.fd) != 0 ||
+      !out.CloseChecked()) {
+    error = Reason("cannot write", temp);
+    ::unlink(temp.c_str());
+    return std::nullopt;
+  }
+  return temp;
+}
+
+}  // namespace
+
+AtomicFile::ReadResult AtomicFile::Read(const std::string& path) {
+  ReadResult result;
+  Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.fd < 0) {
+    if (errno == ENOENT) return result;
+    result.status = ReadStatus::Failed;
+    result.error = Reason("cannot open", path);
+    return result;
+  }
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = ::read(in.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.status = ReadStatus::Failed;
+      result.error = Reason("cannot read", path);
+      result.bytes.clear();
+      return result;
+    }
+    if (n == 0) break;
+    result.bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  result.status = ReadStatus::Ok;
+  return result;
+}
+
+bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string& error, unsigned mode) {
+  const auto temp = WriteTemp(path, bytes, error, mode);
+  if (!temp) return false;
+  if (::rename(temp->c_str(), path.c_str()) != 0) {
+    error = Reason("cannot rename the new file over", path);
+    ::unlink(temp->c_str());
+    return false;
+  }
+  return SyncFolder(FolderOf(path), error);
+}
+
+AtomicFile::CreateStatus AtomicFile::CreateNew(const std::string& path, std::string_view bytes, std::string& error,
+                                               unsigned mode) {
+  const auto temp = WriteTemp(path, bytes, error, mode);
+  if (!temp) return CreateStatus::Failed;
+  // link() refuses an existing target, which rename() would replace.
+  const int linked = ::link(temp->c_str(), path.c_str());
+  const int linkErrno = errno;
+  ::unlink(temp->c_str());
+  if (linked != 0) {
+    if (linkErrno == EEXIST) return CreateStatus::Existed;
+    errno = linkErrno;
+    error = Reason("cannot create", path);
+    return CreateStatus::Failed;
+  }
+  return SyncFolder(FolderOf(path), error) ? CreateStatus::Created : CreateStatus::Failed;
+}
+
+std::optional<std::string> AtomicFile::MoveAside(const std::string& path, std::string& error) {
+  const LocalDateTime t = LocalDateTime::SystemNow();
+  char stamp[40];
+  std::snprintf(stamp, sizeof stamp, ".bad-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  for (int attempt = 1; attempt < 1000; ++attempt) {
+    std::string target = path + stamp;
+    if (attempt > 1) {
+      target += '-';
+      target += std::to_string(attempt);
+    }
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      if (!SyncFolder(FolderOf(path), error)) return std::nullopt;
+      return target;
+    }
+    if (errno == EEXIST) continue;
+    if (errno == EINVAL || errno == ENOSYS) {
+      // The file system cannot rename without replacing: check first, then rename.
+      struct stat st {};
+      if (::lstat(target.c_str(), &st) == 0) continue;
+      if (::rename(path.c_str(), target.c_str()) == 0) {
+        if (!SyncFolder(FolderOf(path), error)) return std::nullopt;
+        return target;
+      }
+    }
+    error = Reason("cannot move aside", path);
+    return std::nullopt;
+  }
+  error = "cannot move aside " + path + ": too many earlier copies";
+  return std::nullopt;
+}
+
+std::string AtomicFile::FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool AtomicFile::EnsureFolder(const std::string& folder, std::string& error) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    errno = ENOTDIR;
+    error = Reason("cannot use the folder", folder);
+    return false;
+  }
+  const auto slash = folder.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !EnsureFolder(folder.substr(0, slash), error)) return false;
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    error = Reason("cannot create the folder", folder);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zv

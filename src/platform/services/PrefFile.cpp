@@ -1,0 +1,54 @@
+#include "platform/services/PrefFile.h"
+
+#include "platform/engine/Log.h"
+#include "platform/services/AtomicFile.h"
+
+namespace zv {
+
+PrefFile::PrefFile(std::string label, std::string path) : label_(std::move(label)), path_(std::move(path)) {}
+
+PrefTable PrefFile::Load(const Decoder& decode) {
+  if (memoryOnly()) {
+    Log::Info(label_ + ": no data folder is set; values are kept in memory only");
+    return {};
+  }
+  AtomicFile::ReadResult read = AtomicFile::Read(path_);
+  if (read.status == AtomicFile::ReadStatus::Missing) return {};
+  if (read.status == AtomicFile::ReadStatus::Failed) {
+    refuseSaves_ = true;
+    Log::Error(label_ + ": " + read.error + "; every value reads as missing and nothing will be saved");
+    return {};
+  }
+  std::string reason;
+  std::optional<PrefTable> table;
+  if (read.bytes.empty()) reason = "the file is empty";
+  else table = decode(read.bytes, reason);
+  if (table) return std::move(*table);
+
+  std::string error;
+  if (const auto aside = AtomicFile::MoveAside(path_, error)) {
+    Log::Error(label_ + ": " + path_ + ": " + reason + "; moved aside to " + *aside +
+               "; every value reads as missing");
+  } else {
+    refuseSaves_ = true;
+    Log::Error(label_ + ": " + path_ + ": " + reason + "; " + error +
+               "; every value reads as missing and nothing will be saved");
+  }
+  return {};
+}
+
+bool PrefFile::Store(std::string_view bytes) {
+  if (memoryOnly()) return true;
+  if (refuseSaves_) {
+    Log::Error(label_ + ": not saved: " + path_ + " could not be read or moved aside at start");
+    return false;
+  }
+  std::string error;
+  if (!AtomicFile::EnsureFolder(AtomicFile::FolderOf(path_), error) || !AtomicFile::Write(path_, bytes, error)) {
+    Log::Error(label_ + ": not saved: " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,50 @@
+// The shipped tamper-resistant store: every value in memory, the whole table written to
+// one file signed with HMAC-SHA-256 (libsodium) on each Save.
+//
+// File format (text, UTF-8):
+//   line 1  "ZVSTORE 1 <n>"          format name, version 1, n = byte length of the body
+//   line 2  "HMAC-SHA256 <64 hex>"   HMAC-SHA-256 under the store key of line 1 (with its
+//                                    newline) followed by the body
+//   rest    the body: the JSON table of PrefTable.h, exactly n bytes
+// A file that is empty, truncated, not in this format, or whose signature does not
+// match (edited, or signed with another key) is reported on one error line, moved aside
+// and read as empty; the next Save writes a new valid file.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/services/PrefFile.h"
+#include "platform/services/PrefTable.h"
+#include "platform/services/SecurePrefs.h"
+#include "platform/services/StoreKey.h"
+
+namespace zv {
+
+class SignedFileStore final : public SecurePrefs {
+ public:
+  // Loads and verifies `path` when it exists. An empty `path` keeps the values in
+  // memory only (one information line says so).
+  SignedFileStore(std::string path, StoreKey key);
+
+  bool Save() override;
+  const PrefValue* Find(std::string_view key) const override { return table_.Find(key); }
+  void ForEach(const std::function<void(const std::string&, const PrefValue&)>& visit) const override {
+    table_.ForEach(visit);
+  }
+  const std::string& path() const { return file_.path(); }
+
+  // The signed file text of `table` under `key`, and its inverse (null with `reason`).
+  static std::string Seal(const PrefTable& table, const StoreKey& key);
+  static std::optional<PrefTable> Open(std::string_view text, const StoreKey& key, std::string& reason);
+
+ protected:
+  void Put(std::string_view key, PrefValue value) override { table_.Put(key, std::move(value)); }
+  bool Erase(std::string_view key) override { return table_.Erase(key); }
+
+ private:
+  StoreKey key_;
+  PrefFile file_;
+  PrefTable table_;
+};
+
+}  // namespace zv

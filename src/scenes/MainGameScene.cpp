@@ -1,0 +1,343 @@
+#include "scenes/MainGameScene.h"
+
+#include <array>
+#include <string>
+
+#include "game/BallController.h"
+#include "game/BallTiers.h"
+#include "game/CaneraEffect.h"
+#include "game/Effectgame.h"
+#include "game/GameController.h"
+#include "game/PlayerController.h"
+#include "game/ScreenShake.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/present/Animator.h"
+#include "platform/present/AudioSource.h"
+#include "platform/present/Button.h"
+#include "platform/present/Camera.h"
+#include "platform/present/EventSystem.h"
+#include "platform/present/Image.h"
+#include "platform/present/LineRenderer.h"
+#include "platform/present/SpriteRenderer.h"
+#include "scenes/FieldLayout.h"
+#include "scenes/SceneKit.h"
+#include "storage/AudioManager.h"
+
+namespace zv {
+namespace {
+
+using field::kTiers;
+constexpr std::size_t kTierCount = kTiers.size();
+constexpr int kFxSources = 6;
+
+struct Templates {
+  std::array<SceneObject*, kTierCount> balls{};
+  SceneObject* mergeEffect = nullptr;
+  SceneObject* spawnEffect = nullptr;
+  SceneObject* burst = nullptr;
+};
+
+SceneObject& Effect(Engine& e, const std::string& name, Color color, float radius) {
+  SceneObject& fx = e.CreateTemplate(name);
+  auto& sprite = fx.AddComponent<SpriteRenderer>();
+  sprite.color = color;
+  sprite.radius = radius;
+  sprite.alpha = 0.6f;
+  sprite.sortingOrder = 5;
+  auto& anim = fx.AddComponent<Animator>();
+  anim.AddState(kit::PopIn("burst", 0.3f));
+  anim.defaultState = "burst";
+  return fx;
+}
+
+template <class TierComponent>
+BallBase& AddTier(SceneObject& ball) {
+  return ball.AddComponent<TierComponent>();
+}
+
+BallBase& AddTierComponent(SceneObject& ball, int number) {
+  switch (number) {
+    case 2: return AddTier<Ball_2>(ball);
+    case 4: return AddTier<Ball_4>(ball);
+    case 8: return AddTier<Ball_8>(ball);
+    case 16: return AddTier<Ball_16>(ball);
+    case 32: return AddTier<Ball_32>(ball);
+    case 64: return AddTier<Ball_64>(ball);
+    case 128: return AddTier<Ball_128>(ball);
+    case 256: return AddTier<Ball_256>(ball);
+    case 512: return AddTier<Ball_512>(ball);
+    case 1024: return AddTier<Ball_1024>(ball);
+    default: return AddTier<Ball_2048>(ball);
+  }
+}
+
+SceneObject& BallTemplate(Engine& e, const field::Tier& tier, const ObjectRef& mergeEffect) {
+  const std::string number = std::to_string(tier.number);
+  SceneObject& ball = e.CreateTemplate("Ball" + number);
+  ball.SetTag("Ball" + number);
+  auto& rb = ball.AddComponent<Rigidbody2D>();
+  rb.SetGravityScale(3);
+  rb.SetMass(0);  // heavier as they grow: mass of the shape at density 1
+  rb.SetLinearDamping(0.1f);
+  rb.SetAngularDamping(0.5f);
+  auto& col = ball.AddComponent<CircleCollider2D>();
+  col.SetRadius(tier.radius);
+  col.SetFriction(0.3f);
+  col.SetBounciness(0.1f);
+  auto& line = ball.AddComponent<LineRenderer>();
+  line.width = 0.04f;
+  line.color = {1, 1, 1, 0.45f};
+  line.SetEnabled(false);
+  auto& land = ball.AddComponent<AudioSource>();
+  land.clip = AudioClip("land", 0.12f);
+  land.volume = 0.6f;
+
+  // The picture is a child, so that the appear animation scales what is seen, not the body.
+  SceneObject& picture = e.CreateTemplate("Sprite", &ball);
+  auto& sprite = picture.AddComponent<SpriteRenderer>();
+  sprite.radius = tier.radius;
+  sprite.color = tier.color;
+  sprite.label = number;
+  sprite.labelColor = tier.label;
+  sprite.labelSize = tier.radius * (tier.number >= 1000 ? 0.62f : tier.number >= 100 ? 0.8f : 0.95f);
+  sprite.sortingOrder = 1;
+  auto& appear = picture.AddComponent<Animator>();
+  appear.AddState(kit::PopIn("appear"));
+  appear.defaultState = "appear";
+  appear.SetEnabled(false);
+
+  auto& body = ball.AddComponent<BallController>();
+  body.rb = &rb;
+  body.line = &line;
+  body.isLine = true;
+
+  BallBase& tierComponent = AddTierComponent(ball, tier.number);
+  tierComponent.effectMerge = mergeEffect;
+  if (tier.number != 2) tierComponent.anim = &appear;
+  if (auto* t = dynamic_cast<BallTierBase*>(&tierComponent)) t->audio = &land;
+  return ball;
+}
+
+Templates MakeTemplates(Engine& e) {
+  Templates t;
+  t.mergeEffect = &Effect(e, "EffectMerge", {1, 1, 1, 1}, 0.9f);
+  t.spawnEffect = &Effect(e, "EffectSpawn", {1, 0.95f, 0.6f, 1}, 0.8f);
+  t.burst = &Effect(e, "EffectBurst", {1, 0.6f, 0.4f, 1}, 0.7f);
+  for (std::size_t i = 0; i < kTierCount; ++i) t.balls[i] = &BallTemplate(e, kTiers[i], t.mergeEffect->ref());
+  for (std::size_t i = 0; i + 1 < kTierCount; ++i)
+    if (auto* tier = t.balls[i]->GetComponent<BallTierBase>()) tier->ballPrefab = t.balls[i + 1]->ref();
+  return t;
+}
+
+ObjectRef BallOf(const Templates& t, int number) {
+  for (std::size_t i = 0; i < kTierCount; ++i)
+    if (kTiers[i].number == number) return t.balls[i]->ref();
+  return {};
+}
+
+void MakeCamera(Engine& e) {
+  SceneObject& cam = e.CreateObject("Main Camera");
+  cam.SetTag(Camera::kMainTag);
+  cam.transform().SetPosition({0, 0, -10});
+  auto& camera = cam.AddComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = field::kCameraSize;
+  camera.backgroundColor = {0.98f, 0.94f, 0.86f, 1};
+}
+
+Ref<Animator> MakeBoard(Engine& e) {
+  SceneObject& board = e.CreateObject("Board");
+  auto& sprite = board.AddComponent<SpriteRenderer>();
+  sprite.shape = SpriteRenderer::Shape::Box;
+  sprite.size = {2 * field::kHalfWidth, field::kLoseLineY + field::kCameraSize};
+  sprite.color = {0.93f, 0.86f, 0.74f, 1};
+  sprite.sortingOrder = -10;
+  board.transform().SetPosition({0, (field::kLoseLineY - field::kCameraSize) / 2, 0});
+  auto& anim = board.AddComponent<Animator>();
+  anim.AddState(kit::Bounce("Bound"));
+  anim.speed = 0;
+  return &anim;
+}
+
+void MakeWalls(Engine& e) {
+  SceneObject& walls = e.CreateObject("Walls");
+  auto& fit = walls.AddComponent<CaneraEffect>();
+  fit.isDown = fit.isLeft = fit.isRight = true;
+  for (auto [name, slot] : {std::pair{"WallDown", &fit.colDown}, std::pair{"WallLeft", &fit.colLeft},
+                            std::pair{"WallRight", &fit.colRight}}) {
+    auto& edge = e.CreateObject(name, &walls).AddComponent<EdgeCollider2D>();
+    edge.SetFriction(0.3f);
+    *slot = &edge;
+  }
+}
+
+ObjectRef MakeLoseTrigger(Engine& e) {
+  SceneObject& lose = e.CreateObject("objLose");
+  lose.SetTag("Lose");
+  const float height = field::kLoseTop - field::kLoseLineY;
+  lose.transform().SetPosition({0, field::kLoseLineY + height / 2, 0});
+  auto& box = lose.AddComponent<BoxCollider2D>();
+  box.SetSize({2 * field::kHalfWidth, height});
+  box.SetTrigger(true);
+  SceneObject& line = e.CreateObject("LoseLine", &lose);
+  line.transform().SetPosition({0, field::kLoseLineY, 0});
+  auto& sprite = line.AddComponent<SpriteRenderer>();
+  sprite.shape = SpriteRenderer::Shape::Box;
+  sprite.size = {2 * field::kHalfWidth, 0.05f};
+  sprite.color = {0.85f, 0.3f, 0.3f, 0.8f};
+  sprite.sortingOrder = -5;
+  return lose.ref();
+}
+
+PlayerController& MakeDropper(Engine& e, const Templates& t) {
+  SceneObject& dropper = e.CreateObject("PlayerController");
+  dropper.transform().SetPosition({0, field::kDropperY, 0});
+  auto& mark = dropper.AddComponent<SpriteRenderer>();
+  mark.shape = SpriteRenderer::Shape::Box;
+  mark.size = {0.5f, 0.12f};
+  mark.color = {0.35f, 0.3f, 0.4f, 1};
+  mark.sortingOrder = 2;
+  SceneObject& spawn = e.CreateObject("posSpawn", &dropper);
+  auto& player = dropper.AddComponent<PlayerController>();
+  player.speed = 6;
+  player.posSpawn = spawn.ref();
+  player.ball_2 = BallOf(t, 2);
+  player.ball_4 = BallOf(t, 4);
+  player.ball_8 = BallOf(t, 8);
+  player.ball_16 = BallOf(t, 16);
+  player.ball_32 = BallOf(t, 32);
+  player.effectSpawn = t.spawnEffect->ref();
+  return player;
+}
+
+AudioManager& MakeAudio(Engine& e) {
+  SceneObject& o = e.CreateObject("AudioManager");
+  auto& audio = o.AddComponent<AudioManager>();
+  auto& music = e.CreateObject("Music", &o).AddComponent<AudioSource>();
+  music.loop = true;
+  audio.musicSources_Home = &music;
+  for (int i = 0; i < kFxSources; ++i)
+    audio.listFxSound.push_back(&e.CreateObject("Fx" + std::to_string(i + 1), &o).AddComponent<AudioSource>());
+  audio.bg = AudioClip("bg", 16.0f);
+  audio.btn = AudioClip("btn", 0.08f);
+  audio.congra = AudioClip("congra", 0.9f);
+  audio.hit = AudioClip("hit", 0.15f);
+  audio.lose = AudioClip("lose", 1.2f);
+  for (std::size_t i = 0; i < 10; ++i) audio.mix.emplace_back("mix" + std::to_string(i), 0.35f);
+  return audio;
+}
+
+// The score and the next-ball preview over the field.
+void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
+  SceneObject& score = kit::Element(e, canvas, "Score", {0, 1}, {48, -40}, {620, 110});
+  game.txtScore = &kit::Label(score, "Score: 0", 64, {0.25f, 0.2f, 0.3f, 1}, Text::Alignment::MiddleLeft, true);
+
+  SceneObject& next = kit::Element(e, canvas, "Next", {1, 1}, {-48, -40}, {300, 110});
+  kit::Label(kit::Element(e, next, "Caption", {0, 0.5f}, {0, 0}, {150, 100}), "Next", 48, {0.35f, 0.3f, 0.4f, 1},
+             Text::Alignment::MiddleLeft);
+  struct Preview {
+    int tier;
+    const char* state;
+    ObjectRef GameController::*img;
+    Ref<Animator> GameController::*anim;
+  };
+  static constexpr Preview kPreviews[] = {
+      {2, "Img2", &GameController::img2, &GameController::animimg2},
+      {4, "img4", &GameController::img4, &GameController::animimg4},
+      {8, "Img8", &GameController::img8, &GameController::animimg8},
+      {16, "img16", &GameController::img16, &GameController::animimg16},
+      {32, "img32", &GameController::img32, &GameController::animimg32},
+  };
+  for (const Preview& p : kPreviews) {
+    const field::Tier& tier = field::TierOf(p.tier);
+    SceneObject& img = kit::Element(e, next, "img" + std::to_string(p.tier), {1, 0.5f}, {0, 0}, {100, 100});
+    kit::Picture(img, "ball" + std::to_string(p.tier), tier.color);
+    kit::Label(kit::Fill(e, img, "Number"), std::to_string(p.tier), 44, tier.label, Text::Alignment::MiddleCenter,
+               true);
+    auto& anim = img.AddComponent<Animator>();
+    anim.AddState(kit::PopIn(p.state));
+    img.SetActive(false);
+    game.*p.img = img.ref();
+    game.*p.anim = &anim;
+  }
+}
+
+// Stand-ins for the panels until their own screens are built: a card with a title.
+SceneObject& PanelStub(Engine& e, SceneObject& canvas, const std::string& name, const std::string& title) {
+  SceneObject& panel = kit::Fill(e, canvas, name);
+  kit::Picture(panel, "dim", {0, 0, 0, 0.45f}, true);
+  SceneObject& card = kit::Element(e, panel, "Card", {0.5f, 0.5f}, {0, 0}, {860, 700});
+  kit::Picture(card, "card", {1, 0.98f, 0.94f, 1}, true);
+  kit::Label(kit::Element(e, card, "Title", {0.5f, 1}, {0, -60}, {800, 120}), title, 72, {0.25f, 0.2f, 0.3f, 1},
+             Text::Alignment::MiddleCenter, true);
+  panel.SetActive(false);
+  return panel;
+}
+
+void MakePanels(Engine& e, SceneObject& canvas, GameController& game) {
+  SceneObject& lose = PanelStub(e, canvas, "PanelLose", "Game over");
+  SceneObject& replay = kit::Element(e, *lose.FindChild("Card"), "BtnReplay", {0.5f, 0}, {0, 140}, {520, 150});
+  Button& btn = kit::ButtonWith(replay, "Replay", {0.36f, 0.62f, 0.95f, 1}, {1, 1, 1, 1});
+  const ObjectRef panel = lose.ref();
+  btn.AddListener([panel] {
+    GameController::Instance().Lose_Replay();
+    if (SceneObject* p = panel.get()) p->SetActive(false);
+    GameController::Instance().OnPlay();
+  });
+  game.panelLose = lose.ref();
+  game.panelCongration = PanelStub(e, canvas, "PanelCongration", "Congratulations!").ref();
+  SceneObject& unlock = PanelStub(e, canvas, "PanelNewUnlock", "New ball!");
+  for (auto [tier, slot] : {std::pair{128, &GameController::effect128}, std::pair{256, &GameController::effect256},
+                            std::pair{512, &GameController::effect512}, std::pair{1024, &GameController::effect1024}}) {
+    SceneObject& pic = kit::Element(e, *unlock.FindChild("Card"), "effect" + std::to_string(tier), {0.5f, 0.5f},
+                                    {0, -20}, {300, 300});
+    kit::Picture(pic, "ball" + std::to_string(tier), field::TierOf(tier).color);
+    pic.SetActive(false);
+    game.*slot = pic.ref();
+  }
+  game.panelNewUnlock = unlock.ref();
+}
+
+}  // namespace
+
+void BuildMainGameScene(Engine& e) {
+  MakeCamera(e);
+  const Ref<Animator> board = MakeBoard(e);
+  MakeWalls(e);
+  const ObjectRef lose = MakeLoseTrigger(e);
+  const Templates t = MakeTemplates(e);
+  AudioManager& audio = MakeAudio(e);
+  (void)audio;
+
+  SceneObject& controller = e.CreateObject("GameController");
+  auto& game = controller.AddComponent<GameController>();
+  PlayerController& player = MakeDropper(e, t);
+  SceneObject& reward = e.CreateObject("posReward");
+  reward.transform().SetPosition({0, field::kRewardY, 0});
+
+  SceneObject& shakeObject = e.CreateObject("ScreenShake");
+  auto& shake = shakeObject.AddComponent<ScreenShake>();
+  shake.duration = 0.5f;
+  shake.magnitude = 0.3f;
+
+  game.player = &player;
+  game.anim = board;
+  game.shake = &shake;
+  game.objLose = lose;
+  game.pos = reward.ref();
+  game.ball_32 = BallOf(t, 32);
+  game.ball_64 = BallOf(t, 64);
+  game.ball_128 = BallOf(t, 128);
+  game.ball_256 = BallOf(t, 256);
+  game.ball_512 = BallOf(t, 512);
+
+  SceneObject& canvas = kit::Canvas(e, "Canvas", 0);
+  MakeHud(e, canvas, game);
+  MakePanels(e, canvas, game);
+  e.CreateObject("EventSystem").AddComponent<EventSystem>();
+}
+
+}  // namespace zv

@@ -1,0 +1,41 @@
+// Small builders shared by the scene files: interface elements laid out in canvas units
+// (reference 1080 × 1920), labels, buttons, pictures, and the animation states the
+// scenes use. What an editor would do by hand, written once.
+#pragma once
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/present/AnimationState.h"
+#include "platform/present/Color.h"
+#include "platform/present/Text.h"
+
+namespace zv {
+
+class Button;
+class Image;
+class RectTransform;
+
+namespace kit {
+
+inline constexpr Vec2 kReference{1080, 1920};
+
+// An object with a RectTransform anchored at `anchor` (fractions of the parent), its
+// pivot there too, placed `offset` canvas units from it, `size` large.
+SceneObject& Element(Engine& e, SceneObject& parent, std::string name, Vec2 anchor, Vec2 offset, Vec2 size);
+// An element stretched over the whole parent.
+SceneObject& Fill(Engine& e, SceneObject& parent, std::string name);
+// The root canvas with its scaler (match `match`) and an event system beside it.
+SceneObject& Canvas(Engine& e, std::string name, int sortingOrder, float match = 0);
+
+Text& Label(SceneObject& o, std::string text, int fontSize, Color color,
+            Text::Alignment alignment = Text::Alignment::MiddleCenter, bool bold = false);
+Image& Picture(SceneObject& o, std::string sprite, Color color, bool raycastTarget = false);
+// A button: a picture that takes presses, with a centred caption.
+Button& ButtonWith(SceneObject& o, std::string caption, Color face, Color textColor, int fontSize = 52);
+
+// Animation states.
+AnimationState PopIn(std::string name, float seconds = 0.25f);
+AnimationState Bounce(std::string name, float seconds = 1.0f, float amount = 0.06f);
+
+}  // namespace kit
+}  // namespace zv
