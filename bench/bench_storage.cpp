@@ -69,6 +69,15 @@ void BM_StoreSetAndSave(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSetAndSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The part of a save that is not the disk: encoding and signing 100 entries.
+void BM_StoreSeal(benchmark::State& state) {
+  PrefTable table;
+  for (int i = 0; i < 100; ++i) table.Put("Entry" + std::to_string(i) + "_none_com.zelvora.game", PrefValue(i));
+  const StoreKey key = StoreKey::Random();
+  for (auto _ : state) benchmark::DoNotOptimize(SignedFileStore::Seal(table, key));
+}
+BENCHMARK(BM_StoreSeal)->Unit(benchmark::kMicrosecond);
+
 // The same through UtilGame, as a settings tap does it.
 void BM_UtilGameSetDataInt(benchmark::State& state) {
   Log::SetEcho(false);

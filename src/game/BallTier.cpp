@@ -1,8 +1,6 @@
 #include "game/BallTier.h"
 
-#include "game/BallController.h"
 #include "game/GameController.h"
-#include "platform/present/Animator.h"
 #include "platform/present/AudioSource.h"
 #include "storage/AudioManager.h"
 #include "storage/GameData.h"
@@ -52,17 +50,7 @@ void BallTierBase::Merge(const TierRow& row, const Contact& contact, BallTierBas
   isSpawn = true;
 }
 
-void BallTierBase::SpawnEntities(Vec3 at) {
-  const SceneObject* tmpl = ballPrefab.get();
-  if (!tmpl) return;
-  SceneObject& product = Engine::Current().Instantiate(*tmpl, at);
-  if (auto* body = product.GetComponent<BallController>()) body->ShowLine(false);
-  GameController& game = GameController::Instance();
-  product.SetParent(&game.object());
-  if (auto* tier = product.GetComponent<BallBase>())
-    if (Animator* a = tier->anim.get()) a->SetEnabled(true);
-  game.listObject.push_back(product.ref());
-}
+void BallTierBase::SpawnEntities(Vec3 at) { GameController::Instance().SpawnProduct(ballPrefab, at); }
 
 void BallTierBase::TriggerFor(const TriggerHit& hit) {
   const SceneObject* other = hit.other.get();

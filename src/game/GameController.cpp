@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "game/BallBase.h"
+#include "game/BallController.h"
 #include "game/PlayerController.h"
 #include "platform/present/Animator.h"
 #include "platform/present/Text.h"
@@ -116,6 +118,18 @@ void GameController::SpawnEntities(const ObjectRef& ball, Vec2 at) {
   if (!tmpl) return;
   SceneObject& copy = Engine::Current().Instantiate(*tmpl, Vec3{at.x, at.y, 0});
   listObject.push_back(copy.ref());
+}
+
+SceneObject* GameController::SpawnProduct(const ObjectRef& ball, Vec3 at) {
+  const SceneObject* tmpl = ball.get();
+  if (!tmpl) return nullptr;
+  SceneObject& product = Engine::Current().Instantiate(*tmpl, at);
+  if (auto* body = product.GetComponent<BallController>()) body->ShowLine(false);
+  product.SetParent(&object());
+  if (auto* tier = product.GetComponent<BallBase>())
+    if (Animator* a = tier->anim.get()) a->SetEnabled(true);
+  listObject.push_back(product.ref());
+  return &product;
 }
 
 void GameController::CapInter() { StartRoutine(TimerCapInter(0)); }

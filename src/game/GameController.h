@@ -65,6 +65,9 @@ class GameController : public SingletonMonoBehavior<GameController> {
   // Copies the template `ball` at (pos.x, pos.y, 0), not under this object, and lists it.
   void SpawnEntities(const ObjectRef& ball, Vec2 at);
   void CapInter();
+  // Creates a ball on the board the way a merge makes its product: a copy of `ball` at
+  // `at`, guide line hidden, a child of this object, appear animation on, listed for the run.
+  SceneObject* SpawnProduct(const ObjectRef& ball, Vec3 at);
 
   // The preview picture and its animation player for a droppable tier (2..32), or empty.
   ObjectRef PreviewImage(int tier) const;

@@ -1,3 +1,5 @@
+// The catalogue's properties, each one integer through UtilGame, and the engine-owned
+// OnMusicChanged listeners.
 #include "storage/GameData.h"
 
 #include "platform/engine/Engine.h"

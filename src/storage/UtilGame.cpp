@@ -1,3 +1,5 @@
+// UtilGame: composed keys onto the secure store, clock arithmetic on the device clock,
+// reachability from the application facts, and HTML colours for labels.
 #include "storage/UtilGame.h"
 
 #include <algorithm>

@@ -1,15 +1,19 @@
 // The app's command table: the engine's generic commands, then each game module's.
 #include "app/commands/Commands.h"
 
+#include "app/commands/AdsCommands.h"
 #include "app/commands/ServicesCommands.h"
 #include "app/commands/StorageCommands.h"
+#include "app/commands/MergeCommands.h"
 #include "platform/headless/EngineCommands.h"
 
 namespace zv {
 
 void RegisterDriverCommands(CommandRegistry& registry) {
   RegisterEngineCommands(registry);
+  RegisterMergeCommands(registry);
   RegisterServicesCommands(registry);
+  RegisterAdsCommands(registry);
   RegisterStorageCommands(registry);
 }
 

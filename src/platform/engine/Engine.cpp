@@ -68,6 +68,7 @@ SceneObject& Engine::NewObject(std::string name, SceneObject* parent, bool isTem
   const ObjectId id{index, slot.generation, engineId_};
   slot.object.reset(new SceneObject(*this, id, std::move(name)));
   SceneObject& o = *slot.object;
+  o.serial_ = ++serialSeq_;
   ++liveObjects_;
   o.template_ = isTemplate || (parent && parent->template_);
   o.activeInHierarchy_ = !o.template_ && (!parent || parent->activeInHierarchy_);

@@ -204,6 +204,7 @@ class Engine {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::size_t liveObjects_ = 0;
+  std::uint64_t serialSeq_ = 0;
   // roots_[0] holds the survivors; roots_[1] the loaded scene.
   std::vector<ObjectRef> roots_[2];
 

@@ -21,6 +21,8 @@ class SceneObject {
 
   ObjectRef ref() const { return ObjectRef(id_); }
   ObjectId id() const { return id_; }
+  // 1, 2, 3 … in creation order within one engine: a stable, readable id for tools.
+  std::uint64_t serial() const { return serial_; }
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
@@ -70,6 +72,7 @@ class SceneObject {
 
   Engine* engine_;
   ObjectId id_;
+  std::uint64_t serial_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   int scene_ = 0;  // index of the scene the object belongs to (roots decide)

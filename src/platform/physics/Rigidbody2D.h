@@ -19,7 +19,8 @@ enum class BodyType {
 };
 
 // Every setting may be changed at any time: on a template or before creation it is
-// stored, on a live body it applies at once. Copies take the settings, never the body.
+// stored, on a live body it applies at once. Copies take the settings, never the body
+// (a copy of a moving object starts at rest).
 // The body exists from creation to destruction; it is out of the world while the
 // component is hidden or not simulated.
 class Rigidbody2D : public Component {

@@ -40,19 +40,20 @@ void InterfaceSystem::Rebuild() {
       const Canvas* canvas = FirstShown<Canvas>(o);
       if (!canvas) return;
       trees.push_back({canvas->sortingOrder(), {}});
-      trees.back().nodes.push_back({&o, parent, nullptr, nullptr, canvas, -1});
+      trees.back().nodes.push_back({&o, parent, nullptr, nullptr, nullptr, canvas, -1, 0});
       placed[&o] = {trees.size() - 1, 0};
       return;
     }
     const auto [tree, parentIndex] = up->second;
-    Node node{nullptr, parent, o.GetComponent<RectTransform>(), nullptr, nullptr, parentIndex, 0};
+    std::vector<Node>& nodes = trees[tree].nodes;
+    Node node{nullptr, parent, nodes[static_cast<std::size_t>(parentIndex)].object, o.GetComponent<RectTransform>(),
+              nullptr, nullptr, parentIndex, 0};
     if (node.rect) {
       node.object = &o;
       node.graphic = FirstShown<Graphic>(o);
       const auto& kids = parent->children();
       node.childIndex = static_cast<std::size_t>(std::find(kids.begin(), kids.end(), o.ref()) - kids.begin());
     }
-    std::vector<Node>& nodes = trees[tree].nodes;
     placed[&o] = {tree, static_cast<int>(nodes.size())};
     nodes.push_back(node);
   });
@@ -66,17 +67,15 @@ void InterfaceSystem::Rebuild() {
       nodes_.push_back(n);
     }
   }
-  layout_.resize(nodes_.size());
-  maps_.resize(nodes_.size());
-  screen_.resize(nodes_.size());
+  resolved_.resize(nodes_.size());
   dirty_ = false;
 }
 
 bool InterfaceSystem::StillUnder(const Node& n) const {
-  // Through the parent's child list where the parent is a live node: no handle lookups, which
-  // keeps the per-element cost of a ray cast low.
-  if (const SceneObject* p = n.parent >= 0 ? nodes_[static_cast<std::size_t>(n.parent)].object : nullptr) {
-    const auto& kids = p->children();
+  // Through the parent's child list where the parent is a node with an object: no handle
+  // lookups, which keeps the per-element cost of a ray cast low.
+  if (n.parentNodeObject) {
+    const std::vector<ObjectRef>& kids = n.parentNodeObject->children();
     return n.childIndex < kids.size() && kids[n.childIndex].id() == n.object->id();
   }
   return n.object->parent() == n.parentObject;
@@ -86,23 +85,26 @@ bool InterfaceSystem::Layout() {
   float ppu = 1;
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
     const Node& n = nodes_[i];
-    const SceneObject* o = n.object;
-    if (o && !StillUnder(n)) return false;
+    Resolved& out = resolved_[i];
     if (n.canvas) {
-      layout_[i] = n.canvas->pixelRect();
-      maps_[i] = {};
+      if (!StillUnder(n)) return false;
+      const Rect screen = n.canvas->pixelRect();
+      out = {screen, screen, {}};
       ppu = n.canvas->scaleFactor();
-    } else if (n.rect) {
-      const auto p = static_cast<std::size_t>(n.parent);
-      layout_[i] = n.rect->LayoutIn(layout_[p], ppu);
-      const Vec3 s = o->transform().localScale();
-      maps_[i] = (s.x == 1 && s.y == 1) ? maps_[p] : n.rect->MapFor(layout_[i], maps_[p], {s.x, s.y});
-    } else {
-      const auto p = static_cast<std::size_t>(n.parent);
-      layout_[i] = layout_[p];
-      maps_[i] = maps_[p];
+      continue;
     }
-    screen_[i] = maps_[i].Apply(layout_[i]);
+    // Locals throughout: stores into the arrays could otherwise alias the element's fields.
+    const Resolved parent = resolved_[static_cast<std::size_t>(n.parent)];
+    if (!n.rect) {
+      out = parent;
+      continue;
+    }
+    if (!StillUnder(n)) return false;
+    const Rect layout = n.rect->LayoutIn(parent.layout, ppu);
+    const Vec3 s = n.object->transform().localScale();
+    const RectTransform::ScreenMap map =
+        (s.x == 1 && s.y == 1) ? parent.map : n.rect->MapFor(layout, parent.map, {s.x, s.y});
+    out = {layout, map.Apply(layout), map};
   }
   return true;
 }
@@ -120,8 +122,8 @@ void InterfaceSystem::RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& r
   Refresh();
   for (std::size_t i = nodes_.size(); i-- > 0;) {
     const Node& n = nodes_[i];
-    if (n.graphic && n.graphic->raycastTarget && screen_[i].Contains(screenPoint))
-      results.push_back({ObjectRef(n.object), screen_[i], static_cast<int>(i)});
+    if (n.graphic && n.graphic->raycastTarget && resolved_[i].screen.Contains(screenPoint))
+      results.push_back({ObjectRef(n.object), resolved_[i].screen, static_cast<int>(i)});
   }
 }
 
@@ -129,7 +131,7 @@ void InterfaceSystem::ForEachElement(const std::function<void(const InterfaceEle
   Refresh();
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
     const Node& n = nodes_[i];
-    if (n.graphic) visit({*n.object, *n.graphic, screen_[i], static_cast<int>(i)});
+    if (n.graphic) visit({*n.object, *n.graphic, resolved_[i].screen, static_cast<int>(i)});
   }
 }
 

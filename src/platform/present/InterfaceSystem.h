@@ -64,6 +64,7 @@ class InterfaceSystem : public EngineSystem {
   struct Node {
     const SceneObject* object = nullptr;        // null on pass-through nodes (never read)
     const SceneObject* parentObject = nullptr;  // compared only, to notice re-parenting
+    const SceneObject* parentNodeObject = nullptr;  // the parent node's object, if it keeps one
     const RectTransform* rect = nullptr;        // none: passes the parent's rectangle through
     const Graphic* graphic = nullptr;           // a shown graphic, only with a rect
     const Canvas* canvas = nullptr;             // set on the root of a canvas tree
@@ -81,9 +82,12 @@ class InterfaceSystem : public EngineSystem {
   Engine& engine_;
   bool dirty_ = true;
   std::vector<Node> nodes_;
-  std::vector<Rect> layout_;
-  std::vector<RectTransform::ScreenMap> maps_;
-  std::vector<Rect> screen_;
+  struct Resolved {
+    Rect layout;  // transform scales left out
+    Rect screen;
+    RectTransform::ScreenMap map;
+  };
+  std::vector<Resolved> resolved_;
   std::vector<EventSystem*> eventSystems_;
 };
 

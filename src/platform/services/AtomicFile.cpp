@@ -1,3 +1,4 @@
+// POSIX file I/O of the stores: durable replacement, exclusive creation, moving aside.
 #include "platform/services/AtomicFile.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Typed reads and writes over a store's table, with the error lines for bad keys and types.
 #include "platform/services/KeyedPrefs.h"
 
 #include "platform/engine/Log.h"

@@ -1,3 +1,4 @@
+// Opening the plain preferences file of the engine's data folder.
 #include "platform/services/PlainPrefs.h"
 
 namespace zv {

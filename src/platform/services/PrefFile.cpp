@@ -1,3 +1,4 @@
+// Loading a store file and saving it, with the policy for files that cannot be used.
 #include "platform/services/PrefFile.h"
 
 #include "platform/engine/Log.h"

@@ -1,3 +1,4 @@
+// The preference table and its JSON body, exact for every value (floats included).
 #include "platform/services/PrefTable.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Type names and the UTF-8 checks that keep every stored text writable as JSON.
 #include "platform/services/PrefValue.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Choosing the store key and opening the shipped store in the engine's data folder.
 #include "platform/services/SecureStore.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Sealing the table into the signed file format and opening it again, refusing any change.
 #include "platform/services/SignedFileStore.h"
 
 #include <sodium.h>

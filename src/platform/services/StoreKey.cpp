@@ -1,3 +1,4 @@
+// Key parsing, generation and the per-install key file; key bytes are wiped after use.
 #include "platform/services/StoreKey.h"
 
 #include <sodium.h>

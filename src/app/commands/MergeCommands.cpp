@@ -1,0 +1,99 @@
+#include "app/commands/MergeCommands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "game/GameController.h"
+#include "game/PlayerController.h"
+#include "platform/engine/Engine.h"
+#include "platform/headless/CommandRegistry.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/present/Text.h"
+
+namespace zv {
+namespace {
+
+constexpr int kTiers[] = {2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048};
+
+// The tier a ball's tag names ("Ball64" → 64), or 0 for anything else.
+int TierOf(const SceneObject& o) {
+  const std::string& tag = o.tag();
+  if (!tag.starts_with("Ball") || tag.size() == 4) return 0;
+  int tier = 0;
+  const auto [end, ec] = std::from_chars(tag.data() + 4, tag.data() + tag.size(), tier);
+  return ec == std::errc() && end == tag.data() + tag.size() ? tier : 0;
+}
+
+CommandAnswer Point(Vec3 p) { return {{"x", AnswerNumber(p.x)}, {"y", AnswerNumber(p.y)}}; }
+
+void StateCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
+  Engine& engine = host.engine();
+  answer["scene"] = engine.sceneName();
+  // Looked up, not GameController::Instance(): asking must not create a controller.
+  GameController* game = engine.FindFirst<GameController>();
+  if (!game) {
+    for (const char* f : {"score", "scoreText", "isPlay", "achieve", "numberBall", "count", "preview", "held", "dropper"})
+      answer[f] = nullptr;
+    answer["balls"] = CommandAnswer::array();
+    return;
+  }
+  answer["score"] = game->scorce;
+  const Text* label = game->txtScore.get();
+  answer["scoreText"] = label ? CommandAnswer(label->text) : CommandAnswer(nullptr);
+  answer["isPlay"] = game->isPlay;
+  answer["achieve"] = game->achieve;
+  answer["numberBall"] = game->numberBall;
+  answer["count"] = game->count;
+  answer["preview"] = nullptr;
+  for (int tier : {2, 4, 8, 16, 32})
+    if (const SceneObject* img = game->PreviewImage(tier).get(); img && img->activeInHierarchy()) answer["preview"] = tier;
+  const PlayerController* player = game->player.get();
+  const SceneObject* held = player ? player->ballSpawn.get() : nullptr;
+  if (held) {
+    CommandAnswer h = {{"tier", TierOf(*held)}};
+    h.update(Point(held->transform().position()));
+    answer["held"] = h;
+  } else {
+    answer["held"] = nullptr;
+  }
+  answer["dropper"] = player ? Point(player->transform().position()) : CommandAnswer(nullptr);
+
+  std::vector<const SceneObject*> balls;
+  for (const ObjectRef& ref : game->listObject)
+    if (const SceneObject* b = ref.get(); b && b != held && !b->destroyPending() && TierOf(*b) != 0) balls.push_back(b);
+  std::sort(balls.begin(), balls.end(), [](auto* a, auto* b) { return a->serial() < b->serial(); });
+  balls.erase(std::unique(balls.begin(), balls.end()), balls.end());
+  CommandAnswer list = CommandAnswer::array();
+  for (const SceneObject* b : balls) {
+    const Vec3 p = b->transform().position();
+    const auto* rb = b->GetComponent<Rigidbody2D>();
+    const Vec2 v = rb ? rb->velocity() : Vec2{};
+    list.push_back({{"id", b->serial()}, {"tier", TierOf(*b)}, {"x", AnswerNumber(p.x)}, {"y", AnswerNumber(p.y)},
+                    {"vx", AnswerNumber(v.x)}, {"vy", AnswerNumber(v.y)}});
+  }
+  answer["balls"] = list;
+}
+
+void SpawnCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& host) {
+  const std::int64_t tier = args.Int("tier");
+  if (std::find(std::begin(kTiers), std::end(kTiers), tier) == std::end(kTiers))
+    CommandArgs::OutOfRange("tier", "one of 2, 4, 8, … 2048", args.request()["tier"]);
+  const double x = args.Number("x"), y = args.Number("y");
+  Engine& engine = host.engine();
+  GameController* game = engine.FindFirst<GameController>();
+  if (!game) throw CommandError("no game in the loaded scene (load \"MainGame\" first)");
+  SceneObject* tmpl = engine.Find("Ball" + std::to_string(tier));
+  if (!tmpl || !tmpl->isTemplate()) throw CommandError("the loaded scene has no template for tier " + std::to_string(tier));
+  SceneObject* ball = game->SpawnProduct(tmpl->ref(), {static_cast<float>(x), static_cast<float>(y), 0});
+  answer["id"] = ball->serial();
+}
+
+}  // namespace
+
+void RegisterMergeCommands(CommandRegistry& registry) {
+  registry.Add("state", &StateCommand);
+  registry.Add("spawn", &SpawnCommand);
+}
+
+}  // namespace zv
