@@ -175,7 +175,12 @@ void LocalMediationSdk::ShowFullscreen(AdFormat format, const std::string& id, c
     fail(AdErrorCode::NotReady, "the ad is not loaded", AdInfo{id, AdFormatLabel(format), "", "", 0});
     return;
   }
-  const std::optional<std::uint64_t> impression = stage_.Show(AdNetwork::Mediation, format, id, *Configured(format, id), Now());
+  const AdUnitConfig* cfg = Configured(format, id);
+  if (!cfg) {  // the settings changed since the load
+    fail(AdErrorCode::InvalidAdUnit, "'" + id + "' is no longer a unit of this account", u->info);
+    return;
+  }
+  const std::optional<std::uint64_t> impression = stage_.Show(AdNetwork::Mediation, format, id, *cfg, Now());
   if (!impression) {
     fail(AdErrorCode::AlreadyShowing, "another full-screen ad is showing", u->info);
     return;

@@ -1,6 +1,7 @@
 // The mediation SDK that ships with the game: loads answer after each unit's latency, filled
 // as its fill rate draws (or as the outside world forces), full-screen ads go on the shared
 // AdStage, and every notification waits in a queue for Update at the start of the next frame.
+// The local creatives never expand, so the MRec's expanded and collapsed are never raised.
 // Owned by AdServices; main thread only.
 #pragma once
 #include <cstdint>

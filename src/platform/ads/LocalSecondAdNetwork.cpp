@@ -150,7 +150,13 @@ struct LocalSecondAdNetwork::Core {
            {AdErrorCode::NotReady, st.phase == Phase::Shown ? "the ad has already been shown" : "the ad is not loaded"});
       return;
     }
-    const AdUnitConfig& cfg = *Configured(st.format, st.unitId);
+    const AdUnitConfig* unit = Configured(st.format, st.unitId);
+    if (!unit) {  // the settings changed since the load
+      Emit(std::move(ad), st.format, Event::FailedToShow, 0,
+           {AdErrorCode::InvalidAdUnit, "'" + st.unitId + "' is no longer a unit of this account"});
+      return;
+    }
+    const AdUnitConfig& cfg = *unit;
     const std::optional<std::uint64_t> impression = stage.Show(AdNetwork::Second, st.format, st.unitId, cfg, now);
     if (!impression) {
       Emit(std::move(ad), st.format, Event::FailedToShow, 0,

@@ -71,7 +71,7 @@ void InterfaceSystem::Rebuild() {
   dirty_ = false;
 }
 
-bool InterfaceSystem::StillUnder(const Node& n) const {
+inline bool InterfaceSystem::StillUnder(const Node& n) {
   // Through the parent's child list where the parent is a node with an object: no handle
   // lookups, which keeps the per-element cost of a ray cast low.
   if (n.parentNodeObject) {
@@ -94,16 +94,18 @@ bool InterfaceSystem::Layout() {
       continue;
     }
     // Locals throughout: stores into the arrays could otherwise alias the element's fields.
-    const Resolved parent = resolved_[static_cast<std::size_t>(n.parent)];
+    const Resolved& parent = resolved_[static_cast<std::size_t>(n.parent)];
     if (!n.rect) {
       out = parent;
       continue;
     }
     if (!StillUnder(n)) return false;
-    const Rect layout = n.rect->LayoutIn(parent.layout, ppu);
+    const Rect parentLayout = parent.layout;
+    const RectTransform::ScreenMap parentMap = parent.map;
+    const Rect layout = n.rect->LayoutIn(parentLayout, ppu);
     const Vec3 s = n.object->transform().localScale();
     const RectTransform::ScreenMap map =
-        (s.x == 1 && s.y == 1) ? parent.map : n.rect->MapFor(layout, parent.map, {s.x, s.y});
+        (s.x == 1 && s.y == 1) ? parentMap : n.rect->MapFor(layout, parentMap, {s.x, s.y});
     out = {layout, map.Apply(layout), map};
   }
   return true;

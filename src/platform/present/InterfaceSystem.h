@@ -76,7 +76,7 @@ class InterfaceSystem : public EngineSystem {
   // Resolves every rectangle; false when an element was re-parented meanwhile.
   bool Layout();
   // The node's object is where the last rebuild found it.
-  bool StillUnder(const Node& n) const;
+  static bool StillUnder(const Node& n);
   void Refresh();
 
   Engine& engine_;

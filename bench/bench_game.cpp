@@ -1,0 +1,102 @@
+// A whole game frame (engine, physics, game logic) with balls on the board, and a
+// seeded scripted run of ten simulated minutes.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/GameController.h"
+#include "game/PlayerController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/present/Camera.h"
+#include "platform/present/Pointer.h"
+#include "platform/services/Services.h"
+#include "scenes/MainGameScene.h"
+#include "scenes/Scenes.h"
+
+namespace zv {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+struct Game {
+  std::string dir;
+  std::unique_ptr<Engine> engine;
+  explicit Game(std::uint64_t seed) {
+    Log::SetEcho(false);
+    std::string pattern = (std::filesystem::temp_directory_path() / "zv-bench-XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
+    EngineConfig config;
+    config.seed = seed;
+    config.app.dataDir = dir;
+    config.app.configDir = ZELVORA_DATA_DIR;
+    engine = std::make_unique<Engine>(config);
+    engine->System<Services>();
+    RegisterScenes(*engine);
+    engine->LoadScene(kMainGameScene);
+    engine->Step(kFrame);
+  }
+  ~Game() {
+    engine.reset();
+    std::filesystem::remove_all(dir);
+  }
+  void Finger(PointerPhase phase, float x) {
+    const Vec3 s = Camera::Main()->WorldToScreenPoint({x, 0, 0});
+    Pointer::Current().SetRaw(phase, {s.x, s.y});
+  }
+  // A finger that drops every 40 frames across the field and replays after a loss.
+  int replays = 0;
+  void ScriptedFrame(int f) {
+    const float x = -4.5f + static_cast<float>((f / 40) * 37 % 90) / 10.0f;
+    if (f % 40 == 0) Finger(PointerPhase::Down, x);
+    if (f % 40 == 20) Finger(PointerPhase::Up, x);
+    GameController& game = GameController::Instance();
+    if (SceneObject* lose = game.panelLose.get(); lose && lose->activeInHierarchy()) {
+      lose->SetActive(false);
+      ++replays;
+      game.Lose_Replay();
+      game.isPlay = false;
+    }
+    engine->Step(kFrame);
+  }
+};
+
+// Balls of mixed tiers piled on the board (no two neighbours of one tier merge at once).
+void Pile(Game& g, int count) {
+  GameController& game = GameController::Instance();
+  static constexpr int kTiers[] = {2, 4, 8, 16, 32, 64};
+  for (int i = 0; i < count; ++i) {
+    const int tier = kTiers[i % 6];
+    const float x = -4.6f + static_cast<float>(i % 8) * 1.3f;
+    const float y = -8.5f + static_cast<float>(i / 8) * 1.4f;
+    game.SpawnProduct(g.engine->Find("Ball" + std::to_string(tier))->ref(), {x, y, 0});
+  }
+  for (int i = 0; i < 300; ++i) g.engine->Step(kFrame);
+}
+
+void BM_GameFrame(benchmark::State& state) {
+  Game g(1);
+  Pile(g, static_cast<int>(state.range(0)));
+  for (auto _ : state) g.engine->Step(kFrame);
+  state.counters["objects"] = static_cast<double>(g.engine->liveObjectCount());
+}
+BENCHMARK(BM_GameFrame)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+void BM_TenMinuteScriptedRun(benchmark::State& state) {
+  for (auto _ : state) {
+    Game g(3);
+    for (int f = 0; f < 60 * 600; ++f) g.ScriptedFrame(f);
+    state.counters["replays"] = g.replays;
+    state.counters["objects"] = static_cast<double>(g.engine->liveObjectCount());
+  }
+}
+BENCHMARK(BM_TenMinuteScriptedRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zv
+
+BENCHMARK_MAIN();
