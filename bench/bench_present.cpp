@@ -18,10 +18,10 @@ namespace {
 
 using namespace zv;
 
-constexpr int kPanels = 10;
-constexpr int kRowsPerPanel = 9;  // each row: a picture and a label under it
+constexpr int kPanels = 8;
+constexpr int kRowsPerPanel = 12;  // each row: a picture and a label under it
 
-// 10 panels + 10 × 9 rows × (picture + label) = 190 + 10 = 200 elements.
+// 8 panels + 8 × 12 rows × (picture + label) = 8 + 192 = 200 elements.
 SceneObject& BuildInterface(Engine& engine) {
   SceneObject& canvas = engine.CreateObject("Canvas");
   canvas.AddComponent<Canvas>();
@@ -30,7 +30,7 @@ SceneObject& BuildInterface(Engine& engine) {
   for (int p = 0; p < kPanels; ++p) {
     SceneObject& panel = engine.CreateObject("Panel" + std::to_string(p), &canvas);
     RectTransform& prt = panel.AddComponent<RectTransform>();
-    prt.Stretch({0.05f, 0.05f + 0.09f * static_cast<float>(p)}, {0.95f, 0.14f + 0.09f * static_cast<float>(p)});
+    prt.Stretch({0.05f, 0.05f + 0.11f * static_cast<float>(p)}, {0.95f, 0.15f + 0.11f * static_cast<float>(p)});
     panel.AddComponent<Image>();
     for (int r = 0; r < kRowsPerPanel; ++r) {
       SceneObject& row = engine.CreateObject("Row" + std::to_string(r), &panel);
@@ -53,12 +53,12 @@ void BM_RaycastAll200(benchmark::State& state) {
   BuildInterface(engine);
   EventSystem* es = EventSystem::Current();
   std::vector<RaycastResult> hits;
-  es->RaycastAll({540, 1000}, hits);  // first call flattens the tree
+  es->RaycastAll({560, 1000}, hits);  // first call flattens the tree
   for (auto _ : state) {
-    es->RaycastAll({540, 1000}, hits);
+    es->RaycastAll({560, 1000}, hits);
     benchmark::DoNotOptimize(hits.data());
   }
-  state.counters["hits"] = static_cast<double>(hits.size());
+  state.counters["hits"] = static_cast<double>(hits.size());  // a panel, a row and its label
 }
 BENCHMARK(BM_RaycastAll200);
 

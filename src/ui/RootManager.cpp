@@ -1,5 +1,7 @@
 #include "ui/RootManager.h"
 
+#include "ads/AdsManager.h"
+#include "storage/GameData.h"
 #include "storage/UtilGame.h"
 
 namespace zv {
@@ -7,6 +9,22 @@ namespace zv {
 void RootManager::OnStart() {
   version = VersionDigits(Engine::Current().application().version());
   InNewVersion = UtilGame::GetDataBool(UtilGame::KEY_NEWVERSION, false, "none");
+}
+
+void RootManager::CappingInter() { StartRoutine(TimerCapInter(1)); }
+
+Routine RootManager::TimerCapInter(float vaTimer) {
+  isCapInter = false;
+  float t = vaTimer;
+  while (t < static_cast<float>(GameData::TimeInterAds())) {
+    t += 1;
+    if (t >= static_cast<float>(GameData::TimeInterAds())) {
+      isCapInter = true;
+      if (AdsManager* ads = AdsManager::Instance.get()) ads->LoadInter();
+    }
+    co_await Seconds(1.0f);
+  }
+  co_await NextFrame();
 }
 
 std::string RootManager::VersionDigits(const std::string& appVersion) {
@@ -18,6 +36,11 @@ std::string RootManager::VersionDigits(const std::string& appVersion) {
 
 void RootManager::SetCapInter(bool open) {
   if (RootManager* root = Instance.get()) root->isCapInter = open;
+}
+
+bool RootManager::ShowAds() {
+  const RootManager* root = Instance.get();
+  return root && root->isShowAds;
 }
 
 }  // namespace zv

@@ -1,9 +1,12 @@
 // The app-wide holder of the advertising switches and version facts. Created in the
 // loading scene, it survives scene loads; a copy met in a later scene removes itself.
+// It also runs the interstitial cap: after an interstitial closes, CappingInter keeps the
+// cap shut for TimeInterAds − 2 seconds. Main thread only.
 #pragma once
 #include <string>
 
 #include "game/Singleton.h"
+#include "platform/engine/Routine.h"
 
 namespace zv {
 
@@ -21,10 +24,20 @@ class RootManager : public Singleton<RootManager> {
   void OnCreate() override { CreateSurviving(); }
   void OnStart() override;
 
+  // Called when an interstitial has closed: shuts the cap and starts TimerCapInter(1).
+  void CappingInter();
+  // Shuts the cap, then counts whole seconds of scaled time from `vaTimer` up to the
+  // stored TimeInterAds (read afresh on every pass); reopens the cap and asks for the
+  // next interstitial load when the count reaches it. With TimeInterAds ≤ vaTimer the cap
+  // stays shut.
+  Routine TimerCapInter(float vaTimer);
+
   // The app version with every "." removed ("2.10.3" gives "2103").
   static std::string VersionDigits(const std::string& appVersion);
   // Sets isCapInter on the registered instance, if any.
   static void SetCapInter(bool open);
+  // isShowAds of the registered instance; false when there is none, as no ad can show then.
+  static bool ShowAds();
 };
 
 }  // namespace zv

@@ -1,0 +1,55 @@
+// Builds the daily local-notification schedule at launch from the configured days, and sends
+// the test notification when RootManager's test flag is set. Two plain preferences carry the
+// schedule's progress from launch to launch. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/Component.h"
+#include "services/NotificationData.h"
+
+namespace zv {
+
+class NotificationController : public Component {
+ public:
+  // The stored keys are these texts + "_" + the package identifier in upper case.
+  static constexpr const char* KEY_NOTIFICATION_DAY = "KEY_NOTIFICATION_DAY_CONNECTED";
+  static constexpr const char* KEY_NOTIFICATION_DAY_FIRST = "KEY_NOTIFICATION_DAY_FIRST_CONNECTED";
+
+  // Set by the scene before the component is created.
+  NotificationData notificationData;
+
+  // Decides, and when due rebuilds the schedule.
+  void OnCreate() override { Push_Notification(); }
+  // The test notification, when RootManager::isTestNotifile is set.
+  void OnStart() override;
+
+  // One notification `timeDelay` seconds from now; a delay that is not positive is the
+  // scheduler's to refuse.
+  void ScheduleCustom(int id, float timeDelay, const std::string& Message, const std::string& title_notif);
+  void CancelAll();
+  void Cancel_ID(int id);
+
+  // At every launch: nothing on the first calendar day after the first launch, the
+  // first-launch schedule on a fresh install, the later-launch schedule otherwise.
+  void Push_Notification();
+  // The later-launch schedule: counter `c` becomes c + 1, the old schedule is cancelled and
+  // the days after c, then the last day's repeats, are scheduled. `C` is the number of
+  // configured days and `r` the random offset (1 or 2) in days.
+  void Push_Notif(const LocalDateTime& now, int C, int r, int c);
+
+  // "<key>_<PACKAGE.IDENTIFIER>" for the running app.
+  static std::string StoredKey(const char* key);
+
+ private:
+  void PushFirstLaunch(const LocalDateTime& now, int C, int r);
+  // Every time of the last day on the 15 days from day offset `firstOffset`; the entry of
+  // repeat k and time j gets id `idBase` + k + j.
+  void PushRepeats(const LocalDateTime& now, int firstOffset, int idBase);
+  void ScheduleEntry(const NotificationTime& time, const LocalDateTime& now, std::int64_t fire, int id);
+  // Today's date at hour h with a drawn minute (0 or 30), plus `dayOffset` days, in seconds.
+  static std::int64_t ClockTime(const LocalDateTime& now, int hour, int dayOffset);
+};
+
+}  // namespace zv

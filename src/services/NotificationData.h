@@ -1,0 +1,44 @@
+// The configured notification days: for each day a base id and its times, each time with an
+// hour and candidate titles and texts. Read from notifications.json of the shipped
+// configuration, which a file of the same name in the data folder replaces.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class JsonDocument;
+
+struct NotificationTime {
+  // Day 0: hours from the first launch. Every other day: the clock hour, 0 to 23.
+  int timePush = 0;
+  std::vector<std::string> list_Title;     // parallel to list_StrInfor, at least as long
+  std::vector<std::string> list_StrInfor;  // at least one text
+};
+
+struct NotificationDay {
+  int id = 0;  // base of this day's notification ids
+  std::vector<NotificationTime> list_Times;
+};
+
+struct NotificationData {
+  static constexpr const char* kFileName = "notifications.json";
+  static constexpr int kMaxId = 1000000000;         // keeps every id formula inside 32 bits
+  static constexpr int kMaxFirstDayHours = 24 * 30;  // day 0 counts hours from the launch
+
+  std::vector<NotificationDay> list_NotificationDays;
+
+  // The days in `doc`:
+  //   {"list_NotificationDays": [{"id": 100, "list_Times": [
+  //       {"timePush": 9, "list_Title": ["..."], "list_StrInfor": ["..."]}]}]}
+  // Throws ConfigError (path, line, what is wrong) for an unknown or missing key, a mistyped
+  // value, no day at all, an hour out of range, a time without texts or with fewer titles
+  // than texts.
+  static NotificationData Parse(const JsonDocument& doc);
+  // `configDir`/notifications.json, replaced by `dataDir`/notifications.json when that exists.
+  // A missing shipped file or a malformed file gives one error line and is skipped, so the
+  // result may hold no day. An empty folder name skips that file.
+  static NotificationData Load(const std::string& configDir, const std::string& dataDir);
+};
+
+}  // namespace zv
