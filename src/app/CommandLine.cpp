@@ -36,7 +36,9 @@ LocalDateTime ParseClock(const std::string& text) {
 LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
   LaunchOptions options;
   bool help = false, drive = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  // A subcommand comes first; the options after it are the usual ones.
+  const bool notifications = !args.empty() && args.front() == "notifications";
+  for (std::size_t i = notifications ? 1 : 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> inlineValue;
     if (name.starts_with("--")) {
@@ -73,9 +75,13 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
       throw UsageError("unknown argument '" + args[i] + "' (see zelvora --help)");
     }
   }
+  if (notifications && drive) throw UsageError("'notifications' cannot be combined with --drive");
   // The headless backend is the only one that can be driven for now, so --drive implies it.
   if (drive) options.headless = true;
-  options.mode = help ? LaunchOptions::Mode::Help : drive ? LaunchOptions::Mode::Drive : LaunchOptions::Mode::Play;
+  options.mode = help            ? LaunchOptions::Mode::Help
+                 : notifications ? LaunchOptions::Mode::Notifications
+                 : drive         ? LaunchOptions::Mode::Drive
+                                 : LaunchOptions::Mode::Play;
   return options;
 }
 
@@ -92,6 +98,8 @@ std::string CommandLine::Usage() {
          "  zelvora --headless --drive [--seed N] [--data-dir DIR] [--frame-dt S] [--clock YYYY-MM-DDTHH:MM:SS]\n"
          "      Automation driver: one JSON request per line on standard input, one JSON answer\n"
          "      per line on standard output. Ends at end of input or {\"cmd\": \"quit\"}.\n"
+         "  zelvora notifications [--data-dir DIR]\n"
+         "      Lists the scheduled local notifications: local fire time, id, title and text.\n"
          "  zelvora --help\n"
          "\n"
          "Options:\n"

@@ -22,6 +22,7 @@ struct LaunchOptions {
     Play,   // the game (until the window exists: a short headless demo)
     Drive,  // the automation driver on standard input and output
     Help,   // the usage text
+    Notifications,  // `zelvora notifications`: list the scheduled local notifications
   };
   Mode mode = Mode::Play;
   bool headless = false;

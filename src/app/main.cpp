@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/HeadlessRunner.h"
+#include "platform/services/NotificationSchedule.h"
 
 int main(int argc, char** argv) {
   zv::LaunchOptions options;
@@ -17,6 +18,17 @@ int main(int argc, char** argv) {
   if (options.mode == zv::LaunchOptions::Mode::Help) {
     std::cout << zv::CommandLine::Usage();
     return 0;
+  }
+  if (options.mode == zv::LaunchOptions::Mode::Notifications) {
+    try {
+      const zv::DataFolder data =
+          !options.dataDir.empty() ? zv::DataFolder::At(options.dataDir) : zv::DataFolder::UserDefault();
+      std::cout << zv::NotificationSchedule::List(data.path());
+      return 0;
+    } catch (const std::runtime_error& e) {  // DataFolderError, or ConfigError for a malformed schedule
+      std::cerr << "zelvora: " << e.what() << '\n';
+      return 1;
+    }
   }
   try {
     const bool drive = options.mode == zv::LaunchOptions::Mode::Drive;

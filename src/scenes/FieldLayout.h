@@ -24,6 +24,10 @@ struct Tier {
   Color label;
 };
 
+// The lose line and the dropper's mark, as the field draws them (the tutorial shows both).
+inline constexpr Color kLoseLineColor{0.85f, 0.3f, 0.3f, 0.8f};
+inline constexpr Color kDropperColor{0.35f, 0.3f, 0.4f, 1};
+
 inline constexpr Color kDark{0.16f, 0.13f, 0.2f, 1};
 inline constexpr Color kLight{1, 1, 1, 1};
 

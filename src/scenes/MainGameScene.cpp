@@ -23,6 +23,7 @@
 #include "platform/present/LineRenderer.h"
 #include "platform/present/SpriteRenderer.h"
 #include "scenes/FieldLayout.h"
+#include "scenes/MainGamePanels.h"
 #include "scenes/SceneKit.h"
 #include "storage/AudioManager.h"
 
@@ -265,42 +266,6 @@ void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
   }
 }
 
-// Stand-ins for the panels until their own screens are built: a card with a title.
-SceneObject& PanelStub(Engine& e, SceneObject& canvas, const std::string& name, const std::string& title) {
-  SceneObject& panel = kit::Fill(e, canvas, name);
-  kit::Picture(panel, "dim", {0, 0, 0, 0.45f}, true);
-  SceneObject& card = kit::Element(e, panel, "Card", {0.5f, 0.5f}, {0, 0}, {860, 700});
-  kit::Picture(card, "card", {1, 0.98f, 0.94f, 1}, true);
-  kit::Label(kit::Element(e, card, "Title", {0.5f, 1}, {0, -60}, {800, 120}), title, 72, {0.25f, 0.2f, 0.3f, 1},
-             Text::Alignment::MiddleCenter, true);
-  panel.SetActive(false);
-  return panel;
-}
-
-void MakePanels(Engine& e, SceneObject& canvas, GameController& game) {
-  SceneObject& lose = PanelStub(e, canvas, "PanelLose", "Game over");
-  SceneObject& replay = kit::Element(e, *lose.FindChild("Card"), "BtnReplay", {0.5f, 0}, {0, 140}, {520, 150});
-  Button& btn = kit::ButtonWith(replay, "Replay", {0.36f, 0.62f, 0.95f, 1}, {1, 1, 1, 1});
-  const ObjectRef panel = lose.ref();
-  btn.AddListener([panel] {
-    GameController::Instance().Lose_Replay();
-    if (SceneObject* p = panel.get()) p->SetActive(false);
-    GameController::Instance().OnPlay();
-  });
-  game.panelLose = lose.ref();
-  game.panelCongration = PanelStub(e, canvas, "PanelCongration", "Congratulations!").ref();
-  SceneObject& unlock = PanelStub(e, canvas, "PanelNewUnlock", "New ball!");
-  for (auto [tier, slot] : {std::pair{128, &GameController::effect128}, std::pair{256, &GameController::effect256},
-                            std::pair{512, &GameController::effect512}, std::pair{1024, &GameController::effect1024}}) {
-    SceneObject& pic = kit::Element(e, *unlock.FindChild("Card"), "effect" + std::to_string(tier), {0.5f, 0.5f},
-                                    {0, -20}, {300, 300});
-    kit::Picture(pic, "ball" + std::to_string(tier), field::TierOf(tier).color);
-    pic.SetActive(false);
-    game.*slot = pic.ref();
-  }
-  game.panelNewUnlock = unlock.ref();
-}
-
 }  // namespace
 
 void BuildMainGameScene(Engine& e) {
@@ -336,7 +301,7 @@ void BuildMainGameScene(Engine& e) {
 
   SceneObject& canvas = kit::Canvas(e, "Canvas", 0);
   MakeHud(e, canvas, game);
-  MakePanels(e, canvas, game);
+  BuildMainGamePanels(e, canvas, game);
   e.CreateObject("EventSystem").AddComponent<EventSystem>();
 }
 

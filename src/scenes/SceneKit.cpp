@@ -8,6 +8,7 @@
 #include "platform/present/EventSystem.h"
 #include "platform/present/Image.h"
 #include "platform/present/RectTransform.h"
+#include "scenes/FieldLayout.h"
 
 namespace zv::kit {
 
@@ -26,8 +27,8 @@ SceneObject& Fill(Engine& e, SceneObject& parent, std::string name) {
   return o;
 }
 
-SceneObject& Canvas(Engine& e, std::string name, int sortingOrder, float match) {
-  SceneObject& o = e.CreateObject(std::move(name));
+SceneObject& Canvas(Engine& e, std::string name, int sortingOrder, float match, SceneObject* parent) {
+  SceneObject& o = e.CreateObject(std::move(name), parent);
   o.AddComponent<zv::Canvas>().SetSortingOrder(sortingOrder);
   auto& scaler = o.AddComponent<CanvasScaler>();
   scaler.referenceResolution = kReference;
@@ -64,6 +65,17 @@ Button& ButtonWith(SceneObject& o, std::string caption, Color face, Color textCo
     Label(label, std::move(caption), fontSize, textColor, Text::Alignment::MiddleCenter, true);
   }
   return b;
+}
+
+SceneObject& BallPicture(Engine& e, SceneObject& parent, std::string name, int number, Vec2 anchor, Vec2 offset,
+                         float size) {
+  const field::Tier& tier = field::TierOf(number);
+  const std::string digits = std::to_string(number);
+  SceneObject& ball = Element(e, parent, std::move(name), anchor, offset, {size, size});
+  Picture(ball, "ball" + digits, tier.color);
+  const float share = number >= 1000 ? 0.28f : number >= 100 ? 0.36f : 0.44f;
+  Label(Fill(e, ball, "Number"), digits, static_cast<int>(size * share), tier.label, Text::Alignment::MiddleCenter, true);
+  return ball;
 }
 
 AnimationState PopIn(std::string name, float seconds) {

@@ -24,14 +24,20 @@ inline constexpr Vec2 kReference{1080, 1920};
 SceneObject& Element(Engine& e, SceneObject& parent, std::string name, Vec2 anchor, Vec2 offset, Vec2 size);
 // An element stretched over the whole parent.
 SceneObject& Fill(Engine& e, SceneObject& parent, std::string name);
-// The root canvas with its scaler (match `match`) and an event system beside it.
-SceneObject& Canvas(Engine& e, std::string name, int sortingOrder, float match = 0);
+// A root canvas with its scaler (match `match`). With a `parent` (a plain object, not an
+// interface element) it is still a root canvas, and lives and survives with that parent.
+SceneObject& Canvas(Engine& e, std::string name, int sortingOrder, float match = 0, SceneObject* parent = nullptr);
 
 Text& Label(SceneObject& o, std::string text, int fontSize, Color color,
             Text::Alignment alignment = Text::Alignment::MiddleCenter, bool bold = false);
 Image& Picture(SceneObject& o, std::string sprite, Color color, bool raycastTarget = false);
 // A button: a picture that takes presses, with a centred caption.
 Button& ButtonWith(SceneObject& o, std::string caption, Color face, Color textColor, int fontSize = 52);
+
+// A ball of tier `number` as an interface picture: sprite "ball<number>" in the tier's
+// colour with its number on it, `size` canvas units across.
+SceneObject& BallPicture(Engine& e, SceneObject& parent, std::string name, int number, Vec2 anchor, Vec2 offset,
+                         float size);
 
 // Animation states.
 AnimationState PopIn(std::string name, float seconds = 0.25f);

@@ -123,9 +123,10 @@ void NotificationController::Push_Notif(const LocalDateTime& now, int C, int r, 
   for (int i = c + 1; i < C; ++i) {
     const NotificationDay& day = days[static_cast<std::size_t>(i)];
     N += TimesOf(day);
-    for (int j = 0; j < TimesOf(day); ++j)
-      ScheduleEntry(day.list_Times[static_cast<std::size_t>(j)], now, ClockTime(now, day.list_Times[static_cast<std::size_t>(j)].timePush, i - c),
-                    day.id + i + j);
+    for (int j = 0; j < TimesOf(day); ++j) {
+      const NotificationTime& time = day.list_Times[static_cast<std::size_t>(j)];
+      ScheduleEntry(time, now, ClockTime(now, time.timePush, i - c), day.id + i + j);
+    }
   }
   // The offset may come out negative for a high counter; those entries are handed over as they are.
   PushRepeats(now, r + 8 - c, C + N + 1 + days.back().id);

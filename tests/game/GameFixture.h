@@ -13,7 +13,7 @@
 #include "platform/present/Camera.h"
 #include "platform/present/Pointer.h"
 #include "platform/services/Services.h"
-#include "platform/services/StoreTestSupport.h"
+#include "support/ScratchFolder.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/Scenes.h"
 

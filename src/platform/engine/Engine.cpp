@@ -167,25 +167,23 @@ SceneObject& Engine::CopyTree(const SceneObject& original, SceneObject* parent,
 }
 
 SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
-  std::unordered_map<ObjectId, ObjectId, ObjectIdHash> map;
-  std::vector<Component*> created;
-  SceneObject& copy = CopyTree(original, parent, map, created);
-  if (!copy.template_) {
-    if (building_) {
-      buildCreated_.insert(buildCreated_.end(), created.begin(), created.end());
-    } else {
-      RunCreation(created);
-    }
-  }
-  return copy;
+  return InstantiateAt(original, parent, nullptr, 0);
 }
 
 SceneObject& Engine::Instantiate(const SceneObject& original, Vec3 position, float rotation, SceneObject* parent) {
+  return InstantiateAt(original, parent, &position, rotation);
+}
+
+SceneObject& Engine::InstantiateAt(const SceneObject& original, SceneObject* parent, const Vec3* position,
+                                   float rotation) {
   std::unordered_map<ObjectId, ObjectId, ObjectIdHash> map;
   std::vector<Component*> created;
   SceneObject& copy = CopyTree(original, parent, map, created);
-  copy.transform_.SetPosition(position);
-  copy.transform_.SetRotation(rotation);
+  if (position) {
+    // Placed before any creation hook runs, so bodies are born where the copy stands.
+    copy.transform_.SetPosition(*position);
+    copy.transform_.SetRotation(rotation);
+  }
   if (!copy.template_) {
     if (building_) {
       buildCreated_.insert(buildCreated_.end(), created.begin(), created.end());

@@ -179,6 +179,7 @@ class Engine {
   };
 
   SceneObject& NewObject(std::string name, SceneObject* parent, bool isTemplate);
+  SceneObject& InstantiateAt(const SceneObject& original, SceneObject* parent, const Vec3* position, float rotation);
   SceneObject& CopyTree(const SceneObject& original, SceneObject* parent,
                         std::unordered_map<ObjectId, ObjectId, ObjectIdHash>& map,
                         std::vector<Component*>& created);

@@ -13,6 +13,7 @@ class Graphic : public Component {
   // Hit by the ray cast, and so blocks touches to what lies behind it, while shown.
   bool raycastTarget = true;
 
+  // They keep the interface's hit list current: a subclass that overrides one calls it too.
   void OnShow() override;
   void OnHide() override;
   void OnDestroyed() override;

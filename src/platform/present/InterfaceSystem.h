@@ -8,6 +8,7 @@
 // canvas from outside any canvas should call MarkChanged (no hook tells the interface).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -56,6 +57,15 @@ class InterfaceSystem : public EngineSystem {
   void RemoveEventSystem(const EventSystem& system);
   EventSystem* currentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.front(); }
 
+  // Buttons report each click here, so that tools can tell whether a press reached one.
+  void NoteClick(ObjectId button) {
+    lastClicked_ = button;
+    ++clicks_;
+  }
+  // Clicks so far, and the object of the latest.
+  std::uint64_t clickCount() const { return clicks_; }
+  ObjectId lastClicked() const { return lastClicked_; }
+
   void OnClear() override;
 
  private:
@@ -89,6 +99,8 @@ class InterfaceSystem : public EngineSystem {
   };
   std::vector<Resolved> resolved_;
   std::vector<EventSystem*> eventSystems_;
+  std::uint64_t clicks_ = 0;
+  ObjectId lastClicked_;
 };
 
 }  // namespace zv

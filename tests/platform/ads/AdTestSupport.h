@@ -14,6 +14,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
+#include "support/ScratchFolder.h"
+
 namespace zv::testing {
 
 // Exactly representable, so latencies land on whole frames.
@@ -71,23 +73,5 @@ class AdFixture : public ::testing::Test {
   const std::thread::id mainThread = std::this_thread::get_id();
 };
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zv-ads-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& path() const { return path_; }
-  void Write(const std::string& name, const std::string& text) const { std::ofstream(path_ + "/" + name) << text; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace zv::testing

@@ -1,0 +1,91 @@
+// Draws what the engine models, after each frame step, into the game view of the window:
+//   1. the letterbox bars black, the view cleared to the main camera's background;
+//   2. the world through the main camera (so its shake shows): sprites (discs and boxes with
+//      their centred labels) and line renderers, by sorting order, then in hierarchy order;
+//   3. the interface over it, back to front as the interface system lists it: pictures with
+//      their tint and fill amount, text labels, buttons darkened while pressed and faded
+//      while not interactable, everything under a scroll view clipped to its viewport.
+// Interface pictures are drawn by shape, looked up from their sprite name (see
+// SetPictureShape). Owns its caches; main thread; the renderer must outlive it.
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Handle.h"
+#include "platform/present/Rect.h"
+#include "platform/sdl/FontLocator.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/ShapePainter.h"
+#include "platform/sdl/TextPainter.h"
+
+namespace zv {
+
+class Button;
+class Camera;
+class Engine;
+class Image;
+class LineRenderer;
+class SceneObject;
+class SpriteRenderer;
+class Text;
+struct InterfaceElement;
+
+class SceneRenderer {
+ public:
+  enum class PictureShape { Rect, RoundedRect, Circle };
+
+  // Without font files no text is drawn.
+  SceneRenderer(SDL_Renderer* renderer, std::optional<FontFiles> font);
+
+  // Pictures whose sprite name starts with `prefix` are drawn as `shape`; the longest prefix
+  // that matches wins. Every other picture, the unnamed ones too, is a plain rectangle.
+  void SetPictureShape(std::string prefix, PictureShape shape);
+  PictureShape ShapeOf(const std::string& sprite) const;
+
+  // Draws the engine's current state into `view` (drawable pixels). Call between frames.
+  void Draw(Engine& engine, const ViewRect& view);
+  // Forgets what belonged to the engine it drew last (call when that engine is replaced).
+  void Reset();
+
+  TextPainter& text() { return text_; }
+  ShapePainter& shapes() { return shapes_; }
+
+ private:
+  struct WorldItem {
+    int order;
+    const SpriteRenderer* sprite;
+    const LineRenderer* line;
+  };
+
+  void DrawWorld(Engine& engine);
+  void DrawSprite(const Camera& camera, const SpriteRenderer& sprite);
+  void DrawLine(const Camera& camera, const LineRenderer& line);
+  void DrawInterface(Engine& engine);
+  void DrawImage(const Image& image, const InterfaceElement& element, const std::optional<SDL_FRect>& clip);
+  void DrawText(const Text& text, const InterfaceElement& element);
+  void TrackPressedButton(Engine& engine);
+  std::optional<SDL_FRect> ScrollClip(const SceneObject& object) const;
+  void SetClip(const std::optional<SDL_FRect>& clip);
+
+  // Engine screen pixels (origin bottom-left) to view pixels (origin top-left).
+  SDL_FPoint ToView(Vec2 screen) const;
+  SDL_FRect ToView(const Rect& screen) const;
+  // View pixels per world unit at `world` seen through `camera`.
+  float PixelsPerUnit(const Camera& camera, Vec3 world) const;
+
+  SDL_Renderer* renderer_;
+  TextPainter text_;
+  ShapePainter shapes_;
+  std::vector<std::pair<std::string, PictureShape>> pictureShapes_;
+  std::vector<WorldItem> world_;
+  float scaleX_ = 1, scaleY_ = 1, viewHeight_ = 1;
+  // The button the pointer went down on, and whether it is under the pointer now.
+  Ref<Button> pressed_;
+  const Button* pressedNow_ = nullptr;
+};
+
+}  // namespace zv

@@ -1,0 +1,59 @@
+// Filled shapes for the renderer, in the current viewport's pixels (origin top-left):
+// anti-aliased discs and rounded corners from cached coverage textures (one per radius,
+// made once and dropped when unused for a while), plain and rotated rectangles, thick
+// line segments and pie slices through SDL_RenderGeometry. Owns its textures; main thread;
+// the renderer must outlive it.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace zv {
+
+class ShapePainter {
+ public:
+  explicit ShapePainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~ShapePainter();
+  ShapePainter(const ShapePainter&) = delete;
+  ShapePainter& operator=(const ShapePainter&) = delete;
+
+  // A disc of `radius` pixels with a one-pixel soft edge.
+  void Circle(SDL_FPoint centre, float radius, SDL_Color color);
+  // An axis-aligned rectangle whose corners are rounded with `radius` pixels (0: square).
+  void RoundedRect(const SDL_FRect& rect, float radius, SDL_Color color);
+  void Rect(const SDL_FRect& rect, SDL_Color color);
+  // A convex quadrilateral, corners in order around it.
+  void Quad(const SDL_FPoint (&corners)[4], SDL_Color color);
+  // A segment `width` pixels thick.
+  void Line(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color color);
+  // The slice of the rectangle (or, with `ellipse`, of the ellipse inside it) swept
+  // `fraction` of a turn clockwise from `startDegrees`, where 0° points right and 90° down.
+  void Pie(const SDL_FRect& rect, float startDegrees, float fraction, bool ellipse, SDL_Color color);
+
+  // Ends a frame: drops the textures not used lately.
+  void EndFrame();
+  void Clear();
+  std::size_t textureCount() const { return discs_.size(); }
+
+ private:
+  struct Disc {
+    SDL_Texture* texture = nullptr;
+    int size = 0;  // square side, pixels; the disc is centred in it
+    std::int64_t lastUsed = 0;
+  };
+  // The coverage texture of a disc of radius halfPixels / 2.
+  const Disc* DiscFor(int halfPixels);
+  void Fan(SDL_FPoint centre, const std::vector<SDL_FPoint>& rim, SDL_Color color);
+
+  SDL_Renderer* renderer_;
+  std::int64_t frame_ = 0;
+  std::unordered_map<int, Disc> discs_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<SDL_FPoint> rim_;
+  std::vector<float> angles_;
+};
+
+}  // namespace zv

@@ -1,0 +1,305 @@
+// Each panel is an object directly under the canvas, named after its component, fitted to
+// the safe area; under it a backdrop that dims the whole screen (and takes every touch), a
+// card, a title, the panel's pictures and its buttons, each button named after its handler.
+#include "scenes/MainGamePanels.h"
+
+#include <string>
+#include <vector>
+
+#include "game/GameController.h"
+#include "game/PlayerController.h"
+#include "platform/engine/Engine.h"
+#include "platform/present/Button.h"
+#include "platform/present/Camera.h"
+#include "platform/present/CanvasScaler.h"
+#include "platform/present/Image.h"
+#include "platform/present/RectTransform.h"
+#include "scenes/FieldLayout.h"
+#include "scenes/SceneKit.h"
+#include "ui/OffUI.h"
+#include "ui/PanelCongration.h"
+#include "ui/PanelGameplay.h"
+#include "ui/PanelGemNext.h"
+#include "ui/PanelLose.h"
+#include "ui/PanelNewUnlock.h"
+#include "ui/PanelRewardConfim.h"
+#include "ui/PanelSetting.h"
+#include "ui/PanelTutorial.h"
+#include "ui/SafeArea.h"
+#include "ui/SafeAreaPanel.h"
+#include "ui/UIController.h"
+#include "ui/UIMeage.h"
+
+namespace zv {
+namespace {
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Color kInk{0.25f, 0.2f, 0.3f, 1};
+constexpr Color kMuted{0.45f, 0.4f, 0.5f, 1};
+constexpr Color kCardFace{1, 0.98f, 0.94f, 1};
+constexpr Color kBackdrop{0, 0, 0, 0.55f};
+constexpr Color kOnText{1, 1, 1, 1};
+constexpr Color kPrimary{0.36f, 0.62f, 0.95f, 1};  // plain actions
+constexpr Color kVideo{0.33f, 0.73f, 0.45f, 1};    // actions paid by a video
+constexpr Color kDecline{0.62f, 0.6f, 0.66f, 1};   // cancel, no thanks
+constexpr Vec2 kWideButton{700, 140};
+constexpr Vec2 kButton{520, 130};
+// How far the backdrop reaches past the safe area, canvas units: beyond any screen edge.
+constexpr float kBackdropOverscan = 4000;
+
+// A full-screen object under the canvas whose rectangle follows the safe area.
+SceneObject& SafeRoot(Engine& e, SceneObject& canvas, std::string name) {
+  SceneObject& root = kit::Fill(e, canvas, std::move(name));
+  root.AddComponent<SafeAreaPanel>();
+  return root;
+}
+
+SceneObject& Caption(Engine& e, SceneObject& parent, std::string name, std::string text, Vec2 offset, Vec2 size,
+                     int fontSize, Color color = kInk, bool bold = false) {
+  SceneObject& o = kit::Element(e, parent, std::move(name), kCentre, offset, size);
+  kit::Label(o, std::move(text), fontSize, color, Text::Alignment::MiddleCenter, bold);
+  return o;
+}
+
+// A hidden panel: safe-area root, dimming backdrop, card of `cardHeight` and a title at its top.
+SceneObject& PanelCard(Engine& e, SceneObject& canvas, std::string name, std::string title, float cardHeight) {
+  SceneObject& panel = SafeRoot(e, canvas, std::move(name));
+  SceneObject& backdrop = kit::Fill(e, panel, "Dim");
+  backdrop.GetComponent<RectTransform>()->SetOffsets({-kBackdropOverscan, -kBackdropOverscan},
+                                                     {kBackdropOverscan, kBackdropOverscan});
+  kit::Picture(backdrop, "dim", kBackdrop, true);
+  kit::Picture(kit::Element(e, panel, "Card", kCentre, {0, 0}, {880, cardHeight}), "card", kCardFace, true);
+  Caption(e, panel, "Title", std::move(title), {0, cardHeight / 2 - 90}, {820, 110}, 72, kInk, true);
+  panel.SetActive(false);
+  return panel;
+}
+
+// A button named after its handler, wired to `handler` of `target`.
+template <class T>
+SceneObject& Action(Engine& e, SceneObject& parent, std::string name, std::string caption, Vec2 offset, Vec2 size,
+                    Color face, T& target, void (T::*handler)(), int fontSize = 48) {
+  SceneObject& o = kit::Element(e, parent, std::move(name), kCentre, offset, size);
+  kit::ButtonWith(o, std::move(caption), face, kOnText, fontSize).Wire(Ref<T>(&target), handler);
+  return o;
+}
+
+// ---------------------------------------------------------------- menu row
+
+void MakeMenu(Engine& e, PanelGameplay& menu) {
+  SceneObject& row = menu.object();
+  // A column down the right edge, below the dropper's height, so a held ball is never covered.
+  constexpr Vec2 kSize{200, 90};
+  constexpr float kTop = -340, kStep = 110;
+  int slot = 0;
+  auto place = [&](std::string name, std::string caption, Color face) -> SceneObject& {
+    SceneObject& o = kit::Element(e, row, std::move(name), {1, 1}, {-24, kTop - kStep * slot++}, kSize);
+    kit::ButtonWith(o, std::move(caption), face, kOnText, 34);
+    return o;
+  };
+  SceneObject& hide = place("BtnOffUI", "Menu", kMuted);
+  OffUI* toggle = &hide.AddComponent<OffUI>();
+  hide.GetComponent<Button>()->Wire(Ref<OffUI>(toggle), &OffUI::BtnOffUI);
+  struct Entry {
+    const char* name;
+    const char* caption;
+    Color face;
+    void (PanelGameplay::*handler)();
+  };
+  const Entry entries[] = {{"BtnSetting", "Settings", kPrimary, &PanelGameplay::BtnSetting},
+                           {"BtnTutorial", "Tutorial", kPrimary, &PanelGameplay::BtnTutorial},
+                           {"BtnGemNext", "Swap", kVideo, &PanelGameplay::BtnGemNext},
+                           {"BtnRung", "Shake", kVideo, &PanelGameplay::BtnRung}};
+  for (const Entry& entry : entries) {
+    SceneObject& o = place(entry.name, entry.caption, entry.face);
+    o.GetComponent<Button>()->Wire(Ref<PanelGameplay>(&menu), entry.handler);
+    toggle->objOff.push_back(o.ref());
+  }
+}
+
+// ---------------------------------------------------------------- settings and tutorial
+
+void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
+  SceneObject& panel = PanelCard(e, canvas, "PanelSetting", "Settings", 760);
+  auto& settings = panel.AddComponent<PanelSetting>();
+  struct Row {
+    const char* label;
+    float y;
+    const char *onName, *offName;
+    void (PanelSetting::*onHandler)();
+    void (PanelSetting::*offHandler)();
+    ObjectRef PanelSetting::*onFace;
+    ObjectRef PanelSetting::*offFace;
+  };
+  const Row rows[] = {
+      {"Music", 120, "BtnMusicOn", "BtnMusicOff", &PanelSetting::BtnMusicOn, &PanelSetting::BtnMusicOff,
+       &PanelSetting::musicOn, &PanelSetting::musicOff},
+      {"Sound", -40, "BtnSoundOn", "BtnSoundOff", &PanelSetting::BtnSoundOn, &PanelSetting::BtnSoundOff,
+       &PanelSetting::soundOn, &PanelSetting::soundOff},
+  };
+  constexpr Vec2 kSwitch{260, 110};
+  for (const Row& r : rows) {
+    SceneObject& label = kit::Element(e, panel, std::string(r.label) + "Label", kCentre, {-150, r.y}, {360, 110});
+    kit::Label(label, r.label, 56, kInk, Text::Alignment::MiddleLeft, true);
+    // The two faces of the switch share one place; the shown one says the state.
+    SceneObject& on = Action(e, panel, r.onName, "ON", {210, r.y}, kSwitch, kVideo, settings, r.onHandler, 52);
+    SceneObject& off = Action(e, panel, r.offName, "OFF", {210, r.y}, kSwitch, kDecline, settings, r.offHandler, 52);
+    off.SetActive(false);
+    settings.*r.onFace = on.ref();
+    settings.*r.offFace = off.ref();
+  }
+  Action(e, panel, "BtnExit", "Close", {0, -260}, kButton, kPrimary, settings, &PanelSetting::BtnExit);
+  menu.panelSetting = panel.ref();
+}
+
+// One step of the tutorial: a row at height `y` with pictures on the left and text on the right.
+SceneObject& TutorialStep(Engine& e, SceneObject& panel, int number, float y, std::string text) {
+  SceneObject& step = kit::Element(e, panel, "Step" + std::to_string(number), kCentre, {0, y}, {880, 300});
+  SceneObject& words = kit::Element(e, step, "Text", {0.5f, 0.5f}, {200, 0}, {440, 280});
+  kit::Label(words, std::move(text), 40, kInk, Text::Alignment::MiddleLeft);
+  return step;
+}
+
+void MakeTutorial(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
+  SceneObject& panel = PanelCard(e, canvas, "PanelTutorial", "How to play", 1400);
+  auto& tutorial = panel.AddComponent<PanelTutorial>();
+  constexpr Vec2 kLeft{0.5f, 0.5f};
+
+  SceneObject& aim = TutorialStep(e, panel, 1, 370, "1. Drag to aim the ball.\nLift your finger\nto drop it.");
+  kit::Picture(kit::Element(e, aim, "Dropper", kLeft, {-230, 70}, {140, 24}), "dropper", field::kDropperColor);
+  kit::BallPicture(e, aim, "Ball", 2, kLeft, {-230, -20}, 110);
+
+  SceneObject& merge =
+      TutorialStep(e, panel, 2, 0, "2. Two balls with the\nsame number merge\ninto the next one.");
+  kit::BallPicture(e, merge, "BallA", 2, kLeft, {-390, 0}, 90);
+  Caption(e, merge, "Plus", "+", {-310, 0}, {60, 90}, 56, kInk, true);
+  kit::BallPicture(e, merge, "BallB", 2, kLeft, {-230, 0}, 90);
+  Caption(e, merge, "Equals", "=", {-150, 0}, {60, 90}, 56, kInk, true);
+  kit::BallPicture(e, merge, "BallC", 4, kLeft, {-60, 0}, 110);
+
+  SceneObject& lose = TutorialStep(e, panel, 3, -370, "3. Keep the balls\nbelow the red line,\nor the game is over.");
+  kit::Picture(kit::Element(e, lose, "Line", kLeft, {-230, 60}, {340, 12}), "line", field::kLoseLineColor);
+  kit::BallPicture(e, lose, "BallA", 8, kLeft, {-300, -40}, 110);
+  kit::BallPicture(e, lose, "BallB", 16, kLeft, {-170, -40}, 120);
+
+  Action(e, panel, "BtnExit", "Got it", {0, -600}, kButton, kPrimary, tutorial, &PanelTutorial::BtnExit);
+  menu.panelTutorial = panel.ref();
+}
+
+// ---------------------------------------------------------------- reward offers
+
+void MakeShakeOffer(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
+  SceneObject& panel = PanelCard(e, canvas, "PanelRewardConfim", "Shake the field?", 760);
+  auto& offer = panel.AddComponent<PanelRewardConfim>();
+  Caption(e, panel, "Text", "Watch a video to bounce the board\nand shake the balls loose.", {0, 130}, {820, 160},
+          42, kMuted);
+  Action(e, panel, "BtnConfirm", "Watch video: shake", {0, -70}, kWideButton, kVideo, offer,
+         &PanelRewardConfim::BtnConfirm);
+  Action(e, panel, "BtnCancel", "Cancel", {0, -250}, kButton, kDecline, offer, &PanelRewardConfim::BtnCancel);
+  menu.panelConfirm = panel.ref();
+}
+
+void MakeSwapOffer(Engine& e, SceneObject& canvas, PanelGameplay& menu, GameController& game) {
+  SceneObject& panel = PanelCard(e, canvas, "PanelGemNext", "Swap your ball?", 760);
+  auto& offer = panel.AddComponent<PanelGemNext>();
+  offer.player = game.player;
+  Caption(e, panel, "Text", "Watch a video to swap the ball you hold\nfor the next ball shown.", {0, 130},
+          {820, 160}, 42, kMuted);
+  Action(e, panel, "BtnConfirm", "Watch video: swap", {0, -70}, kWideButton, kVideo, offer,
+         &PanelGemNext::BtnConfirm);
+  Action(e, panel, "BtnCancel", "Cancel", {0, -250}, kButton, kDecline, offer, &PanelGemNext::BtnCancel);
+  menu.panelGemNext = panel.ref();
+}
+
+// ---------------------------------------------------------------- milestones
+
+void MakeCongratulation(Engine& e, SceneObject& canvas, GameController& game) {
+  SceneObject& panel = PanelCard(e, canvas, "PanelCongration", "Congratulations!", 980);
+  auto& congra = panel.AddComponent<PanelCongration>();
+  Caption(e, panel, "Text", "Watch a video to drop\nthis bonus ball:", {0, 250}, {820, 140}, 44, kMuted);
+  for (auto [tier, slot] : {std::pair{64, &PanelCongration::m64}, std::pair{128, &PanelCongration::m128},
+                            std::pair{256, &PanelCongration::m256}, std::pair{512, &PanelCongration::m512}}) {
+    SceneObject& pic = kit::BallPicture(e, panel, "m" + std::to_string(tier), tier, kCentre, {0, 40}, 240);
+    pic.SetActive(false);
+    congra.*slot = pic.ref();
+  }
+  Action(e, panel, "WatchAds", "Watch video: get the ball", {0, -180}, {760, 140}, kVideo, congra,
+         &PanelCongration::WatchAds, 44);
+  Action(e, panel, "BtnExit", "No thanks", {0, -360}, kButton, kDecline, congra, &PanelCongration::BtnExit);
+  game.panelCongration = panel.ref();
+}
+
+void MakeNewUnlock(Engine& e, SceneObject& canvas, GameController& game) {
+  SceneObject& panel = PanelCard(e, canvas, "PanelNewUnlock", "New ball unlocked!", 900);
+  auto& unlock = panel.AddComponent<PanelNewUnlock>();
+  struct Milestone {
+    int tier;
+    ObjectRef PanelNewUnlock::*panelSlot;
+    ObjectRef GameController::*gameSlot;
+  };
+  const Milestone milestones[] = {{128, &PanelNewUnlock::effect128, &GameController::effect128},
+                                  {256, &PanelNewUnlock::effect256, &GameController::effect256},
+                                  {512, &PanelNewUnlock::effect512, &GameController::effect512},
+                                  {1024, &PanelNewUnlock::effect1024, &GameController::effect1024}};
+  for (const Milestone& m : milestones) {
+    const std::string number = std::to_string(m.tier);
+    SceneObject& effect = kit::Element(e, panel, "effect" + number, kCentre, {0, 40}, {820, 480});
+    kit::Picture(kit::Element(e, effect, "Glow", kCentre, {0, 40}, {380, 380}), "glow",
+                 {1, 0.9f, 0.5f, 0.45f});
+    kit::BallPicture(e, effect, "Ball", m.tier, kCentre, {0, 40}, 300);
+    Caption(e, effect, "Text", "You made your first " + number + "!", {0, -200}, {820, 80}, 44, kMuted);
+    effect.SetActive(false);
+    unlock.*m.panelSlot = effect.ref();
+    game.*m.gameSlot = effect.ref();
+  }
+  Action(e, panel, "BtnExit", "Close", {0, -330}, kButton, kPrimary, unlock, &PanelNewUnlock::BtnExit);
+  game.panelNewUnlock = panel.ref();
+}
+
+// ---------------------------------------------------------------- the loss
+
+SceneObject& MakeLose(Engine& e, SceneObject& canvas) {
+  SceneObject& panel = PanelCard(e, canvas, "PanelLose", "Game over", 820);
+  auto& lose = panel.AddComponent<PanelLose>();
+  if (SceneObject* burst = e.Find("EffectBurst"); burst && burst->isTemplate()) lose.effect = burst->ref();
+  Caption(e, panel, "Text", "The balls reached the red line.", {0, 190}, {820, 80}, 42, kMuted);
+  Action(e, panel, "BtnContinue", "Watch video to continue", {0, 20}, kWideButton, kVideo, lose, &PanelLose::BtnContinue, 44);
+  Caption(e, panel, "ContinueHint", "Clears some balls, keeps your score", {0, -80}, {820, 60}, 34, kMuted);
+  Action(e, panel, "BtnReplay", "Replay", {0, -250}, kButton, kPrimary, lose, &PanelLose::BtnReplay);
+  return panel;
+}
+
+// The score and next-ball preview move into a safe-area root too, clear of a notch.
+void FitHud(Engine& e, SceneObject& canvas) {
+  std::vector<SceneObject*> hud;
+  for (const ObjectRef& child : canvas.children())
+    if (SceneObject* o = child.get()) hud.push_back(o);
+  SceneObject& root = SafeRoot(e, canvas, "Hud");
+  for (SceneObject* o : hud) o->SetParent(&root, false);
+}
+
+}  // namespace
+
+void BuildMainGamePanels(Engine& e, SceneObject& canvas, GameController& game) {
+  canvas.AddComponent<SafeArea>();
+  canvas.AddComponent<UIController>();
+  auto& scaling = canvas.AddComponent<UIMeage>();
+  scaling.can = canvas.GetComponent<CanvasScaler>();
+  if (SceneObject* cam = e.Find("Main Camera")) scaling.mainCamera = cam->GetComponent<Camera>();
+  FitHud(e, canvas);
+
+  SceneObject& row = SafeRoot(e, canvas, "PanelGameplay");
+  auto& menu = row.AddComponent<PanelGameplay>();
+  MakeMenu(e, menu);
+
+  MakeSettings(e, canvas, menu);
+  MakeTutorial(e, canvas, menu);
+  MakeSwapOffer(e, canvas, menu, game);
+  MakeShakeOffer(e, canvas, menu);
+  // A merge may open both: the announcement is drawn over the offer.
+  MakeCongratulation(e, canvas, game);
+  MakeNewUnlock(e, canvas, game);
+  SceneObject& lose = MakeLose(e, canvas);
+  game.panelLose = lose.ref();  // the loss opens the lose panel directly
+}
+
+}  // namespace zv

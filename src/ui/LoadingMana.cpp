@@ -1,0 +1,33 @@
+#include "ui/LoadingMana.h"
+
+#include "ads/AppOpenAdManager.h"
+#include "platform/present/Image.h"
+
+namespace zv {
+
+void LoadingMana::OnStart() {
+  currentTime = 0;
+  isShowAOA = false;
+}
+
+float LoadingMana::fill() const {
+  if (const Image* img = imgFill.get()) return img->fillAmount();
+  return timeLoad > 0 ? Clamp01(currentTime / timeLoad) : 1.0f;
+}
+
+void LoadingMana::OnFrame() {
+  speed = Random::Game().Range(kMinSpeed, kMaxSpeed);
+  if (timeLoad > currentTime) {
+    currentTime += Time::deltaTime() * speed;
+    if (Image* img = imgFill.get()) img->SetFillAmount(currentTime / timeLoad);
+  }
+  if (!isShowAOA && fill() > kOfferAt) {
+    AppOpenAdManager::Instance().ShowAdIfAvailable();
+    isShowAOA = true;
+  }
+  if (fill() == 1.0f) LoadScene();
+}
+
+void LoadingMana::LoadScene() { Engine::Current().LoadScene("MainGame"); }
+
+}  // namespace zv

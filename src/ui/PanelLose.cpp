@@ -1,0 +1,49 @@
+#include "ui/PanelLose.h"
+
+#include <vector>
+
+#include "game/GameController.h"
+#include "storage/AudioManager.h"
+
+namespace zv {
+
+void PanelLose::OnShow() { Opened(&AudioManager::lose); }
+
+void PanelLose::BtnReplay() {
+  AskInterstitial();
+  GameController& game = GameController::Instance();
+  game.RemoveObject();
+  game.Init();
+  Close();
+}
+
+void PanelLose::OffPanel() {
+  AskInterstitial();
+  Close();
+}
+
+void PanelLose::Grant() {
+  BounceField();
+  DeleteObj();
+}
+
+void PanelLose::DeleteObj() {
+  // Destruction waits for the end of the frame, so the list stays valid through the loop.
+  const std::vector<ObjectRef> balls = GameController::Instance().object().children();
+  const int n = static_cast<int>(balls.size());
+  for (int i = 0; i < n; ++i) {
+    SceneObject* ball = balls[static_cast<std::size_t>(Random::Game().Range(0, n))].get();
+    if (!ball) continue;
+    Engine::Current().Destroy(ball);
+    SpawnEffect(effect, ball->transform().position());
+  }
+}
+
+void PanelLose::SpawnEffect(const ObjectRef& obj, Vec3 pos) {
+  const SceneObject* tmpl = obj.get();
+  if (!tmpl) return;
+  SceneObject& fx = Engine::Current().Instantiate(*tmpl, pos, 0);
+  Engine::Current().Destroy(&fx, kEffectSeconds);
+}
+
+}  // namespace zv

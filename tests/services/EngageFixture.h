@@ -1,0 +1,130 @@
+// A launchable app for the engagement tests: an engine set up as the app sets it up (data
+// folder, shipped configuration, services, scenes), a set device clock, and a boot scene with
+// the engagement components. Relaunch starts a fresh engine on the same data folder, as a
+// restart of the app would. A recording scheduler can stand in for the local one, so that
+// tests see every record handed over, including those the local scheduler would refuse.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/services/NotificationScheduler.h"
+#include "platform/services/Services.h"
+#include "platform/services/StoreTestSupport.h"
+#include "scenes/Scenes.h"
+#include "services/HandleFireBase.h"
+#include "services/NotificationController.h"
+#include "ui/RootManager.h"
+
+namespace zv::testing {
+
+// One call made on the scheduler.
+struct SchedulerCall {
+  enum class Kind { Schedule, CancelAll, Cancel };
+  Kind kind;
+  NotificationParams params;  // Schedule
+  int id = 0;                 // Cancel
+};
+
+class RecordingScheduler final : public NotificationScheduler {
+ public:
+  explicit RecordingScheduler(std::vector<SchedulerCall>& calls) : calls_(calls) {}
+  bool Schedule(const NotificationParams& params) override {
+    calls_.push_back({SchedulerCall::Kind::Schedule, params, 0});
+    return params.delaySeconds > 0;
+  }
+  void CancelAll() override { calls_.push_back({SchedulerCall::Kind::CancelAll, {}, 0}); }
+  void Cancel(int id) override { calls_.push_back({SchedulerCall::Kind::Cancel, {}, id}); }
+
+ private:
+  std::vector<SchedulerCall>& calls_;
+};
+
+class EngageFixture : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60;
+  static constexpr const char* kBootScene = "EngageBoot";
+
+  // What the boot scene holds.
+  struct Boot {
+    bool fireBase = true;
+    bool notifications = true;
+    bool testFlag = false;  // RootManager::isTestNotifile
+    bool recordNotifications = true;
+  };
+
+  EngageFixture() { Log::SetEcho(false); }
+  ~EngageFixture() override { engine.reset(); }
+
+  // Starts the app at local time `at` on the data folder and loads the boot scene.
+  void Launch(LocalDateTime at, std::uint64_t seed = 1) {
+    engine.reset();
+    launchedAt = at;
+    EngineConfig config;
+    config.seed = seed;
+    config.app.dataDir = data.path();
+    config.app.configDir = ZELVORA_DATA_DIR;
+    engine = std::make_unique<Engine>(config);
+    engine->clock().Set(at, engine->unscaledTime());
+    Services& services = engine->System<Services>();
+    if (boot.recordNotifications) services.UseNotifications(std::make_unique<RecordingScheduler>(calls));
+    RegisterScenes(*engine);
+    engine->RegisterScene(kBootScene, [this](Engine& e) { BuildBoot(e); });
+    logMark = Log::Next();
+    calls.clear();
+    engine->LoadScene(kBootScene);
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Step(kFrame);
+  }
+  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
+
+  Services& services() { return engine->System<Services>(); }
+
+  // Texts of the log lines since the launch, with "E: " before error lines.
+  std::vector<std::string> LogSinceLaunch() const {
+    std::vector<std::string> lines;
+    for (const LogLine& l : Log::Since(logMark)) lines.push_back((l.level == LogLevel::Error ? "E: " : "") + l.text);
+    return lines;
+  }
+  bool Logged(const std::string& text) const {
+    for (const std::string& l : LogSinceLaunch())
+      if (l == text) return true;
+    return false;
+  }
+
+  // The records handed to the scheduler since the launch, in order.
+  std::vector<NotificationParams> Scheduled() const {
+    std::vector<NotificationParams> out;
+    for (const SchedulerCall& c : calls)
+      if (c.kind == SchedulerCall::Kind::Schedule) out.push_back(c.params);
+    return out;
+  }
+  // Local time a record is due, from the launch time and its delay.
+  LocalDateTime FireOf(const NotificationParams& p) const {
+    return LocalDateTime::FromSeconds(launchedAt.ToSeconds() + static_cast<std::int64_t>(p.delaySeconds));
+  }
+
+  ScratchFolder data;
+  Boot boot;
+  NotificationData days;  // the boot scene's notification days
+  std::vector<SchedulerCall> calls;
+  std::unique_ptr<Engine> engine;
+  LocalDateTime launchedAt;
+  std::int64_t logMark = 0;
+
+ private:
+  void BuildBoot(Engine& e) {
+    auto& root = e.CreateObject("RootManager").AddComponent<RootManager>();
+    root.isTestNotifile = boot.testFlag;
+    if (boot.fireBase) e.CreateObject("HandleFireBase").AddComponent<HandleFireBase>();
+    if (boot.notifications) e.CreateObject("NotificationController").AddComponent<NotificationController>().notificationData = days;
+  }
+};
+
+}  // namespace zv::testing
