@@ -5,6 +5,8 @@
 #include "app/commands/ServicesCommands.h"
 #include "app/commands/StorageCommands.h"
 #include "app/commands/MergeCommands.h"
+#include "app/commands/PresentCommands.h"
+#include "app/commands/ScreenCommands.h"
 #include "platform/headless/EngineCommands.h"
 
 namespace zv {
@@ -12,6 +14,8 @@ namespace zv {
 void RegisterDriverCommands(CommandRegistry& registry) {
   RegisterEngineCommands(registry);
   RegisterMergeCommands(registry);
+  RegisterPresentCommands(registry);
+  RegisterScreenCommands(registry);
   RegisterServicesCommands(registry);
   RegisterAdsCommands(registry);
   RegisterStorageCommands(registry);
