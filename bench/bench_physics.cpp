@@ -1,10 +1,15 @@
 // Frame cost of a field of piled circles through the engine and its physics system,
 // against raw Box2D stepping the same bodies with the same settings; and the cost of
-// an empty engine frame.
+// an empty engine frame. `--write-layout=FILE` also writes the scene (walls, circles,
+// settings) as JSON, so that the peer engines in bench/peers/ step exactly this scene.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -18,8 +23,12 @@ namespace {
 
 constexpr float kHalfWidth = 4.5f;  // a 9 m wide field...
 constexpr float kFloor = -8.0f;     // ...whose visible part is 16 m tall
-// The side walls go on up so that even 1000 circles (about 90 m of pile) stay in.
-constexpr float kWallTop = 200.0f;
+// The side walls go on up so that even 3000 circles (about 270 m of pile, dropped from
+// rows up to 520 m high) stay in.
+constexpr float kWallTop = 1000.0f;
+constexpr float kGravityScale = 3.0f;
+constexpr float kFriction = 0.4f;
+constexpr int kSizes[] = {100, 300, 1000, 3000};
 constexpr float kStep = 0.02f;
 constexpr int kSettleSteps = 300;
 constexpr int kTimedSteps = 400;
@@ -53,7 +62,7 @@ void PileThroughEngine(benchmark::State& state) {
   for (const Circle& c : Layout(static_cast<int>(state.range(0)))) {
     zv::SceneObject& o = engine.CreateObject("ball");
     o.transform().SetPosition({c.x, c.y, 0});
-    o.AddComponent<zv::Rigidbody2D>().SetGravityScale(3);
+    o.AddComponent<zv::Rigidbody2D>().SetGravityScale(kGravityScale);
     o.AddComponent<zv::CircleCollider2D>(c.radius);
   }
   for (int i = 0; i < kSettleSteps; ++i) engine.Step(kStep);
@@ -71,7 +80,7 @@ void PileRawBox2D(benchmark::State& state) {
     edge.SetTwoSided(wall[0], wall[1]);
     b2FixtureDef fixture;
     fixture.shape = &edge;
-    fixture.friction = 0.4f;
+    fixture.friction = kFriction;
     fixture.density = 1.0f;
     body->CreateFixture(&fixture);
   }
@@ -79,14 +88,14 @@ void PileRawBox2D(benchmark::State& state) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position.Set(c.x, c.y);
-    def.gravityScale = 3.0f;
+    def.gravityScale = kGravityScale;
     def.angularDamping = 0.05f;
     b2Body* body = world.CreateBody(&def);
     b2CircleShape circle;
     circle.m_radius = c.radius;
     b2FixtureDef fixture;
     fixture.shape = &circle;
-    fixture.friction = 0.4f;
+    fixture.friction = kFriction;
     fixture.density = 1.0f;
     body->CreateFixture(&fixture);
     b2MassData mass;
@@ -119,11 +128,62 @@ double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 // same simulation (the engine's run is bit-identical to the raw one). The fastest
 // repetition is the least disturbed by other work on the machine.
 void PileArgs(benchmark::internal::Benchmark* b) {
-  b->Arg(100)->Arg(300)->Arg(1000)->Iterations(kTimedSteps)->Repetitions(5)->ReportAggregatesOnly(true);
+  for (int n : kSizes) b->Arg(n);
+  b->Iterations(kTimedSteps)->Repetitions(5)->ReportAggregatesOnly(true);
   b->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(PileThroughEngine)->Apply(PileArgs);
 BENCHMARK(PileRawBox2D)->Apply(PileArgs);
 BENCHMARK(EmptyFrame);
 BENCHMARK(EmptyFrameWithPhysics);
-BENCHMARK_MAIN();
+
+namespace {
+
+// The scene as JSON: {"halfWidth", "floor", "wallTop", "step", "settleSteps", "timedSteps",
+// "gravity", "gravityScale", "friction", "circles": {"100": [[x, y, radius], ...], ...}}.
+bool WriteLayout(const char* path) {
+  std::ofstream out(path);
+  out << "{\"halfWidth\": " << kHalfWidth << ", \"floor\": " << kFloor << ", \"wallTop\": " << kWallTop
+      << ", \"step\": " << kStep << ", \"settleSteps\": " << kSettleSteps << ", \"timedSteps\": " << kTimedSteps
+      << ", \"gravity\": 9.81, \"gravityScale\": " << kGravityScale << ", \"friction\": " << kFriction
+      << ", \"circles\": {";
+  const char* comma = "";
+  for (int n : kSizes) {
+    out << comma << "\"" << n << "\": [";
+    comma = ", ";
+    const char* inner = "";
+    char buf[96];
+    for (const Circle& c : Layout(n)) {
+      // %.9g reads back as the same float.
+      std::snprintf(buf, sizeof buf, "%s[%.9g, %.9g, %.9g]", inner, c.x, c.y, c.radius);
+      out << buf;
+      inner = ", ";
+    }
+    out << "]";
+  }
+  out << "}}\n";
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Our own flag is taken out before Google Benchmark sees the command line.
+  int kept = 0;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--write-layout=", 15) == 0) {
+      if (!WriteLayout(argv[i] + 15)) {
+        std::fprintf(stderr, "bench_physics: cannot write %s\n", argv[i] + 15);
+        return 1;
+      }
+      continue;
+    }
+    argv[kept++] = argv[i];
+  }
+  argc = kept;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

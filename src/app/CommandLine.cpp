@@ -25,6 +25,24 @@ double ParseFrameDuration(const std::string& text) {
   return value;
 }
 
+std::int64_t ParseCount(const std::string& name, const std::string& text) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < 1)
+    throw UsageError(name + " must be a whole number of at least 1, got '" + text + "'");
+  return value;
+}
+
+std::int64_t ParseFrames(const std::string& text) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < 0)
+    throw UsageError("--frames must be a whole number of frames, 0 or more, got '" + text + "'");
+  return value;
+}
+
 LocalDateTime ParseClock(const std::string& text) {
   const auto clock = LocalDateTime::Parse(text);
   if (!clock) throw UsageError("--clock must be a local date and time YYYY-MM-DDTHH:MM:SS, got '" + text + "'");
@@ -35,7 +53,7 @@ LocalDateTime ParseClock(const std::string& text) {
 
 LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
   LaunchOptions options;
-  bool help = false, drive = false;
+  bool help = false, drive = false, bot = false;
   // A subcommand comes first; the options after it are the usual ones.
   const bool notifications = !args.empty() && args.front() == "notifications";
   for (std::size_t i = notifications ? 1 : 0; i < args.size(); ++i) {
@@ -62,6 +80,16 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
       flag(options.headless);
     } else if (name == "--drive") {
       flag(drive);
+    } else if (name == "--bot") {
+      flag(bot);
+    } else if (name == "--runs") {
+      options.botRuns = ParseCount(name, value());
+    } else if (name == "--frames") {
+      // One option for the bot, the window and screenshots; each mode checks its own range.
+      options.frames = ParseFrames(value());
+      options.botFrames = *options.frames;
+    } else if (name == "--soak") {
+      flag(options.soak);
     } else if (name == "--seed") {
       options.seed = ParseSeed(value());
     } else if (name == "--data-dir") {
@@ -71,16 +99,39 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
       options.frameDuration = ParseFrameDuration(value());
     } else if (name == "--clock") {
       options.clock = ParseClock(value());
+    } else if (name == "--screenshot") {
+      options.screenshotPath = value();
+      if (options.screenshotPath.empty()) throw UsageError("--screenshot must name a PNG file to write");
+    } else if (name == "--script") {
+      options.scriptPath = value();
+      if (options.scriptPath.empty()) throw UsageError("--script must name a file of driver requests");
     } else {
       throw UsageError("unknown argument '" + args[i] + "' (see zelvora --help)");
     }
   }
   if (notifications && drive) throw UsageError("'notifications' cannot be combined with --drive");
-  // The headless backend is the only one that can be driven for now, so --drive implies it.
-  if (drive) options.headless = true;
+  if (notifications && bot) throw UsageError("'notifications' cannot be combined with --bot");
+  if (bot && drive) throw UsageError("--bot and --drive exclude each other");
+  if (options.botRuns && options.botFrames) throw UsageError("--runs and --frames exclude each other");
+  if (bot && options.frames && *options.frames < 1)
+    throw UsageError("--frames must be a whole number of at least 1 with --bot, got '0'");
+  if (!bot && (options.botRuns || options.soak)) throw UsageError(std::string(options.botRuns ? "--runs" : "--soak") + " needs --bot");
+  const bool screenshot = !options.screenshotPath.empty();
+  if (screenshot && (drive || bot || options.headless || notifications))
+    throw UsageError("--screenshot draws offscreen by itself; it cannot be combined with --headless, --drive, --bot "
+                     "or 'notifications'");
+  if (!bot && (options.frames || !options.scriptPath.empty()) && (drive || options.headless || notifications))
+    throw UsageError(std::string(options.frames ? "--frames" : "--script") +
+                     " goes with the window, --screenshot or --bot, not with --headless, --drive or 'notifications'");
+  if (bot && !options.scriptPath.empty()) throw UsageError("--script cannot be combined with --bot");
+  // The headless backend is the only one that can be driven for now, so --drive implies it;
+  // the bot plays headless too.
+  if (drive || bot) options.headless = true;
   options.mode = help            ? LaunchOptions::Mode::Help
                  : notifications ? LaunchOptions::Mode::Notifications
                  : drive         ? LaunchOptions::Mode::Drive
+                 : bot           ? LaunchOptions::Mode::Bot
+                 : screenshot    ? LaunchOptions::Mode::Screenshot
                                  : LaunchOptions::Mode::Play;
   return options;
 }
@@ -93,23 +144,38 @@ LaunchOptions CommandLine::Parse(int argc, const char* const* argv) {
 
 std::string CommandLine::Usage() {
   return "Usage:\n"
-         "  zelvora [--seed N] [--data-dir DIR]\n"
-         "      Play. (Until the window is built: a short headless demo, printed on standard output.)\n"
+         "  zelvora [--seed N] [--data-dir DIR] [--frames N] [--script FILE]\n"
+         "      Play in a window: mouse button or finger to aim and drop, Escape or closing the\n"
+         "      window to quit, F12 for a screenshot in the data folder. Without a display (or\n"
+         "      with --headless): a short headless demo, printed on standard output.\n"
+         "  zelvora --screenshot FILE [--frames N] [--script FILE] [--seed N] [--data-dir DIR]\n"
+         "      Run the game offscreen (no display needed): the script's requests first (their\n"
+         "      answers on standard output), then N frames (default 60), then write the game\n"
+         "      view to FILE as a PNG.\n"
          "  zelvora --headless --drive [--seed N] [--data-dir DIR] [--frame-dt S] [--clock YYYY-MM-DDTHH:MM:SS]\n"
          "      Automation driver: one JSON request per line on standard input, one JSON answer\n"
          "      per line on standard output. Ends at end of input or {\"cmd\": \"quit\"}.\n"
          "  zelvora notifications [--data-dir DIR]\n"
          "      Lists the scheduled local notifications: local fire time, id, title and text.\n"
+         "  zelvora --headless --bot [--seed N] [--runs N | --frames N] [--soak] [--data-dir DIR]\n"
+         "      The bot plays by itself: one line per run, then a summary. Default: one run.\n"
          "  zelvora --help\n"
          "\n"
          "Options:\n"
          "  --seed N        seed of the game's random generator (default 1)\n"
          "  --data-dir DIR  folder of everything the game stores (default: $XDG_DATA_HOME/zelvora or\n"
-         "                  ~/.local/share/zelvora; with --drive a new temporary folder, removed at exit)\n"
+         "                  ~/.local/share/zelvora; with --drive or --screenshot a new temporary\n"
+         "                  folder, removed at exit)\n"
          "  --frame-dt S    unscaled seconds per frame (default 1/60)\n"
          "  --clock T       the device's local time at start (default: the real local time)\n"
+         "  --frames N      frames to run: the window then closes by itself, the bot stops\n"
+         "  --script FILE   driver requests (one JSON object per line) to run right after launch\n"
+         "  --runs N        the bot stops after N finished runs\n"
+         "  --soak          the bot also checks every frame that no ball leaves the field, and that\n"
+         "                  resident memory stays flat; exit code 1 when either fails\n"
          "\n"
-         "Environment: ZELVORA_CONFIG_DIR overrides the folder of the shipped configuration.\n";
+         "Environment: ZELVORA_CONFIG_DIR overrides the folder of the shipped configuration; SDL's own\n"
+         "variables (SDL_VIDEODRIVER, SDL_AUDIODRIVER, SDL_RENDER_DRIVER) choose its drivers.\n";
 }
 
 }  // namespace zv

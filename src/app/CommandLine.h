@@ -1,5 +1,5 @@
-// The command line of `zelvora`: what to run and with which seed, data folder, frame length
-// and clock. Parsing only; nothing is created here.
+// The command line of `zelvora`: what to run (the window, a screenshot, the driver) and with
+// which seed, data folder, frame length and clock. Parsing only; nothing is created here.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -21,6 +21,8 @@ struct LaunchOptions {
   enum class Mode {
     Play,   // the game (until the window exists: a short headless demo)
     Drive,  // the automation driver on standard input and output
+    Bot,    // the bot plays by itself, headless, and reports on standard output
+    Screenshot,  // frames drawn offscreen, then the game view written as a PNG
     Help,   // the usage text
     Notifications,  // `zelvora notifications`: list the scheduled local notifications
   };
@@ -33,6 +35,17 @@ struct LaunchOptions {
   double frameDuration = 1.0 / 60.0;
   // Unset: the real local time.
   std::optional<LocalDateTime> clock;
+  // The bot's limits (0: unset; --runs and --frames exclude each other) and its soak checks.
+  std::int64_t botRuns = 0;
+  std::int64_t botFrames = 0;
+  bool soak = false;
+  // Screenshot mode: the PNG to write.
+  std::string screenshotPath;
+  // Window and screenshot: frames to run (the window then closes by itself); unset: until the
+  // player quits, or 60 frames before a screenshot.
+  std::optional<std::int64_t> frames;
+  // Window and screenshot: a file of driver requests (JSON Lines) run right after launch.
+  std::string scriptPath;
 };
 
 class CommandLine {

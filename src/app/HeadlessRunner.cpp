@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "app/Bot.h"
 #include "app/commands/Commands.h"
 #include "platform/headless/Driver.h"
 
@@ -33,6 +34,24 @@ int HeadlessRunner::Demo(std::ostream& out) {
     out << "> " << request << '\n' << "< " << driver.Answer(request) << '\n';
   }
   out.flush();
+  return 0;
+}
+
+int HeadlessRunner::PlayBot(const LaunchOptions& options, std::ostream& out) {
+  BotOptions bot;
+  bot.runs = options.botRuns;
+  bot.frames = options.botFrames;
+  bot.soak = options.soak;
+  const BotSummary summary = Bot(host_, bot, out).Play();
+  Bot::Print(summary, bot.soak, out);
+  return bot.soak && !summary.soakPassed() ? 1 : 0;
+}
+
+int HeadlessRunner::BotDemo(std::ostream& out) {
+  BotOptions bot;
+  bot.frames = kDemoFrames;
+  bot.runs = 1;
+  Bot::Print(Bot(host_, bot, out).Play(), false, out);
   return 0;
 }
 

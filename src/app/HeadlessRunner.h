@@ -1,6 +1,7 @@
 // Runs the game without a window: under the automation driver, or as the short scripted demo
 // that plain `zelvora` shows until the window exists.
 #pragma once
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@ class HeadlessRunner {
   int Drive(std::istream& in, std::ostream& out);
   // Runs DemoScript() through the driver, printing each request and its answer on `out`.
   int Demo(std::ostream& out);
+  // The bot plays within the command line's limits (--runs, --frames, --soak), printing a line
+  // per run and the summary on `out`. Returns 0, or 1 when a soak check failed.
+  int PlayBot(const LaunchOptions& options, std::ostream& out);
+  // What plain `zelvora` shows where there is no display: the bot plays one run (at most
+  // kDemoFrames frames), printing its lines on `out`. Returns 0.
+  int BotDemo(std::ostream& out);
+  static constexpr std::int64_t kDemoFrames = 36000;  // ten minutes of game time at 60 Hz
 
   // The demo's requests: a scripted drop once the game offers the commands for one, then the
   // run's state (or, before the game exists, the scene).

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowRunner.h"
 #include "platform/services/NotificationSchedule.h"
 
 int main(int argc, char** argv) {
@@ -32,12 +33,33 @@ int main(int argc, char** argv) {
   }
   try {
     const bool drive = options.mode == zv::LaunchOptions::Mode::Drive;
+    const bool bot = options.mode == zv::LaunchOptions::Mode::Bot;
+    const bool screenshot = options.mode == zv::LaunchOptions::Mode::Screenshot;
     // Declared first so that it is removed only after the game has shut down.
-    const zv::DataFolder data = !options.dataDir.empty() ? zv::DataFolder::At(options.dataDir)
-                                : drive                  ? zv::DataFolder::Temporary()
-                                                         : zv::DataFolder::UserDefault();
+    const zv::DataFolder data = !options.dataDir.empty()     ? zv::DataFolder::At(options.dataDir)
+                                : drive || bot || screenshot ? zv::DataFolder::Temporary()
+                                                             : zv::DataFolder::UserDefault();
+    if (bot) return zv::HeadlessRunner(options, data.path()).PlayBot(options, std::cout);
+    if (screenshot) {
+      zv::WindowRunner::UseOffscreenDrivers();
+      try {
+        return zv::WindowRunner(options, data.path(), true).Screenshot(std::cout);
+      } catch (const zv::WindowUnavailable& e) {
+        std::cerr << "zelvora: cannot draw offscreen: " << e.what() << '\n';
+        return 1;
+      }
+    }
     if (!drive) {
-      std::cerr << "zelvora: the window is not built yet; running a short headless demo instead\n";
+      if (!options.headless) {
+        try {
+          zv::WindowRunner window(options, data.path(), false);
+          return window.Play(std::cout);
+        } catch (const zv::WindowUnavailable& e) {
+          std::cerr << "zelvora: " << e.what()
+                    << "; running the headless demo instead (to play, start it in a desktop session, or install "
+                       "xvfb and run it under xvfb-run)\n";
+        }
+      }
       return zv::HeadlessRunner(options, data.path()).Demo(std::cout);
     }
     zv::AnswerStream answers;

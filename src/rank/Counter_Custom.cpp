@@ -1,6 +1,8 @@
 // Label refreshes and the counting tweens of a rank row.
 #include "rank/Counter_Custom.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,6 +10,10 @@
 #include "platform/present/Text.h"
 
 namespace zv {
+namespace {
+// Widest padding an alignment may ask for: a format is scene data, not a way to allocate.
+constexpr std::size_t kMaxWidth = 256;
+}  // namespace
 
 std::string Counter_Custom::Format(const std::string& pattern, const std::string& argument) {
   std::string out;
@@ -26,15 +32,17 @@ std::string Counter_Custom::Format(const std::string& pattern, const std::string
       continue;
     }
     // "{0[,alignment][:format]}": the format part cannot change text; alignment pads it.
-    const std::string spec = pattern.substr(i + 2, close - i - 2);
-    const std::string alignment = spec.empty() || spec[0] != ',' ? std::string() : spec.substr(1, spec.find(':') - 1);
-    if (!spec.empty() && spec[0] != ',' && spec[0] != ':') {  // "{01}" and the like: not argument 0
+    const std::string tail = pattern.substr(i + 2, close - i - 2);
+    const std::string alignment = tail.empty() || tail[0] != ',' ? std::string() : tail.substr(1, tail.find(':') - 1);
+    if (!tail.empty() && tail[0] != ',' && tail[0] != ':') {  // "{01}" and the like: not argument 0
       out += c;
       ++i;
       continue;
     }
-    const int width = alignment.empty() ? 0 : std::atoi(alignment.c_str());
-    const std::size_t pad = static_cast<std::size_t>(std::abs(width));
+    int width = 0;
+    std::from_chars(alignment.data(), alignment.data() + alignment.size(), width);
+    const std::size_t pad =
+        std::min<std::size_t>(static_cast<std::size_t>(std::llabs(static_cast<long long>(width))), kMaxWidth);
     std::string field = argument;
     if (field.size() < pad) {
       const std::string fill(pad - field.size(), ' ');

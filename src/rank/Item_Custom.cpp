@@ -28,6 +28,10 @@ void Item_Custom::HideContent() {
   if (SceneObject* o = content.get()) o->SetActive(false);
 }
 
+void Item_Custom::SetHighlighted(bool on) {
+  if (SceneObject* o = highlight.get()) o->SetActive(on);
+}
+
 void Item_Custom::ShowContent() {
   if (SceneObject* o = content.get()) o->SetActive(true);
 }

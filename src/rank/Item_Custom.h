@@ -17,6 +17,7 @@ class Item_Custom : public Component {
   Ref<Text> username;
   Ref<Counter_Custom> placeCounter;  // the row's rank and score labels
   int score = 0;                     // read through Sorce only
+  ObjectRef highlight;               // optional mark shown on the player's row only
 
   // Name from the record, then SetRank(rank).
   void Initialize(const PlayerInfo& playerInfo, int rank);
@@ -29,6 +30,8 @@ class Item_Custom : public Component {
   void HideContent();
   void ShowContent();
   int Sorce() const { return score; }
+  // Shows or hides the player's mark, when the row has one.
+  void SetHighlighted(bool on);
 };
 
 }  // namespace zv

@@ -1,22 +1,20 @@
 // The loading screen: title, a few of the game's balls, the bar LoadingMana fills, and the
-// app-wide objects. The ad overlays hang under AdsManager so they survive with it and are
-// drawn over every later scene.
+// app-wide objects (RootManager here, the ad objects from AdsObjects).
 #include "scenes/LoadingScene.h"
 
 #include <string>
 
-#include "ads/AdsManager.h"
-#include "ads/AppOpenAdManager.h"
-#include "platform/ads/AdServices.h"
 #include "platform/engine/Engine.h"
-#include "platform/present/Button.h"
 #include "platform/present/Camera.h"
 #include "platform/present/CanvasScaler.h"
 #include "platform/present/EventSystem.h"
 #include "platform/present/Image.h"
 #include "platform/present/RectTransform.h"
 #include "platform/services/PlainPrefs.h"
+#include "scenes/AdsObjects.h"
 #include "scenes/SceneKit.h"
+#include "services/HandleFireBase.h"
+#include "services/NotificationController.h"
 #include "ui/LoadingMana.h"
 #include "ui/RootManager.h"
 #include "ui/SafeArea.h"
@@ -46,36 +44,6 @@ void MakeRoot(Engine& e) {
                                     {"isShowAoA", &RootManager::isShowAoA, true},
                                     {"isTestNotifile", &RootManager::isTestNotifile, false}};
   for (const Flag& f : kFlags) root.*f.field = prefs.GetBool(std::string(kRootFlagPrefix) + f.name, f.shipped);
-}
-
-// A full-screen dimmed overlay with a message, hidden until the ad code shows it.
-SceneObject& Overlay(Engine& e, SceneObject& canvas, std::string name, std::string message) {
-  SceneObject& overlay = kit::Fill(e, canvas, std::move(name));
-  kit::Picture(overlay, "dim", {0, 0, 0, 0.7f}, true);
-  SceneObject& box = kit::Fill(e, overlay, "SafeArea");
-  box.AddComponent<SafeAreaPanel>();
-  kit::Label(kit::Element(e, box, "Text", kCentre, {0, 0}, {900, 160}), std::move(message), 56, {1, 1, 1, 1},
-             Text::Alignment::MiddleCenter, true);
-  overlay.SetActive(false);
-  return overlay;
-}
-
-void MakeAds(Engine& e) {
-  const AdConfig& config = e.System<AdServices>().config();
-  SceneObject& holder = e.CreateObject("AdsManager");
-  auto& ads = holder.AddComponent<AdsManager>();
-  ads.MaxSdkKey = config.mediation.sdkKey;
-  SceneObject& canvas = kit::Canvas(e, "AdsCanvas", 100, 0, &holder);
-  SceneObject& waiting = Overlay(e, canvas, "LoadingAds", "Loading video…");
-  SceneObject& close =
-      kit::Element(e, *waiting.FindChild("SafeArea"), "btn_X_ads", {1, 1}, {-40, -40}, {120, 120});
-  ads.btn_X_ads = &kit::ButtonWith(close, "X", {0.9f, 0.9f, 0.9f, 1}, kInk, 60);
-  ads._loadingAds = waiting.ref();
-  ads.loadAd_ResumeApp = Overlay(e, canvas, "LoadingResume", "Loading…").ref();
-
-  auto& appOpen = e.CreateObject("AppOpenAdManager").AddComponent<AppOpenAdManager>();
-  appOpen.AD_UNIT_ID_ANDROID = config.second.appOpen.id;
-  appOpen.AD_UNIT_ID_IOS = config.second.appOpenIosId;
 }
 
 void MakeScreen(Engine& e) {
@@ -116,11 +84,19 @@ void MakeScreen(Engine& e) {
   e.CreateObject("EventSystem").AddComponent<EventSystem>();
 }
 
+// The app-wide services starter, and the launch's notification schedule from the shipped days.
+void MakeServices(Engine& e) {
+  e.CreateObject("HandleFireBase").AddComponent<HandleFireBase>();
+  auto& notifications = e.CreateObject("NotificationController").AddComponent<NotificationController>();
+  notifications.notificationData = NotificationData::Load(e.application().configDir(), e.application().dataDir());
+}
+
 }  // namespace
 
 void BuildLoadingScene(Engine& engine) {
   MakeRoot(engine);
-  MakeAds(engine);
+  MakeServices(engine);
+  BuildAdsObjects(engine);
   MakeScreen(engine);
 }
 

@@ -170,11 +170,11 @@ void MakeTutorial(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
 
   SceneObject& merge =
       TutorialStep(e, panel, 2, 0, "2. Two balls with the\nsame number merge\ninto the next one.");
-  kit::BallPicture(e, merge, "BallA", 2, kLeft, {-390, 0}, 90);
-  Caption(e, merge, "Plus", "+", {-310, 0}, {60, 90}, 56, kInk, true);
-  kit::BallPicture(e, merge, "BallB", 2, kLeft, {-230, 0}, 90);
-  Caption(e, merge, "Equals", "=", {-150, 0}, {60, 90}, 56, kInk, true);
-  kit::BallPicture(e, merge, "BallC", 4, kLeft, {-60, 0}, 110);
+  kit::BallPicture(e, merge, "BallA", 2, kLeft, {-395, 0}, 90);
+  Caption(e, merge, "Plus", "+", {-320, 0}, {60, 90}, 56, kInk, true);
+  kit::BallPicture(e, merge, "BallB", 2, kLeft, {-245, 0}, 90);
+  Caption(e, merge, "Equals", "=", {-170, 0}, {60, 90}, 56, kInk, true);
+  kit::BallPicture(e, merge, "BallC", 4, kLeft, {-90, 0}, 110);
 
   SceneObject& lose = TutorialStep(e, panel, 3, -370, "3. Keep the balls\nbelow the red line,\nor the game is over.");
   kit::Picture(kit::Element(e, lose, "Line", kLeft, {-230, 60}, {340, 12}), "line", field::kLoseLineColor);
@@ -271,8 +271,8 @@ SceneObject& MakeLose(Engine& e, SceneObject& canvas) {
 // The score and next-ball preview move into a safe-area root too, clear of a notch.
 void FitHud(Engine& e, SceneObject& canvas) {
   std::vector<SceneObject*> hud;
-  for (const ObjectRef& child : canvas.children())
-    if (SceneObject* o = child.get()) hud.push_back(o);
+  for (const char* name : {"Score", "Next"})
+    if (SceneObject* o = canvas.FindChild(name)) hud.push_back(o);
   SceneObject& root = SafeRoot(e, canvas, "Hud");
   for (SceneObject* o : hud) o->SetParent(&root, false);
 }
@@ -299,7 +299,7 @@ void BuildMainGamePanels(Engine& e, SceneObject& canvas, GameController& game) {
   MakeCongratulation(e, canvas, game);
   MakeNewUnlock(e, canvas, game);
   SceneObject& lose = MakeLose(e, canvas);
-  game.panelLose = lose.ref();  // the loss opens the lose panel directly
+  game.panelLose = lose.ref();  // a loss opens the lose panel, unless a rank list is put first
 }
 
 }  // namespace zv

@@ -24,6 +24,7 @@
 #include "platform/present/SpriteRenderer.h"
 #include "scenes/FieldLayout.h"
 #include "scenes/MainGamePanels.h"
+#include "scenes/RankPanels.h"
 #include "scenes/SceneKit.h"
 #include "storage/AudioManager.h"
 
@@ -274,8 +275,7 @@ void BuildMainGameScene(Engine& e) {
   MakeWalls(e);
   const ObjectRef lose = MakeLoseTrigger(e);
   const Templates t = MakeTemplates(e);
-  AudioManager& audio = MakeAudio(e);
-  (void)audio;
+  MakeAudio(e);
 
   SceneObject& controller = e.CreateObject("GameController");
   auto& game = controller.AddComponent<GameController>();
@@ -301,7 +301,10 @@ void BuildMainGameScene(Engine& e) {
 
   SceneObject& canvas = kit::Canvas(e, "Canvas", 0);
   MakeHud(e, canvas, game);
+  // The rank button and list come before the panels, so an open panel's backdrop covers them.
+  const RankPanels rank = BuildRankPanels(e, canvas);
   BuildMainGamePanels(e, canvas, game);
+  OpenRankListAfterLoss(game, rank, canvas);
   e.CreateObject("EventSystem").AddComponent<EventSystem>();
 }
 

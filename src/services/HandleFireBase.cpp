@@ -1,6 +1,5 @@
-// The services start in a fixed order: dependency check (answered on the main thread), then
-// analytics, then the remote defaults and one fetch. Only the fetch completion leaves the
-// main thread, so it is a static function that sees the service and the log, never this object.
+// Only the fetch completion leaves the main thread, so it is a static function that sees the
+// remote-configuration service and the log, never this object or any scene state.
 #include "services/HandleFireBase.h"
 
 #include <cstdint>

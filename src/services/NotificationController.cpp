@@ -1,6 +1,5 @@
-// The schedule is rebuilt as a whole: cancel everything, then hand over every entry again.
-// Random draws happen in a fixed order (the offset r, then per entry its minute and its text)
-// so that a seed and a clock give the same schedule on every run.
+// Random draws happen in a fixed order (the offset r, then per entry its minute and its text),
+// so that one seed and one clock give the same schedule on every run.
 #include "services/NotificationController.h"
 
 #include <cctype>

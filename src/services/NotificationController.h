@@ -1,6 +1,5 @@
-// Builds the daily local-notification schedule at launch from the configured days, and sends
-// the test notification when RootManager's test flag is set. Two plain preferences carry the
-// schedule's progress from launch to launch. Main thread only.
+// Builds the daily local-notification schedule at each launch from the configured days, and
+// sends the test notification when RootManager's test flag is set. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>

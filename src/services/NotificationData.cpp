@@ -15,7 +15,7 @@ namespace {
 using Json = JsonDocument::Json;
 using Pointer = JsonDocument::Pointer;
 
-std::string Name(const Pointer& at) { return "'" + at.to_string().substr(1) + "'"; }
+std::string Name(const Pointer& at) { return at.empty() ? "the file" : "'" + at.to_string().substr(1) + "'"; }
 
 const Json& RequireKeys(const JsonDocument& doc, const Pointer& at, std::initializer_list<std::string_view> keys) {
   const Json& obj = doc.RequireObject(at, keys);

@@ -1,6 +1,5 @@
-// The configured notification days: for each day a base id and its times, each time with an
-// hour and candidate titles and texts. Read from notifications.json of the shipped
-// configuration, which a file of the same name in the data folder replaces.
+// The configured notification days (base id, times with an hour and candidate titles and
+// texts), read from the shipped notifications.json or its replacement in the data folder.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,9 +1,11 @@
 #include "ui/PanelAnalytics.h"
 
+#include "services/HandleFireBase.h"
+
 namespace zv {
 
-// The analytics component is not part of the build yet; once it is, this forwards to
-// HandleFireBase::Instance->LogEventWithString when the instance exists.
-void LogPanelEvent(std::string_view /*eventName*/) {}
+void LogPanelEvent(std::string_view eventName) {
+  if (HandleFireBase* analytics = HandleFireBase::Instance.get()) analytics->LogEventWithString(eventName);
+}
 
 }  // namespace zv

@@ -73,6 +73,8 @@ class ZelvoraTest : public ::testing::Test {
     env["TMPDIR"] = tmp().string();
     env["XDG_DATA_HOME"] = (scratch_ / "xdg").string();
     env["ASAN_OPTIONS"] = "detect_leaks=1";
+    // Plain `zelvora` opens a window when it finds a display; these runs test the headless paths.
+    for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) env.erase(display);
     std::vector<std::string> envStrings;
     for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
     std::vector<char*> envp;

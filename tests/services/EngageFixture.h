@@ -1,8 +1,5 @@
-// A launchable app for the engagement tests: an engine set up as the app sets it up (data
-// folder, shipped configuration, services, scenes), a set device clock, and a boot scene with
-// the engagement components. Relaunch starts a fresh engine on the same data folder, as a
-// restart of the app would. A recording scheduler can stand in for the local one, so that
-// tests see every record handed over, including those the local scheduler would refuse.
+// A relaunchable app for the engagement tests: an engine set up as the app sets it up, a set
+// clock, a boot scene with the engagement components, and a scheduler that records every call.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -119,7 +119,9 @@ TEST_F(HandleFireBaseTest, FetchCompletionLinesFollowTheTaskAndTheFetchStatus) {
     const FetchInfo info = services().remoteConfig().info();
     const std::string statusLine =
         c.statusLine.empty() ? "Fetch throttled until " + info.throttledEndTime.ToIso() : c.statusLine;
-    if (c.served == ServedStatus::Throttled) EXPECT_EQ(statusLine, "Fetch throttled until 2025-03-10T10:00:01");
+    if (c.served == ServedStatus::Throttled) {
+      EXPECT_EQ(statusLine, "Fetch throttled until 2025-03-10T10:00:01") << "an hour after the answer";
+    }
 
     const auto lines = LogSinceLaunch();
     const auto task = std::find(lines.begin(), lines.end(), c.taskLine);

@@ -14,10 +14,7 @@ constexpr float kPi = 3.14159265358979f;
 
 SDL_Vertex Vertex(SDL_FPoint p, SDL_Color c) { return SDL_Vertex{p, c, SDL_FPoint{0, 0}}; }
 
-void Modulate(SDL_Texture* t, SDL_Color c) {
-  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(t, c.a);
-}
+void Modulate(SDL_Texture* t, SDL_Color c) { SDL_SetTextureAlphaMod(t, c.a); }
 
 }  // namespace
 
@@ -29,13 +26,16 @@ void ShapePainter::Clear() {
   discs_.clear();
 }
 
-const ShapePainter::Disc* ShapePainter::DiscFor(int halfPixels) {
-  auto it = discs_.find(halfPixels);
+const ShapePainter::Disc* ShapePainter::DiscFor(int halfPixels, SDL_Color color) {
+  const std::uint64_t key = (static_cast<std::uint64_t>(halfPixels) << 24) | (static_cast<std::uint64_t>(color.r) << 16) |
+                            (static_cast<std::uint64_t>(color.g) << 8) | color.b;
+  auto it = discs_.find(key);
   if (it == discs_.end()) {
     const float r = static_cast<float>(halfPixels) * 0.5f;
     const int size = 2 * static_cast<int>(std::ceil(r)) + 2;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
+    const Uint32 rgb = (static_cast<Uint32>(color.r) << 16) | (static_cast<Uint32>(color.g) << 8) | color.b;
     const float c = static_cast<float>(size) * 0.5f;
     for (int y = 0; y < size; ++y) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
@@ -43,17 +43,21 @@ const ShapePainter::Disc* ShapePainter::DiscFor(int halfPixels) {
         // Coverage of the pixel, approximated by its centre's distance to the rim.
         const float dx = static_cast<float>(x) + 0.5f - c, dy = static_cast<float>(y) + 0.5f - c;
         const float cover = std::clamp(r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-        row[x] = (static_cast<Uint32>(std::lround(cover * 255)) << 24) | 0x00FFFFFFu;
+        row[x] = (static_cast<Uint32>(std::lround(cover * 255)) << 24) | rgb;
       }
     }
     Disc disc{SDL_CreateTextureFromSurface(renderer_, s), size, frame_};
     SDL_FreeSurface(s);
     if (!disc.texture) return nullptr;
     SDL_SetTextureBlendMode(disc.texture, SDL_BLENDMODE_BLEND);
-    it = discs_.emplace(halfPixels, disc).first;
+    it = discs_.emplace(key, disc).first;
   }
   it->second.lastUsed = frame_;
   return &it->second;
+}
+
+void ShapePainter::BlendFor(SDL_Color color) {
+  SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void ShapePainter::Circle(SDL_FPoint centre, float radius, SDL_Color color) {
@@ -63,7 +67,7 @@ void ShapePainter::Circle(SDL_FPoint centre, float radius, SDL_Color color) {
     Pie({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius}, 0, 1, true, color);
     return;
   }
-  const Disc* disc = DiscFor(half);
+  const Disc* disc = DiscFor(half, color);
   if (!disc) return;
   Modulate(disc->texture, color);
   // Whole pixels: the texture's own soft edge is the anti-aliasing, so it is not resampled.
@@ -76,6 +80,7 @@ void ShapePainter::Circle(SDL_FPoint centre, float radius, SDL_Color color) {
 void ShapePainter::Rect(const SDL_FRect& rect, SDL_Color color) {
   if (color.a == 0 || rect.w <= 0 || rect.h <= 0) return;
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  BlendFor(color);
   SDL_RenderFillRectF(renderer_, &rect);
 }
 
@@ -86,8 +91,9 @@ void ShapePainter::RoundedRect(const SDL_FRect& rect, float radius, SDL_Color co
   const int x = static_cast<int>(std::lround(rect.x)), y = static_cast<int>(std::lround(rect.y));
   const int w = static_cast<int>(std::lround(rect.x + rect.w)) - x, h = static_cast<int>(std::lround(rect.y + rect.h)) - y;
   const int r = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(w, h) / 2);
-  const Disc* disc = r >= 1 && r <= kMaxDiscRadius ? DiscFor(2 * r) : nullptr;
+  const Disc* disc = r >= 1 && r <= kMaxDiscRadius ? DiscFor(2 * r, color) : nullptr;
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  BlendFor(color);
   if (!disc) {
     const SDL_Rect all{x, y, w, h};
     SDL_RenderFillRect(renderer_, &all);
@@ -109,6 +115,7 @@ void ShapePainter::Quad(const SDL_FPoint (&corners)[4], SDL_Color color) {
   const SDL_Vertex v[4] = {Vertex(corners[0], color), Vertex(corners[1], color), Vertex(corners[2], color),
                            Vertex(corners[3], color)};
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  BlendFor(color);
   SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
 }
 
@@ -128,6 +135,7 @@ void ShapePainter::Fan(SDL_FPoint centre, const std::vector<SDL_FPoint>& rim, SD
   vertices_.push_back(Vertex(centre, color));
   for (const SDL_FPoint& p : rim) vertices_.push_back(Vertex(p, color));
   for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
+  BlendFor(color);
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
 }

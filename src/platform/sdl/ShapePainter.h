@@ -1,8 +1,10 @@
 // Filled shapes for the renderer, in the current viewport's pixels (origin top-left):
-// anti-aliased discs and rounded corners from cached coverage textures (one per radius,
+// anti-aliased discs and rounded corners from cached textures (one per radius and colour,
 // made once and dropped when unused for a while), plain and rotated rectangles, thick
-// line segments and pie slices through SDL_RenderGeometry. Owns its textures; main thread;
-// the renderer must outlive it.
+// line segments and pie slices through SDL_RenderGeometry. Opaque fills skip blending, and
+// disc textures carry their colour rather than being tinted per draw: with the software
+// renderer either costs several times the plain copy. Owns its textures; main thread; the
+// renderer must outlive it.
 #pragma once
 #include <SDL.h>
 
@@ -43,13 +45,15 @@ class ShapePainter {
     int size = 0;  // square side, pixels; the disc is centred in it
     std::int64_t lastUsed = 0;
   };
-  // The coverage texture of a disc of radius halfPixels / 2.
-  const Disc* DiscFor(int halfPixels);
+  // The texture of a disc of radius halfPixels / 2 in the colour's red, green and blue.
+  const Disc* DiscFor(int halfPixels, SDL_Color color);
+  // Sets the draw blend mode for a fill of this colour.
+  void BlendFor(SDL_Color color);
   void Fan(SDL_FPoint centre, const std::vector<SDL_FPoint>& rim, SDL_Color color);
 
   SDL_Renderer* renderer_;
   std::int64_t frame_ = 0;
-  std::unordered_map<int, Disc> discs_;
+  std::unordered_map<std::uint64_t, Disc> discs_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<SDL_FPoint> rim_;

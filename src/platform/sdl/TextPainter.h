@@ -1,5 +1,6 @@
-// Text through SDL2_ttf: fonts opened per size, and each distinct text rendered once into a
-// white texture that the caller tints (colour and alpha modulation) and places. Textures not
+// Text through SDL2_ttf: fonts opened per size, and each distinct text rendered once, in its
+// colour, into a texture that the caller places (and fades with alpha modulation; a colour
+// baked in costs nothing per draw, a tint does with the software renderer). Textures not
 // asked for during a few frames are dropped, so a changing score does not pile up textures.
 // Owns its fonts and textures; main thread; needs TTF_Init and the renderer to outlive it.
 #pragma once
@@ -33,10 +34,11 @@ class TextPainter {
 
   bool available() const { return files_.has_value(); }
 
-  // `text` (UTF-8) with lines `lineHeight` pixels apart, broken at "\n" and, when `wrapWidth`
-  // is above 0, between words to fit that many pixels; each line aligned within the block.
-  // The texture stays valid until the next EndFrame.
-  Image Get(const std::string& text, float lineHeight, bool bold, int wrapWidth = 0, Align align = Align::Left);
+  // `text` (UTF-8) in `color` (its alpha is left to the caller), lines `lineHeight` pixels
+  // apart, broken at "\n" and, when `wrapWidth` is above 0, between words to fit that many
+  // pixels; each line aligned within the block. The texture stays valid until the next EndFrame.
+  Image Get(const std::string& text, float lineHeight, bool bold, SDL_Color color, int wrapWidth = 0,
+            Align align = Align::Left);
 
   // Ends a frame: drops what has not been used lately.
   void EndFrame();

@@ -1,0 +1,100 @@
+// Drawing the game in the window backend, offscreen with SDL's software renderer: one frame
+// of the play scene with 60 balls and its interface, drawn and presented (the target is under
+// 4 ms), and a whole window frame (engine step, sound, drawing) on the same board.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/commands/Commands.h"
+#include "game/GameController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/headless/Driver.h"
+#include "platform/sdl/SdlHost.h"
+#include "scenes/GameSounds.h"
+#include "scenes/Scenes.h"
+
+namespace zv {
+namespace {
+
+constexpr int kBalls = 60;
+
+// The play scene in a hidden window with a board of kBalls balls of the five droppable
+// tiers, laid out so that no two of a kind touch.
+struct Board {
+  std::string dir;
+  CommandRegistry registry;
+  std::unique_ptr<SdlHost> host;
+
+  Board() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Log::SetEcho(false);
+    std::string pattern = (std::filesystem::temp_directory_path() / "zv-bench-XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
+    RegisterDriverCommands(registry);
+    WindowOptions options;
+    options.hidden = true;
+    options.fixedFrames = true;
+    options.clips = [](AudioClip& clip, int rate) { GameSounds::Make(clip, rate); };
+    AppLauncher launcher{[this] {
+                           EngineConfig config;
+                           config.app.dataDir = dir;
+                           config.app.configDir = ZELVORA_DATA_DIR;
+                           return std::make_unique<Engine>(config);
+                         },
+                         [this](Engine& e) {
+                           registry.RunLaunchHooks(e);
+                           RegisterScenes(e);
+                           e.LoadScene(kStartScene);
+                         }};
+    host = std::make_unique<SdlHost>(std::move(launcher), options);
+    Driver driver(registry, *host);
+    driver.Answer(R"({"cmd": "load_scene", "name": "MainGame"})");
+    driver.Answer(R"({"cmd": "frames", "n": 10})");
+    static constexpr int kTiers[] = {2, 4, 8, 16, 32};
+    for (int i = 0; i < kBalls; ++i) {
+      const int row = i / 6, col = i % 6;
+      driver.Answer(R"({"cmd": "spawn", "tier": )" + std::to_string(kTiers[i % 5]) +
+                    R"(, "x": )" + std::to_string(-4.5 + 1.8 * col) + R"(, "y": )" + std::to_string(-8.0 + 1.5 * row) +
+                    "}");
+    }
+    // Past the appear animation, so every ball is drawn at its full size.
+    host->StepFrames(18);
+  }
+  ~Board() {
+    host.reset();
+    std::filesystem::remove_all(dir);
+  }
+  int balls() {
+    GameController* game = host->engine().FindFirst<GameController>();
+    return game ? static_cast<int>(game->listObject.size()) : 0;
+  }
+};
+
+void BM_DrawFrameWithSixtyBallsAndTheInterface(benchmark::State& state) {
+  Board board;
+  for (auto _ : state) {
+    board.host->Draw();
+    SDL_RenderPresent(board.host->sdlRenderer());
+  }
+  state.counters["balls"] = board.balls();
+}
+BENCHMARK(BM_DrawFrameWithSixtyBallsAndTheInterface)->Unit(benchmark::kMillisecond);
+
+void BM_WholeWindowFrame(benchmark::State& state) {
+  Board board;
+  for (auto _ : state) board.host->StepFrames(1);
+  state.counters["balls"] = board.balls();
+}
+BENCHMARK(BM_WholeWindowFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zv
+
+BENCHMARK_MAIN();

@@ -1,0 +1,557 @@
+// The bot's play: one decision per frame (close an ad, answer a panel, aim and release,
+// or wait), its bookkeeping of the run, and the soak checks.
+#include "app/Bot.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <ostream>
+#include <tuple>
+
+#include "game/BallController.h"
+#include "game/GameController.h"
+#include "game/PlayerController.h"
+#include "platform/ads/AdServices.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/headless/CommandRegistry.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/present/Button.h"
+#include "platform/present/Camera.h"
+#include "platform/present/EventSystem.h"
+#include "platform/present/Pointer.h"
+#include "platform/present/RectTransform.h"
+#include "scenes/FieldLayout.h"
+#include "scenes/MainGameScene.h"
+#include "ui/RootManager.h"
+
+namespace zv {
+namespace {
+
+// A player reads a panel for a moment before tapping; also lets a panel's own delayed
+// buttons (the rank list's Next) appear.
+constexpr int kReadFrames = 20;
+// A panel without the expected button (a stand-in) is closed directly after this long.
+constexpr int kStuckPanelFrames = 600;
+// The start scene normally moves on by itself; after this long the bot loads the game.
+constexpr int kStartScenePatience = 1800;
+// Aiming gives up and releases where the dropper is after this many frames.
+constexpr int kAimFrames = 240;
+// The dropper counts as arrived this close to the target.
+constexpr float kArrived = 0.02f;
+// Released balls slower than this (m/s) count as at rest.
+constexpr float kRestSpeed = 0.5f;
+// Sideways step of the aiming search, world units.
+constexpr float kAimStep = 0.05f;
+
+// What the bot answers on each panel the game can show: the button to press.
+struct PanelAnswer {
+  const char* panel;
+  const char* adsOn;   // with ads on
+  const char* adsOff;  // with ads off (free rewards)
+};
+constexpr std::array<PanelAnswer, 8> kPanels{{
+    {"PanelLose", "BtnReplay", "BtnContinue"},
+    {"PaneLeaderBoard", "BtnNext", "BtnNext"},
+    {"PanelNewUnlock", "BtnExit", "BtnExit"},
+    {"PanelCongration", "BtnExit", "WatchAds"},
+    {"PanelRewardConfim", "BtnCancel", "BtnCancel"},
+    {"PanelGemNext", "BtnCancel", "BtnCancel"},
+    {"PanelSetting", "BtnExit", "BtnExit"},
+    {"PanelTutorial", "BtnExit", "BtnExit"},
+}};
+
+const PanelAnswer* AnswerFor(const std::string& name) {
+  for (const PanelAnswer& a : kPanels)
+    if (name == a.panel) return &a;
+  return nullptr;
+}
+
+// The shown object named `name` under `root` (itself included) that carries a button.
+SceneObject* ButtonUnder(SceneObject& root, const std::string& name) {
+  if (!root.activeInHierarchy()) return nullptr;
+  if (root.name() == name && root.GetComponent<Button>()) return &root;
+  for (const ObjectRef& child : root.children())
+    if (SceneObject* c = child.get())
+      if (SceneObject* found = ButtonUnder(*c, name)) return found;
+  return nullptr;
+}
+
+double ResidentMb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The process's peak resident memory (VmHWM), MB.
+double PeakResidentMb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  return 0;
+}
+
+void Mix(std::uint64_t& h, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) {
+    h ^= bytes[i];
+    h *= 0x100000001b3ull;
+  }
+}
+template <class T>
+void MixValue(std::uint64_t& h, T value) {
+  Mix(h, &value, sizeof value);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- summary
+
+int BotSummary::bestScore() const {
+  int best = 0;
+  for (const BotRun& r : runs) best = std::max(best, r.score);
+  return best;
+}
+
+double BotSummary::meanScore() const {
+  if (runs.empty()) return 0;
+  double sum = 0;
+  for (const BotRun& r : runs) sum += r.score;
+  return sum / static_cast<double>(runs.size());
+}
+
+int BotSummary::highestTier() const {
+  int best = 0;
+  for (const BotRun& r : runs) best = std::max(best, r.highestTier);
+  return best;
+}
+
+// ---------------------------------------------------------------- aiming
+
+float Bot::LandingY(const std::vector<BotBall>& balls, float x, float radius, int* touched) {
+  float best = -field::kCameraSize + radius;
+  int index = -1;
+  for (std::size_t i = 0; i < balls.size(); ++i) {
+    const BotBall& b = balls[i];
+    const float reach = b.radius + radius, dx = x - b.x;
+    if (std::fabs(dx) >= reach) continue;
+    const float y = b.y + std::sqrt(reach * reach - dx * dx);
+    if (y > best) {
+      best = y;
+      index = static_cast<int>(i);
+    }
+  }
+  if (touched) *touched = index;
+  return best;
+}
+
+float Bot::AimX(const std::vector<BotBall>& balls, int tier, float radius, float from) {
+  const float limit = PlayerController::kClampX;
+  std::vector<float> xs;
+  for (float x = -limit; x <= limit + 1e-4f; x += kAimStep) xs.push_back(std::min(x, limit));
+  for (const BotBall& b : balls)
+    if (b.tier == tier) xs.push_back(Clamp(b.x, -limit, limit));
+
+  // Merge candidates rank by: nearly straight over the partner first (a glancing touch
+  // can still roll away before the pile settles), then lowest, then least travel.
+  using Key = std::tuple<int, float, float>;
+  bool haveMerge = false, havePlain = false;
+  Key bestMerge{}, bestPlain{};
+  float mergeX = 0, plainX = 0;
+  for (float x : xs) {
+    int touched = -1;
+    const float y = LandingY(balls, x, radius, &touched);
+    const float travel = std::fabs(x - from);
+    if (touched >= 0 && balls[static_cast<std::size_t>(touched)].tier == tier) {
+      const BotBall& b = balls[static_cast<std::size_t>(touched)];
+      const Key key{std::fabs(x - b.x) <= 0.5f * (b.radius + radius) ? 0 : 1, y, travel};
+      if (!haveMerge || key < bestMerge) {
+        haveMerge = true;
+        bestMerge = key;
+        mergeX = x;
+      }
+    } else {
+      const Key key{0, y, travel};
+      if (!havePlain || key < bestPlain) {
+        havePlain = true;
+        bestPlain = key;
+        plainX = x;
+      }
+    }
+  }
+  return haveMerge ? mergeX : plainX;
+}
+
+int Bot::TierOf(const SceneObject& object) {
+  const std::string& tag = object.tag();
+  if (!tag.starts_with("Ball") || tag.size() == 4) return 0;
+  int tier = 0;
+  const auto [end, ec] = std::from_chars(tag.data() + 4, tag.data() + tag.size(), tier);
+  return ec == std::errc() && end == tag.data() + tag.size() ? tier : 0;
+}
+
+std::uint64_t Bot::WorldHash(Engine& engine) {
+  struct Body {
+    std::uint64_t serial;
+    float x, y, rotation;
+  };
+  std::vector<Body> bodies;
+  engine.ForEachObject([&](SceneObject& o) {
+    if (o.isTemplate() || !o.GetComponent<Rigidbody2D>()) return;
+    const Vec3 p = o.transform().position();
+    bodies.push_back({o.serial(), p.x, p.y, o.transform().rotation()});
+  });
+  std::sort(bodies.begin(), bodies.end(), [](const Body& a, const Body& b) { return a.serial < b.serial; });
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (const Body& b : bodies) {
+    MixValue(h, b.serial);
+    MixValue(h, b.x);
+    MixValue(h, b.y);
+    MixValue(h, b.rotation);
+  }
+  const GameController* game = engine.FindFirst<GameController>();
+  MixValue(h, game ? game->scorce : -1);
+  MixValue(h, engine.frameCount());
+  return h;
+}
+
+// ---------------------------------------------------------------- play
+
+Bot::Bot(DriverHost& host, BotOptions options, std::ostream& out)
+    : host_(host), options_(options), out_(out) {
+  run_.number = 1;
+}
+
+Engine& Bot::engine() const { return host_.engine(); }
+
+bool Bot::Done() const {
+  const std::int64_t runs = options_.runs > 0 ? options_.runs : options_.frames > 0 ? 0 : 1;
+  if (runs > 0 && static_cast<std::int64_t>(summary_.runs.size()) >= runs) return true;
+  return options_.frames > 0 && engine().frameCount() >= options_.frames;
+}
+
+BotSummary Bot::Play() {
+  const auto start = std::chrono::steady_clock::now();
+  while (!Done()) Frame();
+  summary_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (GameController* game = Game()) run_.score = game->scorce;
+  if (run_.drops > 0) summary_.runs.push_back(run_);
+  summary_.frames = engine().frameCount();
+  summary_.hash = WorldHash(engine());
+  summary_.peakRssMb = PeakResidentMb();
+  if (!rss_.empty()) {
+    const std::size_t tenth = std::max<std::size_t>(1, rss_.size() / 10);
+    summary_.rssFirstTenthMb = *std::max_element(rss_.begin(), rss_.begin() + static_cast<std::ptrdiff_t>(tenth));
+    summary_.rssLastTenthMb = *std::max_element(rss_.end() - static_cast<std::ptrdiff_t>(tenth), rss_.end());
+    // Flat: what the last tenth holds at its fullest is within 2 MB or 5 % of the first's.
+    const double allowance = std::max(2.0, 0.05 * summary_.rssFirstTenthMb);
+    summary_.memoryFlat = summary_.rssLastTenthMb <= summary_.rssFirstTenthMb + allowance;
+  }
+  return summary_;
+}
+
+void Bot::Print(const BotSummary& s, bool soak, std::ostream& out) {
+  const std::ios::fmtflags flags = out.flags();
+  const std::size_t finished =
+      static_cast<std::size_t>(std::count_if(s.runs.begin(), s.runs.end(), [](const BotRun& r) { return r.finished; }));
+  out << std::fixed << std::setprecision(1) << "bot: " << s.runs.size() << " runs";
+  if (finished != s.runs.size()) out << " (" << s.runs.size() - finished << " cut at the frame limit)";
+  out << ", best score " << s.bestScore() << ", mean score " << s.meanScore() << ", highest tier " << s.highestTier()
+      << ", " << s.drops << " drops, " << s.frames << " frames in " << std::setprecision(2) << s.wallSeconds << " s ("
+      << std::setprecision(0) << s.framesPerSecond() << " frames/s), hash 0x" << std::hex << std::setw(16)
+      << std::setfill('0') << s.hash << std::dec << std::setfill(' ') << '\n';
+  if (soak) {
+    out << std::setprecision(3) << "soak: " << s.escapes << " escapes (deepest overshoot " << s.worstOvershoot
+        << "), resident memory " << std::setprecision(1) << s.rssFirstTenthMb << " MB in the first tenth, "
+        << s.rssLastTenthMb << " MB in the last (" << (s.memoryFlat ? "flat" : "GROWING") << "), peak " << s.peakRssMb
+        << " MB: " << (s.soakPassed() ? "passed" : "FAILED") << '\n';
+  } else {
+    out << std::setprecision(1) << "bot: peak resident memory " << s.peakRssMb << " MB\n";
+  }
+  out.flush();
+  out.flags(flags);
+}
+
+GameController* Bot::Game() {
+  if (engine().sceneName() != kMainGameScene) {
+    game_.Reset();
+    return nullptr;
+  }
+  if (!game_) {
+    game_ = engine().FindFirst<GameController>();
+    if (GameController* g = game_.get()) CollectPanels(*g);
+  }
+  return game_.get();
+}
+
+void Bot::CollectPanels(const GameController& game) {
+  panels_.clear();
+  engine().ForEachObject([&](SceneObject& o) {
+    if (AnswerFor(o.name())) panels_.push_back(o.ref());
+  });
+  // Whatever the scene gives the controller as its lose panel counts too.
+  for (const ObjectRef& p : {game.panelLose, game.panelCongration, game.panelNewUnlock})
+    if (p && std::find(panels_.begin(), panels_.end(), p) == panels_.end()) panels_.push_back(p);
+}
+
+void Bot::Step() {
+  host_.StepFrames(1);
+  ++sinceDrop_;
+  if (GameController* game = Game()) {
+    Observe(*game);
+    if (options_.soak) CheckEscapes(*game);
+  }
+  if (options_.rssEvery > 0 && engine().frameCount() % options_.rssEvery == 0) SampleMemory();
+}
+
+void Bot::Frame() {
+  if (HandleAd()) return Step();
+  GameController* game = Game();
+  if (!game) {
+    // A start scene that never moves on by itself (or a scene the game left to) is skipped.
+    if (++startFrames_ >= kStartScenePatience && engine().HasScene(kMainGameScene)) {
+      Log::Info("bot: the start scene did not move on; loading \"MainGame\"");
+      engine().LoadScene(kMainGameScene);
+      startFrames_ = 0;
+    }
+    return Step();
+  }
+  startFrames_ = 0;
+  if (HandlePanels(*game)) return;
+  if (game->isPlay) return Step();
+  PlayTurn(*game);
+}
+
+bool Bot::HandleAd() {
+  AdServices* ads = engine().FindSystem<AdServices>();
+  if (!ads) return false;
+  const std::optional<FullscreenAdView> ad = ads->fullscreenAd();
+  if (!ad) return false;
+  // Watch a video to its reward, then close whatever is on screen once it can be closed.
+  if (ad->rewardDue()) ads->EarnReward(ad->network, ad->format);
+  else if (ad->closeShown() && !(ad->rewarded && !ad->rewardEarned)) ads->CloseAd(ad->network, ad->format);
+  return true;
+}
+
+bool Bot::HandlePanels(GameController& game) {
+  SceneObject* open = nullptr;
+  for (const ObjectRef& p : panels_)
+    if (SceneObject* o = p.get(); o && o->activeInHierarchy()) {
+      open = o;
+      break;
+    }
+  if (!open) {
+    openPanel_.Reset();
+    return false;
+  }
+  if (openPanel_ != open->ref()) {
+    openPanel_ = open->ref();
+    panelFrames_ = 0;
+    // A finger still down from aiming comes up over the panel, where the dropper ignores it.
+    if (phase_ == Phase::Aim) Finger(static_cast<int>(PointerPhase::Up), targetX_);
+    phase_ = Phase::Wait;
+  }
+  if (++panelFrames_ < kReadFrames) {
+    Step();
+    return true;
+  }
+  const bool isLose = open->ref() == game.panelLose || open->name() == "PanelLose";
+  const PanelAnswer* answer = AnswerFor(open->name());
+  const bool adsOff = !RootManager::ShowAds();
+  std::string choice = answer ? (adsOff ? answer->adsOff : answer->adsOn) : "";
+  if (isLose && (!adsOff || run_.continues >= options_.continuesPerRun || !ButtonUnder(*open, "BtnContinue")))
+    choice = "BtnReplay";
+  SceneObject* button = choice.empty() ? nullptr : ButtonUnder(*open, choice);
+  if (!button && answer && choice != answer->adsOn) button = ButtonUnder(*open, answer->adsOn);
+  if (button) {
+    const bool replay = isLose && button->name() == "BtnReplay";
+    if (replay) FinishRun(game);
+    if (isLose && button->name() == "BtnContinue") ++run_.continues;
+    Press(*button);
+    panelFrames_ = 0;
+    return true;
+  }
+  if (panelFrames_ < kStuckPanelFrames) {
+    Step();
+    return true;
+  }
+  // A stand-in panel without its buttons: do what its button would.
+  Log::Info("bot: " + open->name() + " offers no button to press; closing it directly");
+  if (isLose) ReplayDirectly(game, *open);
+  else open->SetActive(false);
+  panelFrames_ = 0;
+  Step();
+  return true;
+}
+
+void Bot::ReplayDirectly(GameController& game, SceneObject& panel) {
+  FinishRun(game);
+  game.Lose_Replay();
+  panel.SetActive(false);
+  game.OnPlay();
+}
+
+void Bot::FinishRun(GameController& game) {
+  run_.score = game.scorce;
+  run_.finished = true;
+  out_ << "run " << run_.number << ": score " << run_.score << ", highest tier " << run_.highestTier << ", merges "
+       << run_.merges << ", drops " << run_.drops << ", continues " << run_.continues << ", frame "
+       << engine().frameCount() << '\n';
+  out_.flush();
+  summary_.runs.push_back(run_);
+  run_ = BotRun{};
+  run_.number = static_cast<int>(summary_.runs.size()) + 1;
+  seen_ = 0;
+}
+
+void Bot::Press(SceneObject& button) {
+  // As a finger would: down and up over the button's centre on two frames. When something
+  // covers it, the press goes to the button itself.
+  const RectTransform* rect = button.GetComponent<RectTransform>();
+  const Vec2 at = rect ? rect->ScreenRect().center() : Vec2{};
+  const EventSystem* events = EventSystem::Current();
+  Button* target = button.GetComponent<Button>();
+  if (!rect || !events || events->ButtonAt(at) != target) {
+    if (target) target->Click();
+    return Step();
+  }
+  Pointer::Current().SetRaw(PointerPhase::Down, at);
+  Step();
+  Pointer::Current().SetRaw(PointerPhase::Up, at);
+  Step();
+}
+
+void Bot::Finger(int phase, float worldX) {
+  const Camera* cam = Camera::Main();
+  if (!cam) return;
+  const Vec3 screen = cam->WorldToScreenPoint({worldX, fingerY_, 0});
+  Pointer::Current().SetRaw(static_cast<PointerPhase>(phase), {screen.x, screen.y});
+}
+
+std::vector<BotBall> Bot::Field(const GameController& game) const {
+  const PlayerController* player = game.player.get();
+  const ObjectRef held = player ? player->ballSpawn : ObjectRef{};
+  std::vector<BotBall> balls;
+  for (const ObjectRef& ref : game.listObject) {
+    const SceneObject* o = ref.get();
+    if (!o || o->destroyPending() || ref == held) continue;
+    const int tier = TierOf(*o);
+    if (tier == 0) continue;
+    const auto* col = o->GetComponent<CircleCollider2D>();
+    const Vec3 p = o->transform().position();
+    balls.push_back({p.x, p.y, col ? col->radius() : field::TierOf(tier).radius, tier});
+  }
+  return balls;
+}
+
+bool Bot::FieldAtRest(const GameController& game) const {
+  const PlayerController* player = game.player.get();
+  for (const ObjectRef& ref : game.listObject) {
+    const SceneObject* o = ref.get();
+    if (!o || (player && ref == player->ballSpawn)) continue;
+    if (const auto* rb = o->GetComponent<Rigidbody2D>()) {
+      const Vec2 v = rb->velocity();
+      if (v.x * v.x + v.y * v.y > kRestSpeed * kRestSpeed) return false;
+    }
+  }
+  return true;
+}
+
+void Bot::PlayTurn(GameController& game) {
+  PlayerController* player = game.player.get();
+  SceneObject* held = player ? player->ballSpawn.get() : nullptr;
+  if (phase_ == Phase::Wait) {
+    if (held && !held->destroyPending() && (sinceDrop_ >= options_.settleFrames || FieldAtRest(game))) {
+      const int tier = TierOf(*held);
+      const auto* col = held->GetComponent<CircleCollider2D>();
+      const float radius = col ? col->radius() : field::TierOf(tier).radius;
+      const float from = player->transform().position().x;
+      targetX_ = AimX(Field(game), tier, radius, from);
+      // A finger height over the field with no interface element under it.
+      fingerY_ = 0;
+      if (const EventSystem* events = EventSystem::Current(); events && Camera::Main()) {
+        std::vector<RaycastResult> hits;
+        for (float y : {0.0f, -3.0f, -6.0f, 3.0f}) {
+          const Vec3 s = Camera::Main()->WorldToScreenPoint({targetX_, y, 0});
+          events->RaycastAll({s.x, s.y}, hits);
+          fingerY_ = y;
+          if (hits.empty()) break;
+        }
+      }
+      Finger(static_cast<int>(PointerPhase::Down), targetX_);
+      phase_ = Phase::Aim;
+      aimFrames_ = 0;
+    }
+    return Step();
+  }
+  // Aiming: hold until the dropper is over the target, then let go.
+  if (!held) {
+    Finger(static_cast<int>(PointerPhase::Up), targetX_);
+    phase_ = Phase::Wait;
+    return Step();
+  }
+  const float x = player->transform().position().x;
+  if (std::fabs(x - targetX_) > kArrived && ++aimFrames_ < kAimFrames) {
+    Finger(static_cast<int>(PointerPhase::Move), targetX_);
+    return Step();
+  }
+  const ObjectRef ball = held->ref();
+  Finger(static_cast<int>(PointerPhase::Up), targetX_);
+  Step();
+  phase_ = Phase::Wait;
+  if (player->ballSpawn != ball) {
+    ++run_.drops;
+    ++summary_.drops;
+    sinceDrop_ = 0;
+  }
+}
+
+void Bot::Observe(GameController& game) {
+  const std::vector<ObjectRef>& list = game.listObject;
+  if (list.size() < seen_) seen_ = 0;
+  const PlayerController* player = game.player.get();
+  for (std::size_t i = seen_; i < list.size(); ++i) {
+    const SceneObject* o = list[i].get();
+    if (!o) continue;
+    run_.highestTier = std::max(run_.highestTier, TierOf(*o));
+    // Merge products are made children of the controller at once; dropped balls are held first.
+    if ((!player || list[i] != player->ballSpawn) && o->parent() == &game.object()) ++run_.merges;
+  }
+  seen_ = list.size();
+}
+
+void Bot::CheckEscapes(const GameController& game) {
+  const PlayerController* player = game.player.get();
+  for (const ObjectRef& ref : game.listObject) {
+    const SceneObject* o = ref.get();
+    if (!o || (player && ref == player->ballSpawn)) continue;
+    const auto* col = o->GetComponent<CircleCollider2D>();
+    if (!col) continue;
+    const Vec3 p = o->transform().position();
+    const float r = col->radius();
+    const float over = std::max(std::fabs(p.x) + r - field::kHalfWidth, -field::kCameraSize - (p.y - r));
+    if (over > summary_.worstOvershoot) summary_.worstOvershoot = over;
+    // Out: the centre has passed a wall or the floor (contacts may sink a ball a little
+    // into the edge, never by its radius).
+    if (over >= r) {
+      ++summary_.escapes;
+      if (summary_.escapes <= 10)
+        Log::Error("bot: ball " + std::to_string(o->serial()) + " (" + o->tag() + ") left the field at (" +
+                   std::to_string(p.x) + ", " + std::to_string(p.y) + ") in frame " +
+                   std::to_string(engine().frameCount()));
+    }
+  }
+}
+
+void Bot::SampleMemory() { rss_.push_back(ResidentMb()); }
+
+}  // namespace zv

@@ -1,0 +1,141 @@
+// The bot: plays the game by itself through the same finger, buttons and ad controls a
+// player has, for the headless demo, the determinism test and the soak. It reads the
+// run straight from the game objects; it never changes them except through input.
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
+
+namespace zv {
+
+class DriverHost;
+class Engine;
+class GameController;
+class SceneObject;
+
+struct BotOptions {
+  // Stop after this many finished runs; 0: no limit. With neither limit set, one run.
+  std::int64_t runs = 0;
+  // Stop after this many frames of the whole session (loading included); 0: no limit.
+  std::int64_t frames = 0;
+  // Free continues (ads off) taken per run before a loss replays: without a cap a run with
+  // ads off would never end.
+  int continuesPerRun = 2;
+  // After a drop, frames to wait at most for the field to come to rest before aiming again.
+  int settleFrames = 45;
+  // Soak checks: every frame every released ball stays between the walls and above the
+  // floor, and resident memory is sampled for the flatness check.
+  bool soak = false;
+  // Frames between two resident-memory samples.
+  int rssEvery = 1000;
+};
+
+// What the bot sees of one released ball.
+struct BotBall {
+  float x = 0, y = 0, radius = 0;
+  int tier = 0;
+};
+
+struct BotRun {
+  int number = 0;  // 1-based
+  int score = 0;
+  int highestTier = 0;
+  int merges = 0;
+  int drops = 0;
+  int continues = 0;
+  bool finished = false;  // ended by a replay, not by the frame limit
+};
+
+struct BotSummary {
+  std::vector<BotRun> runs;  // finished ones, then the unfinished one if any
+  std::int64_t frames = 0;
+  std::int64_t drops = 0;
+  double wallSeconds = 0;
+  std::uint64_t hash = 0;  // WorldHash at the end
+  // Soak figures (zero without soak).
+  std::int64_t escapes = 0;
+  float worstOvershoot = 0;  // world units past a wall or the floor, the deepest seen
+  double rssFirstTenthMb = 0, rssLastTenthMb = 0, peakRssMb = 0;
+  bool memoryFlat = true;
+
+  int bestScore() const;
+  double meanScore() const;
+  int highestTier() const;
+  double framesPerSecond() const { return wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0; }
+  // Soak verdict: no escape and flat memory.
+  bool soakPassed() const { return escapes == 0 && memoryFlat; }
+};
+
+class Bot {
+ public:
+  // `host` must outlive the bot; progress lines go to `out`.
+  Bot(DriverHost& host, BotOptions options, std::ostream& out);
+
+  // Plays until the limits; prints one line per run as it ends, nothing else. Main thread.
+  BotSummary Play();
+  // The summary as printed after the run lines.
+  static void Print(const BotSummary& summary, bool soak, std::ostream& out);
+
+  // Where to drop a ball of `tier` and `radius`: over a ball of the same tier that a drop
+  // would touch first, when one is; else over the lowest landing point. Ties go to the
+  // point nearest `from`. Returns a dropper x within the dropper's range.
+  static float AimX(const std::vector<BotBall>& balls, int tier, float radius, float from);
+  // Height at which a ball of `radius` dropped at `x` first touches the pile or the floor,
+  // and the index of the ball it touches (-1: the floor).
+  static float LandingY(const std::vector<BotBall>& balls, float x, float radius, int* touched = nullptr);
+
+  // FNV-1a over every body's position and rotation (by creation order), the score and the
+  // frame count: equal for equal games, bit for bit.
+  static std::uint64_t WorldHash(Engine& engine);
+
+  // The tier a ball's tag names ("Ball64" → 64), or 0.
+  static int TierOf(const SceneObject& object);
+
+ private:
+  enum class Phase { Wait, Aim };
+
+  bool Done() const;
+  void Frame();
+  void Step();
+  GameController* Game();
+  bool HandleAd();
+  bool HandlePanels(GameController& game);
+  void ReplayDirectly(GameController& game, SceneObject& panel);
+  void FinishRun(GameController& game);
+  void Observe(GameController& game);
+  void CheckEscapes(const GameController& game);
+  void SampleMemory();
+  void PlayTurn(GameController& game);
+  bool FieldAtRest(const GameController& game) const;
+  std::vector<BotBall> Field(const GameController& game) const;
+  void Press(SceneObject& button);
+  void Finger(int phase, float worldX);
+  void CollectPanels(const GameController& game);
+
+  Engine& engine() const;
+
+  DriverHost& host_;
+  BotOptions options_;
+  std::ostream& out_;
+
+  BotSummary summary_;
+  BotRun run_;
+  Phase phase_ = Phase::Wait;
+  float targetX_ = 0;
+  float fingerY_ = 0;
+  int aimFrames_ = 0;
+  int sinceDrop_ = 0;           // frames since the last release
+  std::size_t seen_ = 0;        // entries of listObject already looked at
+  Ref<GameController> game_;    // of the loaded "MainGame", found once per load
+  std::vector<ObjectRef> panels_;
+  ObjectRef openPanel_;
+  int panelFrames_ = 0;         // frames the open panel has been open
+  int startFrames_ = 0;         // frames spent outside "MainGame"
+  std::vector<double> rss_;     // MB, every rssEvery frames
+};
+
+}  // namespace zv

@@ -1,0 +1,51 @@
+// Runs the game through the SDL window backend: on the desktop, or offscreen for a
+// screenshot. The game comes up exactly as in the headless runs: the App recipe with the
+// driver's command registry and its launch hooks (the services among them), so a script of
+// driver requests works here too.
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "platform/headless/CommandRegistry.h"
+#include "platform/sdl/SdlHost.h"
+
+namespace zv {
+
+class WindowRunner {
+ public:
+  // Frames run before a screenshot when the command line names none.
+  static constexpr std::int64_t kScreenshotFrames = 60;
+
+  // Opens the window (hidden when `offscreen`) and launches the game. `dataDir` must exist and
+  // outlive the runner. Throws WindowUnavailable when there is no display to open it on.
+  WindowRunner(const LaunchOptions& options, std::string dataDir, bool offscreen);
+
+  // Chooses SDL's drivers for drawing without a display: the offscreen video driver, the
+  // software renderer (the same pixels everywhere) and the dummy audio driver, each unless
+  // the environment already names one. Call before constructing an offscreen runner.
+  static void UseOffscreenDrivers();
+
+  // The window until the player quits or --frames have run, after --script if given.
+  // Script answers go to `answers`. Returns the exit code.
+  int Play(std::ostream& answers);
+  // --script, then --frames frames, then the PNG at --screenshot. Returns the exit code.
+  int Screenshot(std::ostream& answers);
+
+  SdlHost& host() { return host_; }
+
+ private:
+  // Runs the script file's requests through the driver; false when the file cannot be read.
+  // A `quit` request ends the script (and, in the window, the run).
+  bool RunScript(std::ostream& answers);
+
+  LaunchOptions options_;
+  CommandRegistry registry_;
+  App app_;
+  SdlHost host_;
+  bool quitByScript_ = false;
+};
+
+}  // namespace zv

@@ -1,0 +1,53 @@
+// Panels are found by their objects' names, so a panel built by another module (the result
+// rank list) is reported as soon as its scene has it, without this file knowing its class.
+#include "app/commands/ScreenCommands.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/engine/Engine.h"
+#include "storage/GameData.h"
+#include "ui/RootManager.h"
+
+namespace zv {
+namespace {
+
+constexpr std::array<std::string_view, 8> kPanels = {"PanelSetting",    "PanelTutorial",     "PanelLose",
+                                                     "PanelCongration", "PanelNewUnlock",    "PanelRewardConfim",
+                                                     "PanelGemNext",    "PaneLeaderBoard"};
+
+void Panels(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
+  std::array<const SceneObject*, kPanels.size()> found{};
+  host.engine().ForEachObject([&](SceneObject& o) {
+    if (o.isTemplate()) return;
+    for (std::size_t i = 0; i < kPanels.size(); ++i)
+      if (!found[i] && o.name() == kPanels[i]) found[i] = &o;
+  });
+  for (std::size_t i = 0; i < kPanels.size(); ++i)
+    if (found[i]) answer[std::string(kPanels[i])] = found[i]->activeInHierarchy();
+}
+
+void Flags(const CommandArgs&, CommandAnswer& answer, DriverHost&) {
+  const RootManager* root = RootManager::Instance.get();
+  if (root) {
+    answer["isShowAds"] = root->isShowAds;
+    answer["isCapInter"] = root->isCapInter;
+    answer["isShowAoA"] = root->isShowAoA;
+    answer["isTestNotifile"] = root->isTestNotifile;
+    answer["version"] = root->version;
+    answer["InNewVersion"] = root->InNewVersion;
+  } else {
+    for (const char* f : {"isShowAds", "isCapInter", "isShowAoA", "isTestNotifile", "version", "InNewVersion"})
+      answer[f] = nullptr;
+  }
+  answer["TimeInterAds"] = GameData::TimeInterAds();
+}
+
+}  // namespace
+
+void RegisterScreenCommands(CommandRegistry& registry) {
+  registry.Add("panels", &Panels);
+  registry.Add("flags", &Flags);
+}
+
+}  // namespace zv

@@ -1,0 +1,232 @@
+// Window, renderer and mixer set-up, the frame, and the desktop loop.
+#include "platform/sdl/SdlHost.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/present/AudioSystem.h"
+#include "platform/present/Pointer.h"
+#include "platform/present/Screen.h"
+#include "platform/sdl/FontLocator.h"
+#include "platform/sdl/Screenshot.h"
+
+namespace zv {
+namespace {
+
+constexpr double kLongestFrame = 0.25;
+constexpr double kPacedFrame = 1.0 / 60.0;
+
+double TickSeconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+}  // namespace
+
+SdlHost::Library::Library(bool onScreen) {
+  // Left to itself SDL falls back to its offscreen driver when it finds no display, and the
+  // window would open where nobody sees it. So, unless SDL_VIDEODRIVER names a driver, only
+  // the drivers of real displays are tried; Wayland only where it can have a socket (without
+  // XDG_RUNTIME_DIR it cannot, and its library says so on standard error).
+  const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool displaysOnly = onScreen && !(requested && *requested);
+  if (displaysOnly) {
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, runtime && *runtime ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+  }
+  const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  const std::string reason = SDL_GetError();
+  if (displaysOnly) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!started) {
+    SDL_Quit();
+    throw WindowUnavailable(displaysOnly ? "no display (SDL finds no X11, Wayland or KMS/DRM display)"
+                                     : "no display (SDL: " + reason + ")");
+  }
+  if (TTF_Init() != 0) Log::Error(std::string("no text: SDL_ttf does not start (") + TTF_GetError() + ")");
+}
+
+SdlHost::Library::~Library() {
+  if (TTF_WasInit()) TTF_Quit();
+  SDL_Quit();
+}
+
+SdlHost::SdlHost(AppLauncher launcher, WindowOptions options)
+    : options_(std::move(options)), library_(!options_.hidden) {
+  // The first click on a window that is not focused still reaches the game.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Where nothing reaches a screen, the window's pixels need no GPU behind them (and asking
+  // for one loads EGL only to leak it at exit).
+  const std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (video == "offscreen" || video == "dummy") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? static_cast<Uint32>(SDL_WINDOW_HIDDEN) : 0u);
+  window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 options_.width, options_.height, flags));
+  if (!window_) throw WindowUnavailable(std::string("cannot open a window (SDL: ") + SDL_GetError() + ")");
+  SDL_SetWindowMinimumSize(window_.get(), 90, 160);
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) throw WindowUnavailable(std::string("cannot draw in a window (SDL: ") + SDL_GetError() + ")");
+  SDL_RendererInfo info;
+  // The software renderer takes the vsync flag but does not wait for the display.
+  vsync_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+           std::string(info.name) != "software";
+
+  scene_ = std::make_unique<SceneRenderer>(renderer_.get(),
+                                           TTF_WasInit() ? FontLocator::GameFont() : std::optional<FontFiles>());
+  if (options_.sound) audio_ = std::make_unique<AudioOutput>(options_.clips);
+  FitView();
+
+  // The engine learns the view's size before any scene exists: the walls are fitted once, to
+  // what the camera sees when the scene is created.
+  AppLauncher sized{[this, create = std::move(launcher.create)] {
+                      std::unique_ptr<Engine> e = create();
+                      e->System<Screen>().SetSize(letterbox_.view().w, letterbox_.view().h);
+                      return e;
+                    },
+                    std::move(launcher.start)};
+  host_.emplace(std::move(sized), options_.frameDuration);
+}
+
+SdlHost::~SdlHost() {
+  host_.reset();
+  if (audio_) audio_->Reset();
+}
+
+Vec2 SdlHost::WindowToDrawable() const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_.get(), &ww, &wh);
+  return {static_cast<float>(letterbox_.drawableWidth()) / static_cast<float>(std::max(ww, 1)),
+          static_cast<float>(letterbox_.drawableHeight()) / static_cast<float>(std::max(wh, 1))};
+}
+
+void SdlHost::FitView() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) SDL_GetWindowSize(window_.get(), &w, &h);
+  const ViewRect before = letterbox_.view();
+  letterbox_.Fit(w, h);
+  if (host_ && !(letterbox_.view() == before))
+    engine().System<Screen>().SetSize(letterbox_.view().w, letterbox_.view().h);
+}
+
+void SdlHost::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      return;
+    case SDL_KEYDOWN:
+      if (event.key.repeat) return;
+      if (event.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+      if (event.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
+      return;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          FitView();
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          quit_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+          const bool focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+          if (!focused) input_.Cancel(engine().System<Pointer>());
+          if (options_.onFocus) options_.onFocus(engine(), focused);
+          break;
+        }
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimised_ = true;
+          if (options_.onPause) options_.onPause(engine(), true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          if (minimised_ && options_.onPause) options_.onPause(engine(), false);
+          minimised_ = false;
+          break;
+        default:
+          break;
+      }
+      return;
+    default:
+      input_.Handle(event, letterbox_, WindowToDrawable(), engine().System<Pointer>());
+  }
+}
+
+void SdlHost::Draw() { scene_->Draw(engine(), letterbox_.view()); }
+
+void SdlHost::FinishFrame() {
+  if (audio_) audio_->Sync(engine().System<AudioSystem>());
+  Draw();
+  if (screenshotRequested_) {
+    screenshotRequested_ = false;
+    const std::string path = NextScreenshotPath();
+    std::string error;
+    if (Screenshot::Save(renderer_.get(), letterbox_.view(), path, error))
+      Log::Info("screenshot saved to " + path);
+    else
+      Log::Error("no screenshot: cannot write " + path + " (" + error + ")");
+  }
+  SDL_RenderPresent(renderer_.get());
+  ++frames_;
+}
+
+bool SdlHost::Frame() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  if (quit_) return false;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  double dt = options_.frameDuration;
+  if (!options_.fixedFrames && lastFrame_ != 0) dt = std::clamp(TickSeconds(now - lastFrame_), 0.0, kLongestFrame);
+  lastFrame_ = now;
+  engine().Step(dt);
+  FinishFrame();
+  return !quit_;
+}
+
+void SdlHost::StepFrames(std::int64_t count) {
+  for (std::int64_t i = 0; i < count; ++i) {
+    engine().Step(options_.frameDuration);
+    FinishFrame();
+  }
+}
+
+void SdlHost::Relaunch() {
+  if (audio_) audio_->Reset();
+  scene_->Reset();
+  input_.Reset();
+  host_->Relaunch();
+}
+
+int SdlHost::Run(std::optional<std::int64_t> maxFrames) {
+  for (std::int64_t n = 0; !maxFrames || n < *maxFrames; ++n) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    if (!Frame()) break;
+    // Without vertical sync a frame is stretched to 1/60 s, between frames, never inside one.
+    const double spent = TickSeconds(SDL_GetPerformanceCounter() - start);
+    if (!vsync_) {
+      const double rest = kPacedFrame - spent;
+      if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
+    }
+  }
+  return 0;
+}
+
+bool SdlHost::SaveScreenshot(const std::string& path) {
+  Draw();
+  std::string error;
+  if (Screenshot::Save(renderer_.get(), letterbox_.view(), path, error)) return true;
+  Log::Error("no screenshot: cannot write " + path + " (" + error + ")");
+  return false;
+}
+
+std::string SdlHost::NextScreenshotPath() {
+  const std::filesystem::path dir = engine().application().dataDir();
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "screenshot-%03d.png", n);
+    std::error_code ec;
+    if (!std::filesystem::exists(dir / name, ec)) return (dir / name).string();
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,140 @@
+// End to end through the automation driver, with the app's own command table and launch: a
+// lost run continued by a rewarded video that fills, plays and rewards, and the same offer
+// when no video fills.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/commands/Commands.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/headless/Driver.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/services/StoreTestSupport.h"
+#include "scenes/Scenes.h"
+
+namespace zv::testing {
+namespace {
+
+class AdsDriverTest : public ::testing::Test {
+ protected:
+  AdsDriverTest() {
+    Log::SetEcho(false);
+    RegisterDriverCommands(registry_);
+    host_ = std::make_unique<HeadlessHost>(
+        AppLauncher{[this] {
+                      EngineConfig config;
+                      config.app.dataDir = folder_.path();
+                      config.app.configDir = ZELVORA_DATA_DIR;
+                      return std::make_unique<Engine>(config);
+                    },
+                    [this](Engine& e) {
+                      registry_.RunLaunchHooks(e);
+                      RegisterScenes(e);
+                      e.LoadScene(kStartScene);
+                    }},
+        1.0 / 60);
+    driver_ = std::make_unique<Driver>(registry_, *host_);
+  }
+
+  CommandAnswer Send(const std::string& request) {
+    CommandAnswer answer = CommandAnswer::parse(driver_->Answer(request));
+    EXPECT_TRUE(answer.value("ok", false)) << request << " -> " << answer.dump();
+    return answer;
+  }
+  CommandAnswer Try(const std::string& request) { return CommandAnswer::parse(driver_->Answer(request)); }
+  CommandAnswer Ads(const std::string& unit, const std::string& action, const std::string& network = "mediation") {
+    return Send(R"({"cmd":"ads","network":")" + network + R"(","unit":")" + unit + R"(","action":")" + action + R"("})");
+  }
+  bool Active(const std::string& path) {
+    const CommandAnswer a = Try(R"({"cmd":"object","path":")" + path + R"("})");
+    return a.value("ok", false) && a.value("active", false);
+  }
+  bool PanelShown(const std::string& panel) { return Send(R"({"cmd":"panels"})").value(panel, false); }
+  std::vector<std::string> LogTexts() {
+    std::vector<std::string> texts;
+    const CommandAnswer log = Send(R"({"cmd":"log"})");
+    for (const auto& line : log["lines"]) texts.push_back(line["text"]);
+    return texts;
+  }
+  bool Logged(const std::string& text) {
+    const std::vector<std::string> all = LogTexts();
+    return std::find(all.begin(), all.end(), text) != all.end();
+  }
+  std::vector<std::string> AnalyticsNames() {
+    std::vector<std::string> names;
+    const CommandAnswer events = Send(R"({"cmd":"events"})");
+    for (const auto& e : events["analytics"]) names.push_back(e["name"]);
+    return names;
+  }
+  std::size_t Balls() { return Send(R"({"cmd":"state"})")["balls"].size(); }
+
+  // Into "MainGame" with no app-open ad over it, a few balls on the board, then a ball in
+  // the lose trigger, and on to the lose panel (through the rank list when the scene has one).
+  void LoseARun() {
+    Ads("appopen", "nofill", "second");
+    Send(R"({"cmd":"seconds","s":5})");
+    ASSERT_EQ(Send(R"({"cmd":"scene"})")["name"], "MainGame");
+    Send(R"({"cmd":"spawn","tier":64,"x":-3,"y":-6})");
+    Send(R"({"cmd":"spawn","tier":128,"x":3,"y":-6})");
+    Send(R"({"cmd":"frames","n":30})");
+    Send(R"({"cmd":"spawn","tier":2,"x":0,"y":9})");
+    Send(R"({"cmd":"frames","n":10})");
+    if (PanelShown("PaneLeaderBoard")) {
+      Send(R"({"cmd":"seconds","s":1.5})");
+      Send(R"({"cmd":"tap","path":"*/BtnNext"})");
+    }
+    ASSERT_TRUE(PanelShown("PanelLose"));
+  }
+
+  ScratchFolder folder_;
+  CommandRegistry registry_;
+  std::unique_ptr<HeadlessHost> host_;
+  std::unique_ptr<Driver> driver_;
+};
+
+TEST_F(AdsDriverTest, AContinueAfterALossPlaysAFilledRewardedVideoAndGrantsOnItsReward) {
+  Ads("rewarded", "fill");
+  LoseARun();
+  ASSERT_TRUE(Ads("rewarded", "status")["ready"]);
+  const std::size_t before = Balls();
+  Send(R"({"cmd":"tap","path":"*/PanelLose/BtnContinue"})");
+  EXPECT_TRUE(Ads("rewarded", "status")["showing"]);
+  Send(R"({"cmd":"frames","n":1})");
+  const CommandAnswer cover = Send(R"({"cmd":"object","path":"*/FullscreenAd"})");
+  const auto texts = cover["texts"].get<std::vector<std::string>>();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Mediation network · Rewarded video"), texts.end());
+  EXPECT_TRUE(PanelShown("PanelLose")) << "nothing is granted before the reward";
+
+  Ads("rewarded", "reward");
+  Send(R"({"cmd":"frames","n":2})");
+  EXPECT_TRUE(Logged("Rewarded ad received reward"));
+  EXPECT_FALSE(PanelShown("PanelLose"));
+  Ads("rewarded", "close");
+  Send(R"({"cmd":"frames","n":5})");
+  EXPECT_FALSE(Active("*/FullscreenAd"));
+  EXPECT_LT(Balls(), before) << "the continue removed some of the balls";
+  const std::vector<std::string> names = AnalyticsNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "REWARD_VIDEO"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "ads_reward_show_item"), names.end());
+}
+
+TEST_F(AdsDriverTest, AContinueWithNoFillWaitsBehindTheOverlayThenLeavesThePanelAsItWas) {
+  Ads("rewarded", "nofill");
+  LoseARun();
+  ASSERT_FALSE(Ads("rewarded", "status")["ready"]);
+  Send(R"({"cmd":"tap","path":"*/PanelLose/BtnContinue"})");
+  EXPECT_TRUE(Active("*/LoadingAds"));
+  EXPECT_TRUE(Logged("SHOW VIDEO: 02 False"));
+  Send(R"({"cmd":"frames","n":260})");
+  EXPECT_FALSE(Active("*/LoadingAds"));
+  EXPECT_TRUE(Logged("STATE: 03 "));
+  EXPECT_TRUE(PanelShown("PanelLose")) << "false grants nothing";
+  const std::vector<std::string> names = AnalyticsNames();
+  EXPECT_EQ(std::find(names.begin(), names.end(), "REWARD_VIDEO"), names.end());
+  EXPECT_FALSE(Ads("rewarded", "status")["showing"]);
+}
+
+}  // namespace
+}  // namespace zv::testing

@@ -1,0 +1,364 @@
+// The window backend around the real game, drawn by SDL's offscreen video driver with the
+// software renderer (the same pixels as on a display): what a screenshot shows after a
+// scripted drop, mouse input reaching the dropper through the letterbox, the keys and
+// window events, relaunch, and the `zelvora` binary's window and screenshot modes.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "app/commands/Commands.h"
+#include "game/GameController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/headless/Driver.h"
+#include "platform/present/Camera.h"
+#include "platform/present/Pointer.h"
+#include "platform/present/RectTransform.h"
+#include "platform/present/Screen.h"
+#include "platform/present/Text.h"
+#include "platform/sdl/SdlHost.h"
+#include "scenes/FieldLayout.h"
+#include "scenes/GameSounds.h"
+#include "scenes/Scenes.h"
+#include "platform/sdl/SdlTestSupport.h"
+#include "support/ScratchFolder.h"
+
+extern char** environ;
+
+namespace zv {
+namespace {
+
+using nlohmann::json;
+using testing::ScratchFolder;
+using namespace sdltest;
+
+// The game as the app launches it (the driver's launch hooks, the scenes, the start scene),
+// in a hidden window, every frame 1/60 s.
+class GameWindowTest : public ::testing::Test {
+ protected:
+  GameWindowTest() {
+    UseOffscreenDrivers();
+    Log::SetEcho(false);
+    RegisterDriverCommands(registry);
+  }
+  ~GameWindowTest() override {
+    host.reset();
+    Log::SetEcho(true);
+  }
+
+  void Open(int width = 540, int height = 960) {
+    WindowOptions options;
+    options.hidden = true;
+    options.fixedFrames = true;
+    options.width = width;
+    options.height = height;
+    options.clips = [](AudioClip& clip, int rate) { GameSounds::Make(clip, rate); };
+    const std::string data = folder.path();
+    AppLauncher launcher{[data] {
+                           EngineConfig config;
+                           config.app.dataDir = data;
+                           config.app.configDir = ZELVORA_DATA_DIR;
+                           return std::make_unique<Engine>(config);
+                         },
+                         [this](Engine& e) {
+                           registry.RunLaunchHooks(e);
+                           RegisterScenes(e);
+                           e.LoadScene(kStartScene);
+                         }};
+    host = std::make_unique<SdlHost>(std::move(launcher), options);
+    driver = std::make_unique<Driver>(registry, *host);
+  }
+
+  json Ask(const std::string& line) {
+    const json answer = json::parse(driver->Answer(line));
+    EXPECT_TRUE(answer.at("ok").get<bool>()) << line << " → " << answer.dump();
+    return answer;
+  }
+
+  void Push(SDL_Event e) { SDL_PushEvent(&e); }
+  void Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = SDL_GetWindowID(host->window());
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.windowID = SDL_GetWindowID(host->window());
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    Push(e);
+  }
+  void Key(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    Push(e);
+  }
+
+  ScratchFolder folder;
+  CommandRegistry registry;
+  std::unique_ptr<SdlHost> host;
+  std::unique_ptr<Driver> driver;
+};
+
+TEST_F(GameWindowTest, ScreenshotAfterAScriptedDropShowsTheBallsInTheirColoursAndTheScore) {
+  Open();
+  Ask(R"({"cmd": "load_scene", "name": "MainGame"})");
+  Ask(R"({"cmd": "frames", "n": 30})");
+  Ask(R"({"cmd": "pointer", "phase": "down", "x": -2, "y": 3})");
+  Ask(R"({"cmd": "frames", "n": 30})");
+  Ask(R"({"cmd": "pointer", "phase": "up", "x": -2, "y": 3})");
+  // The next ball is held after 0.5 s; the dropped one is still falling then.
+  Ask(R"({"cmd": "seconds", "s": 0.6})");
+  const json state = Ask(R"({"cmd": "state"})");
+  ASSERT_FALSE(state["held"].is_null()) << state.dump();
+  ASSERT_EQ(state["balls"].size(), 1u) << state.dump();
+
+  const std::string path = folder / "shot.png";
+  ASSERT_TRUE(host->SaveScreenshot(path));
+  const Picture shot = Picture::Load(path);
+  const Screen& screen = host->engine().System<Screen>();
+  EXPECT_EQ(shot.width, 540);
+  EXPECT_EQ(shot.height, 960);
+  EXPECT_EQ(screen.width(), shot.width);
+  EXPECT_EQ(screen.height(), shot.height);
+
+  // Each ball's colour inside its projected disc, above the centre (where the dropper's mark
+  // and the number are not).
+  const Camera* camera = Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  const float pixelsPerUnit = static_cast<float>(shot.height) / (2 * camera->orthographicSize);
+  std::vector<json> balls = {state["held"]};
+  balls.push_back(state["balls"][0]);
+  for (const json& ball : balls) {
+    const field::Tier& tier = field::TierOf(ball["tier"].get<int>());
+    const Vec3 centre = camera->WorldToScreenPoint({ball["x"].get<float>(), ball["y"].get<float>(), 0});
+    const Vec2 probe{centre.x, centre.y + 0.6f * tier.radius * pixelsPerUnit};
+    EXPECT_TRUE(Near(shot.At(probe), Rgb(tier.color))) << ball.dump() << ": " << Show(shot.At(probe));
+    // And not outside it.
+    const Vec2 outside{centre.x + 1.3f * tier.radius * pixelsPerUnit, centre.y};
+    EXPECT_FALSE(Near(shot.At(outside), Rgb(tier.color), 10)) << ball.dump();
+  }
+
+  // The score label draws its text.
+  GameController* game = host->engine().FindFirst<GameController>();
+  ASSERT_NE(game, nullptr);
+  Text* score = game->txtScore.get();
+  ASSERT_NE(score, nullptr);
+  const Rect label = score->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_GT(Marked(shot, label), 150) << "the score label shows nothing";
+  score->text.clear();
+  ASSERT_TRUE(host->SaveScreenshot(path));
+  EXPECT_LT(Marked(Picture::Load(path), label), 10) << "without its text the label's region is plain";
+}
+
+TEST_F(GameWindowTest, MousePressDragAndReleaseInTheViewMoveAndDropTheBallWhileBarsReceiveNothing) {
+  Open(1080, 960);  // a wide window: bars of 270 pixels left and right
+  EXPECT_EQ(host->letterbox().view(), (ViewRect{270, 0, 540, 960}));
+  EXPECT_EQ(host->engine().System<Screen>().width(), 540);
+  Ask(R"({"cmd": "load_scene", "name": "MainGame"})");
+  Ask(R"({"cmd": "frames", "n": 30})");
+  Pointer& pointer = host->engine().System<Pointer>();
+
+  Mouse(SDL_MOUSEBUTTONDOWN, 100, 500);  // on the left bar
+  ASSERT_TRUE(host->Frame());
+  EXPECT_FALSE(pointer.held());
+  Mouse(SDL_MOUSEBUTTONUP, 100, 500);
+  host->Frame();
+  EXPECT_FALSE(pointer.upThisFrame());
+  EXPECT_EQ(Ask(R"({"cmd": "state"})")["balls"].size(), 0u);
+
+  // Down at the view's centre column, drag to its left quarter, release.
+  Mouse(SDL_MOUSEBUTTONDOWN, 540, 300);
+  host->Frame();
+  EXPECT_TRUE(pointer.downThisFrame());
+  Mouse(SDL_MOUSEMOTION, 405, 300);
+  for (int i = 0; i < 60; ++i) host->Frame();
+  EXPECT_TRUE(pointer.held());
+  EXPECT_EQ(pointer.position(), (Vec2{135.5f, 659.5f}));
+  const float aimed = Camera::Main()->ScreenToWorldPoint({135.5f, 659.5f, 0}).x;
+  EXPECT_NEAR(Ask(R"({"cmd": "state"})")["dropper"]["x"].get<float>(), aimed, 0.01f);
+  Mouse(SDL_MOUSEBUTTONUP, 405, 300);
+  host->Frame();
+  EXPECT_TRUE(pointer.upThisFrame());
+  host->StepFrames(5);
+  const json balls = Ask(R"({"cmd": "state"})")["balls"];
+  ASSERT_EQ(balls.size(), 1u);
+  EXPECT_NEAR(balls[0]["x"].get<float>(), aimed, 0.01f);
+}
+
+TEST_F(GameWindowTest, ResizingKeepsTheViewAtNineBySixteenAndTellsTheEngine) {
+  Open();
+  SDL_SetWindowSize(host->window(), 800, 800);
+  host->Frame();
+  EXPECT_EQ(host->letterbox().view(), (ViewRect{175, 0, 450, 800}));
+  const Screen& screen = host->engine().System<Screen>();
+  EXPECT_EQ(screen.width(), 450);
+  EXPECT_EQ(screen.height(), 800);
+  // A relaunched engine gets the view's size before its first scene.
+  Ask(R"({"cmd": "relaunch"})");
+  EXPECT_EQ(host->engine().System<Screen>().width(), 450);
+}
+
+TEST_F(GameWindowTest, F12WritesAScreenshotIntoTheDataFolderAndEscapeQuits) {
+  Open();
+  host->StepFrames(2);
+  Key(SDLK_F12);
+  EXPECT_TRUE(host->Frame());
+  const Picture shot = Picture::Load(folder / "screenshot-001.png");
+  EXPECT_EQ(shot.width, 540);
+  EXPECT_EQ(shot.height, 960);
+  Key(SDLK_F12);
+  host->Frame();
+  EXPECT_TRUE(std::filesystem::exists(folder / "screenshot-002.png"));
+
+  Key(SDLK_ESCAPE);
+  EXPECT_FALSE(host->Frame());
+  EXPECT_TRUE(host->quitRequested());
+}
+
+TEST_F(GameWindowTest, ClosingTheWindowQuitsAndRunStopsThere) {
+  Open();
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_EQ(host->Run(), 0);
+  EXPECT_EQ(host->framesShown(), 0);
+}
+
+// ---- the binary ----
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Outcome Zelvora(const ScratchFolder& folder, std::vector<std::string> args, std::map<std::string, std::string> set,
+                const std::string& program = ZELVORA_BINARY) {
+  std::map<std::string, std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string kv = *e;
+    if (const auto eq = kv.find('='); eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
+  }
+  env["XDG_DATA_HOME"] = folder / "xdg";
+  env["TMPDIR"] = folder.path();
+  // An empty value removes the variable.
+  for (auto& [k, v] : set) {
+    if (v.empty()) env.erase(k);
+    else env[k] = v;
+  }
+  std::vector<std::string> envStrings;
+  for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (std::string& s : envStrings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  args.insert(args.begin(), program);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  const std::string out = folder / "stdout", err = folder / "stderr";
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  Outcome run;
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) return run;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = ReadAll(out);
+  run.err = ReadAll(err);
+  return run;
+}
+
+const std::map<std::string, std::string> kOffscreen = {
+    {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"}};
+
+TEST(ZelvoraWindowTest, TheWindowOpensRendersOneHundredTwentyFramesAndClosesCleanly) {
+  ScratchFolder folder;
+  const Outcome run = Zelvora(folder, {"--frames", "120"}, kOffscreen);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("headless demo"), std::string::npos) << run.err;
+}
+
+TEST(ZelvoraWindowTest, UnderXvfbTooWhenItIsInstalled) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  ScratchFolder folder;
+  const Outcome run = Zelvora(folder, {"-a", ZELVORA_BINARY, "--frames", "120"},
+                              {{"SDL_VIDEODRIVER", "x11"}, {"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"}},
+                              "xvfb-run");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST(ZelvoraWindowTest, ScreenshotModeNeedsNoDisplayAndGivesTheSamePictureForTheSameScript) {
+  ScratchFolder folder;
+  folder.Write("drop.jsonl",
+               R"({"cmd": "load_scene", "name": "MainGame"})" "\n"
+               R"({"cmd": "spawn", "tier": 64, "x": 1, "y": -5})" "\n"
+               R"({"cmd": "pointer", "phase": "down", "x": 2, "y": 3})" "\n"
+               R"({"cmd": "frames", "n": 20})" "\n"
+               R"({"cmd": "pointer", "phase": "up", "x": 2, "y": 3})" "\n");
+  // No video driver named: screenshot mode picks the offscreen one itself.
+  const std::map<std::string, std::string> noDisplay = {{"DISPLAY", ""},         {"WAYLAND_DISPLAY", ""},
+                                                        {"SDL_VIDEODRIVER", ""}, {"SDL_RENDER_DRIVER", ""},
+                                                        {"SDL_AUDIODRIVER", ""}};
+  std::vector<std::string> pixels;
+  for (const char* name : {"a.png", "b.png"}) {
+    const Outcome run =
+        Zelvora(folder, {"--screenshot", folder / name, "--frames", "30", "--script", folder / "drop.jsonl"}, noDisplay);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 5) << "one answer per request:\n" << run.out;
+    const Picture p = Picture::Load(folder / name);
+    EXPECT_EQ(p.width, 540);
+    EXPECT_EQ(p.height, 960);
+    pixels.emplace_back(p.rgba.begin(), p.rgba.end());
+  }
+  EXPECT_EQ(pixels[0], pixels[1]);
+
+  const Outcome missing =
+      Zelvora(folder, {"--screenshot", folder / "c.png", "--script", folder / "none.jsonl"}, noDisplay);
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("none.jsonl"), std::string::npos) << missing.err;
+}
+
+TEST(ZelvoraWindowTest, WithoutADisplayPlainPlaySaysSoInOneLineAndRunsTheHeadlessDemo) {
+  ScratchFolder folder;
+  const Outcome run = Zelvora(folder, {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
+                                           {"XDG_RUNTIME_DIR", ""}});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("zelvora: no display"), std::string::npos) << run.err;
+  const auto line = run.err.substr(run.err.find("zelvora: no display"));
+  EXPECT_NE(line.substr(0, line.find('\n')).find("headless demo"), std::string::npos) << line;
+  EXPECT_NE(run.out.find("\"ok\":true"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace zv
