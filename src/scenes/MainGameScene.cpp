@@ -189,7 +189,7 @@ ObjectRef MakeLoseTrigger(Engine& e) {
   auto& sprite = line.AddComponent<SpriteRenderer>();
   sprite.shape = SpriteRenderer::Shape::Box;
   sprite.size = {2 * field::kHalfWidth, 0.05f};
-  sprite.color = {0.85f, 0.3f, 0.3f, 0.8f};
+  sprite.color = field::kLoseLineColor;
   sprite.sortingOrder = -5;
   return lose.ref();
 }
@@ -197,10 +197,13 @@ ObjectRef MakeLoseTrigger(Engine& e) {
 PlayerController& MakeDropper(Engine& e, const Templates& t) {
   SceneObject& dropper = e.CreateObject("PlayerController");
   dropper.transform().SetPosition({0, field::kDropperY, 0});
-  auto& mark = dropper.AddComponent<SpriteRenderer>();
+  // The dropper's mark sits just above the largest held ball, so it never hides a number.
+  SceneObject& markObject = e.CreateObject("Mark", &dropper);
+  markObject.transform().SetLocalPosition({0, 0.85f, 0});
+  auto& mark = markObject.AddComponent<SpriteRenderer>();
   mark.shape = SpriteRenderer::Shape::Box;
-  mark.size = {0.5f, 0.12f};
-  mark.color = {0.35f, 0.3f, 0.4f, 1};
+  mark.size = {0.7f, 0.14f};
+  mark.color = field::kDropperColor;
   mark.sortingOrder = 2;
   SceneObject& spawn = e.CreateObject("posSpawn", &dropper);
   auto& player = dropper.AddComponent<PlayerController>();
