@@ -115,7 +115,8 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
   if (options.botRuns && options.botFrames) throw UsageError("--runs and --frames exclude each other");
   if (bot && options.frames && *options.frames < 1)
     throw UsageError("--frames must be a whole number of at least 1 with --bot, got '0'");
-  if (!bot && (options.botRuns || options.soak)) throw UsageError(std::string(options.botRuns ? "--runs" : "--soak") + " needs --bot");
+  if (!bot && (options.botRuns || options.soak))
+    throw UsageError(std::string(options.botRuns ? "--runs" : "--soak") + " needs --bot");
   const bool screenshot = !options.screenshotPath.empty();
   if (screenshot && (drive || bot || options.headless || notifications))
     throw UsageError("--screenshot draws offscreen by itself; it cannot be combined with --headless, --drive, --bot "

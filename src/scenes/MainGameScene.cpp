@@ -104,6 +104,7 @@ SceneObject& BallTemplate(Engine& e, const field::Tier& tier, const ObjectRef& m
   sprite.color = tier.color;
   sprite.label = number;
   sprite.labelColor = tier.label;
+  sprite.uprightLabel = true;
   sprite.labelSize = tier.radius * (tier.number >= 1000 ? 0.62f : tier.number >= 100 ? 0.8f : 0.95f);
   sprite.sortingOrder = 1;
   auto& appear = picture.AddComponent<Animator>();

@@ -67,6 +67,24 @@ TEST_F(RewardedTest, AReadyVideoPlaysAtOnceAndItsRewardCallsTheCompletionOnceWit
   EXPECT_FALSE(manager().watchVideoSucc) << "cleared one frame after the close";
 }
 
+TEST_F(RewardedTest, ACompletionMayMakeANewRequestFromInsideItsOwnCall) {
+  Launch();
+  int first = 0;
+  Completion next;
+  manager().ShowVideoReward([&](bool rewarded) {
+    ++first;
+    if (rewarded) manager().ShowVideoReward(next.Fn());  // replaces the completion being called
+  });
+  Frames(1);
+  ASSERT_TRUE(ads->EarnReward(kMediation, kRewarded));
+  Frames(1);
+  EXPECT_EQ(first, 1);
+  EXPECT_TRUE(manager().onComplete) << "the new request's completion is kept";
+  ads->CloseAd(kMediation, kRewarded);
+  Frames(400);
+  EXPECT_EQ(first, 1);
+}
+
 // ---------------------------------------------------------------- the wait runs out
 
 struct WaitCase {

@@ -23,6 +23,8 @@ class SpriteRenderer : public Component {
   std::string label;
   Color labelColor = Color::White();
   float labelSize = 0.5f;
+  // Keeps the label level on screen while the sprite turns (a rolling ball stays readable).
+  bool uprightLabel = false;
   int sortingOrder = 0;
   // Tint multiplied into the colour (an animation may fade it).
   float alpha = 1;

@@ -62,7 +62,8 @@ bool PointerInput::Handle(const SDL_Event& event, const Letterbox& box, Vec2 win
       if (owner_ == Owner::Touch && event.tfinger.fingerId == finger_) Drag(FingerAt(event.tfinger, box), box, pointer);
       return true;
     case SDL_FINGERUP:
-      if (owner_ == Owner::Touch && event.tfinger.fingerId == finger_) Release(FingerAt(event.tfinger, box), box, pointer);
+      if (owner_ == Owner::Touch && event.tfinger.fingerId == finger_)
+        Release(FingerAt(event.tfinger, box), box, pointer);
       return true;
     default:
       return false;

@@ -155,7 +155,8 @@ void SceneRenderer::DrawWorld(Engine& engine) {
         world_.push_back({0, nullptr, l});
     }
   });
-  std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+  std::stable_sort(world_.begin(), world_.end(),
+                   [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
   for (const WorldItem& item : world_) {
     if (item.sprite) DrawSprite(*camera, *item.sprite);
     else DrawLine(*camera, *item.line);
@@ -178,14 +179,16 @@ void SceneRenderer::DrawSprite(const Camera& camera, const SpriteRenderer& sprit
     const Vec2 local[4] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
     SDL_FPoint corners[4];
     for (int i = 0; i < 4; ++i) corners[i] = ToView(camera.WorldToScreenPoint(t.TransformPoint(local[i])).xy());
-    if (corners[0].y == corners[1].y && corners[0].x == corners[3].x)
-      shapes_.Rect({corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[3].y - corners[0].y}, ToSdl(fill));
+    const SDL_FRect upright{corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[3].y - corners[0].y};
+    // Unturned and unmirrored boxes take the plain fill, much the cheaper with software drawing.
+    if (corners[0].y == corners[1].y && corners[0].x == corners[3].x && upright.w > 0 && upright.h > 0)
+      shapes_.Rect(upright, ToSdl(fill));
     else
       shapes_.Quad(corners, ToSdl(fill));
   }
   if (sprite.label.empty()) return;
   // Rendered at the unscaled size and scaled when drawn, so that a pop-in animation reuses
-  // one texture instead of making one per frame.
+  // one texture instead of making one per frame. Bold: a number on a ball must read at a glance.
   Color ink = sprite.labelColor;
   ink.a *= alpha;
   const SDL_Color c = ToSdl(ink);
@@ -193,7 +196,7 @@ void SceneRenderer::DrawSprite(const Camera& camera, const SpriteRenderer& sprit
   if (!label.texture) return;
   SDL_SetTextureAlphaMod(label.texture, c.a);
   // Engine angles turn counter-clockwise with y up; SDL's turn clockwise with y down.
-  const double degrees = -(t.rotation() - camera.transform().rotation());
+  const double degrees = sprite.uprightLabel ? 0.0 : -(t.rotation() - camera.transform().rotation());
   CopyAround(renderer_, label.texture, centre, static_cast<float>(label.width) * std::fabs(scale.x),
              static_cast<float>(label.height) * std::fabs(scale.y), degrees);
 }

@@ -21,7 +21,9 @@ namespace {
 constexpr double kLongestFrame = 0.25;
 constexpr double kPacedFrame = 1.0 / 60.0;
 
-double TickSeconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double TickSeconds(Uint64 ticks) {
+  return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 }  // namespace
 
@@ -50,6 +52,8 @@ SdlHost::Library::Library(bool onScreen) {
 SdlHost::Library::~Library() {
   if (TTF_WasInit()) TTF_Quit();
   SDL_Quit();
+  // Hints outlive SDL_Quit; the next window of this process starts from SDL's defaults.
+  SDL_ResetHints();
 }
 
 SdlHost::SdlHost(AppLauncher launcher, WindowOptions options)
@@ -60,7 +64,8 @@ SdlHost::SdlHost(AppLauncher launcher, WindowOptions options)
   // for one loads EGL only to leak it at exit).
   const std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (video == "offscreen" || video == "dummy") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? static_cast<Uint32>(SDL_WINDOW_HIDDEN) : 0u);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
   window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  options_.width, options_.height, flags));
   if (!window_) throw WindowUnavailable(std::string("cannot open a window (SDL: ") + SDL_GetError() + ")");
@@ -201,9 +206,10 @@ int SdlHost::Run(std::optional<std::int64_t> maxFrames) {
   for (std::int64_t n = 0; !maxFrames || n < *maxFrames; ++n) {
     const Uint64 start = SDL_GetPerformanceCounter();
     if (!Frame()) break;
-    // Without vertical sync a frame is stretched to 1/60 s, between frames, never inside one.
+    // Without vertical sync (a minimised window has none either) a frame is stretched to
+    // 1/60 s, between frames, never inside one.
     const double spent = TickSeconds(SDL_GetPerformanceCounter() - start);
-    if (!vsync_) {
+    if (!vsync_ || minimised_) {
       const double rest = kPacedFrame - spent;
       if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
     }

@@ -27,8 +27,9 @@ void ShapePainter::Clear() {
 }
 
 const ShapePainter::Disc* ShapePainter::DiscFor(int halfPixels, SDL_Color color) {
-  const std::uint64_t key = (static_cast<std::uint64_t>(halfPixels) << 24) | (static_cast<std::uint64_t>(color.r) << 16) |
-                            (static_cast<std::uint64_t>(color.g) << 8) | color.b;
+  const std::uint64_t key = (static_cast<std::uint64_t>(halfPixels) << 24) |
+                            (static_cast<std::uint64_t>(color.r) << 16) | (static_cast<std::uint64_t>(color.g) << 8) |
+                            color.b;
   auto it = discs_.find(key);
   if (it == discs_.end()) {
     const float r = static_cast<float>(halfPixels) * 0.5f;
@@ -89,7 +90,8 @@ void ShapePainter::RoundedRect(const SDL_FRect& rect, float radius, SDL_Color co
   // Whole pixels throughout, so that the corner pieces and the fills meet without overlap
   // (an overlap would show as a darker seam on a translucent colour).
   const int x = static_cast<int>(std::lround(rect.x)), y = static_cast<int>(std::lround(rect.y));
-  const int w = static_cast<int>(std::lround(rect.x + rect.w)) - x, h = static_cast<int>(std::lround(rect.y + rect.h)) - y;
+  const int w = static_cast<int>(std::lround(rect.x + rect.w)) - x;
+  const int h = static_cast<int>(std::lround(rect.y + rect.h)) - y;
   const int r = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(w, h) / 2);
   const Disc* disc = r >= 1 && r <= kMaxDiscRadius ? DiscFor(2 * r, color) : nullptr;
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
@@ -124,7 +126,8 @@ void ShapePainter::Line(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color color
   const float length = std::sqrt(dx * dx + dy * dy);
   if (!(length > 0) || !(width > 0)) return;
   const float nx = -dy / length * width * 0.5f, ny = dx / length * width * 0.5f;
-  const SDL_FPoint corners[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+  const SDL_FPoint corners[4] = {
+      {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
   Quad(corners, color);
 }
 
@@ -148,13 +151,14 @@ void ShapePainter::Pie(const SDL_FRect& rect, float startDegrees, float fraction
   const float sweep = 360.0f * fraction;
   const int steps = std::max(2, static_cast<int>(std::ceil(fraction * 96)));
   angles_.clear();
-  for (int i = 0; i <= steps; ++i) angles_.push_back(startDegrees + sweep * static_cast<float>(i) / static_cast<float>(steps));
+  for (int i = 0; i <= steps; ++i)
+    angles_.push_back(startDegrees + sweep * static_cast<float>(i) / static_cast<float>(steps));
   if (!ellipse) {
     // The rectangle's corners, so that a slice past one keeps it sharp.
     const float corner = std::atan2(hh, hw) * 180.0f / kPi;
     for (float k : {corner, 180.0f - corner, 180.0f + corner, 360.0f - corner})
-      for (float turn = std::floor((startDegrees - k) / 360.0f) * 360.0f; k + turn <= startDegrees + sweep; turn += 360.0f)
-        if (k + turn > startDegrees) angles_.push_back(k + turn);
+      for (float a = k + std::floor((startDegrees - k) / 360.0f) * 360.0f; a <= startDegrees + sweep; a += 360.0f)
+        if (a > startDegrees) angles_.push_back(a);
     std::sort(angles_.begin(), angles_.end());
   }
   rim_.clear();

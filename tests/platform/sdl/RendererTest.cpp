@@ -89,7 +89,6 @@ void BuildScene(Engine& e) {
   SceneObject& content = Element(e, view, "Content", {0.5f, 1}, {0, 0}, {400, 800});
   AddPicture(content, "", kYellow);
   scroll.content = content.GetComponent<RectTransform>();
-  scroll.SetVerticalNormalizedPosition(0.5f);
 }
 
 class RendererTest : public ::testing::Test {
@@ -175,6 +174,7 @@ TEST_F(RendererTest, AButtonLooksPressedWhileThePointerHoldsItDown) {
 }
 
 TEST_F(RendererTest, AScrollViewClipsItsContentToItsRectangle) {
+  host->engine().Find("Canvas/Scroll")->GetComponent<ScrollRect>()->SetVerticalNormalizedPosition(0.5f);
   const Picture shot = Shot();
   const Rect view = RectOf("Canvas/Scroll");
   const Rect content = RectOf("Canvas/Scroll/Content");

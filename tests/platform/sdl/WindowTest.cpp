@@ -206,6 +206,9 @@ TEST_F(GameWindowTest, MousePressDragAndReleaseInTheViewMoveAndDropTheBallWhileB
 
 TEST_F(GameWindowTest, ResizingKeepsTheViewAtNineBySixteenAndTellsTheEngine) {
   Open();
+  EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "Zelvora");
+  EXPECT_NE(SDL_GetWindowFlags(host->window()) & SDL_WINDOW_RESIZABLE, 0u);
+  EXPECT_EQ(host->letterbox().view(), (ViewRect{0, 0, 540, 960}));
   SDL_SetWindowSize(host->window(), 800, 800);
   host->Frame();
   EXPECT_EQ(host->letterbox().view(), (ViewRect{175, 0, 450, 800}));
@@ -305,16 +308,16 @@ TEST(ZelvoraWindowTest, TheWindowOpensRendersOneHundredTwentyFramesAndClosesClea
   ScratchFolder folder;
   const Outcome run = Zelvora(folder, {"--frames", "120"}, kOffscreen);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find("headless demo"), std::string::npos) << run.err;
+  for (const char* complaint : {"no display", "no font", "no audio", "no text", "headless demo"})
+    EXPECT_EQ(run.err.find(complaint), std::string::npos) << run.err;
 }
 
 TEST(ZelvoraWindowTest, UnderXvfbTooWhenItIsInstalled) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   ScratchFolder folder;
-  const Outcome run = Zelvora(folder, {"-a", ZELVORA_BINARY, "--frames", "120"},
-                              {{"SDL_VIDEODRIVER", "x11"}, {"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"}},
-                              "xvfb-run");
+  const std::map<std::string, std::string> x11 = {
+      {"SDL_VIDEODRIVER", "x11"}, {"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"}};
+  const Outcome run = Zelvora(folder, {"-a", ZELVORA_BINARY, "--frames", "120"}, x11, "xvfb-run");
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
@@ -332,8 +335,9 @@ TEST(ZelvoraWindowTest, ScreenshotModeNeedsNoDisplayAndGivesTheSamePictureForThe
                                                         {"SDL_AUDIODRIVER", ""}};
   std::vector<std::string> pixels;
   for (const char* name : {"a.png", "b.png"}) {
-    const Outcome run =
-        Zelvora(folder, {"--screenshot", folder / name, "--frames", "30", "--script", folder / "drop.jsonl"}, noDisplay);
+    const std::vector<std::string> args = {"--screenshot", folder / name, "--frames", "30", "--script",
+                                           folder / "drop.jsonl"};
+    const Outcome run = Zelvora(folder, args, noDisplay);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 5) << "one answer per request:\n" << run.out;
     const Picture p = Picture::Load(folder / name);
@@ -358,6 +362,21 @@ TEST(ZelvoraWindowTest, WithoutADisplayPlainPlaySaysSoInOneLineAndRunsTheHeadles
   const auto line = run.err.substr(run.err.find("zelvora: no display"));
   EXPECT_NE(line.substr(0, line.find('\n')).find("headless demo"), std::string::npos) << line;
   EXPECT_NE(run.out.find("\"ok\":true"), std::string::npos) << run.out;
+}
+
+TEST(ZelvoraWindowTest, WindowOptionsThatCannotWorkGiveOneLineAndCodeTwo) {
+  ScratchFolder folder;
+  const std::vector<std::vector<std::string>> cases = {
+      {"--frames", "-1"},     {"--frames", "many"},         {"--screenshot", ""},
+      {"--screenshot", "a.png", "--drive"}, {"--script", "s.jsonl", "--headless"}, {"--frames", "5", "--drive"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const Outcome run = Zelvora(folder, args, kOffscreen);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(args[0]), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace
