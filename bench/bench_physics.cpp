@@ -47,6 +47,9 @@ std::vector<Circle> Layout(int count) {
   return circles;
 }
 
+// Circles still between the walls and above the floor at the end count as kept.
+int Inside(float x, float y) { return x >= -kHalfWidth && x <= kHalfWidth && y >= kFloor ? 1 : 0; }
+
 const std::vector<std::vector<b2Vec2>> kWalls = {
     {{-kHalfWidth, kFloor}, {kHalfWidth, kFloor}},
     {{-kHalfWidth, kFloor}, {-kHalfWidth, kWallTop}},
@@ -67,6 +70,11 @@ void PileThroughEngine(benchmark::State& state) {
   }
   for (int i = 0; i < kSettleSteps; ++i) engine.Step(kStep);
   for (auto _ : state) engine.Step(kStep);
+  int inside = 0;
+  engine.ForEachObject([&](zv::SceneObject& o) {
+    if (o.GetComponent<zv::Rigidbody2D>()) inside += Inside(o.transform().position().x, o.transform().position().y);
+  });
+  state.counters["inside"] = inside;
 }
 
 // What the engine builds, written against Box2D directly: a static body per wall, a
@@ -107,6 +115,10 @@ void PileRawBox2D(benchmark::State& state) {
   for (int i = 0; i < kSettleSteps; ++i) world.Step(kStep, 8, 3);
   for (auto _ : state) world.Step(kStep, 8, 3);
   state.counters["contacts"] = world.GetContactCount();
+  int inside = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() == b2_dynamicBody) inside += Inside(b->GetPosition().x, b->GetPosition().y);
+  state.counters["inside"] = inside;
 }
 
 void EmptyFrame(benchmark::State& state) {

@@ -14,6 +14,9 @@ if (!layoutPath || !benchPath || !modulesDir) {
 }
 const Matter = require(require.resolve('matter-js', { paths: [modulesDir] }));
 const scene = JSON.parse(fs.readFileSync(layoutPath, 'utf8'));
+// Quiet: matter-js warns that steps over 16.7 ms are not recommended, and 20 ms is the step
+// under test.
+Matter.Common.logLevel = 0;
 
 // matter-js is tuned for pixel-sized worlds, y pointing down, time in milliseconds.
 const kPixelsPerMetre = 100;
@@ -48,18 +51,29 @@ function buildWorld(circles) {
   return engine;
 }
 
-function msPerStep(circles) {
+// Milliseconds per timed step, and how many circles are still between the walls and above
+// the floor at the end (matter-js has no continuous collision: a deep pile pushes circles
+// out through the walls, and what is left is a lighter scene).
+function run(circles) {
   const engine = buildWorld(circles);
   const dt = scene.step * 1000;
   for (let i = 0; i < scene.settleSteps; ++i) Matter.Engine.update(engine, dt);
   const start = process.hrtime.bigint();
   for (let i = 0; i < scene.timedSteps; ++i) Matter.Engine.update(engine, dt);
-  return Number(process.hrtime.bigint() - start) / 1e6 / scene.timedSteps;
+  const ms = Number(process.hrtime.bigint() - start) / 1e6 / scene.timedSteps;
+  let inside = 0;
+  for (const b of Matter.Composite.allBodies(engine.world)) {
+    if (b.isStatic) continue;
+    const x = b.position.x / kPixelsPerMetre, y = -b.position.y / kPixelsPerMetre;
+    if (Math.abs(x) <= scene.halfWidth && y >= scene.floor) ++inside;
+  }
+  return { ms, inside };
 }
 
-// Fastest repetition of each C++ pile benchmark, ms per step: {engine: {n: ms}, box2d: {n: ms}}.
+// Fastest repetition of each C++ pile benchmark, ms per step, and the engine's kept circles:
+// {engine: {n: ms}, box2d: {n: ms}, inside: {n: count}}.
 function cppTimes() {
-  const out = { engine: {}, box2d: {} };
+  const out = { engine: {}, box2d: {}, inside: {} };
   const report = JSON.parse(fs.readFileSync(benchPath, 'utf8'));
   const scale = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 };
   for (const b of report.benchmarks || []) {
@@ -67,6 +81,7 @@ function cppTimes() {
     const m = /^(PileThroughEngine|PileRawBox2D)\/(\d+)\//.exec(b.name);
     if (!m) continue;
     out[m[1] === 'PileThroughEngine' ? 'engine' : 'box2d'][m[2]] = b.real_time * scale[b.time_unit];
+    if (m[1] === 'PileThroughEngine' && b.inside !== undefined) out.inside[m[2]] = b.inside;
   }
   return out;
 }
@@ -74,12 +89,16 @@ function cppTimes() {
 function main() {
   const cpp = cppTimes();
   const sizes = Object.keys(scene.circles).map(Number).sort((a, b) => a - b);
-  const matter = {};
+  const matter = {}, kept = {};
   for (const n of sizes) {
     let best = Infinity;
-    for (let r = 0; r < (kRepetitions[n] || 2); ++r) best = Math.min(best, msPerStep(scene.circles[n]));
+    for (let r = 0; r < (kRepetitions[n] || 2); ++r) {
+      const { ms, inside } = run(scene.circles[n]);
+      best = Math.min(best, ms);
+      kept[n] = inside;
+    }
     matter[n] = best;
-    console.error(`matter-js ${n} circles: ${best.toFixed(3)} ms per step`);
+    console.error(`matter-js ${n} circles: ${best.toFixed(3)} ms per step, ${kept[n]} kept inside`);
   }
 
   const fmt = (v, d = 3) => (v === undefined ? 'n/a' : v.toFixed(d));
@@ -88,13 +107,14 @@ function main() {
   console.log('');
   console.log(`Pile of circles, ${scene.halfWidth * 2} m wide field, gravity × ${scene.gravityScale}, ` +
               `${scene.step * 1000} ms steps: ms per step (fastest run of ${scene.timedSteps} steps)`);
-  console.log(line(['circles', 'engine', 'raw Box2D', 'matter-js', 'engine/Box2D', 'matter/engine']));
+  console.log(line(['circles', 'engine', 'raw Box2D', 'matter-js', 'engine/Box2D', 'matter/engine', 'kept: ours', 'matter']));
   let worstSpeedup = Infinity;
   for (const n of sizes) {
     const e = cpp.engine[n], b = cpp.box2d[n], m = matter[n];
     const speedup = ratio(m, e);
     if (speedup !== undefined) worstSpeedup = Math.min(worstSpeedup, speedup);
-    console.log(line([n, fmt(e), fmt(b), fmt(m), fmt(ratio(e, b), 2) + '×', fmt(speedup, 1) + '×']));
+    const ours = cpp.inside[n] === undefined ? 'n/a' : cpp.inside[n];
+    console.log(line([n, fmt(e), fmt(b), fmt(m), fmt(ratio(e, b), 2) + '×', fmt(speedup, 1) + '×', ours, kept[n]]));
   }
   const at1000 = ratio(cpp.engine[1000], cpp.box2d[1000]);
   console.log('');

@@ -314,6 +314,13 @@ void Bot::Step() {
 }
 
 void Bot::Frame() {
+  if (std::getenv("ZV_BOT_DEBUG") && engine().frameCount() % std::atoi(std::getenv("ZV_BOT_DEBUG")) == 0) {
+    GameController* g = Game();
+    std::fprintf(stderr, "DBG frame %lld scene %s game %d isPlay %d open %s phase %d balls %zu held %d score %d drops %d hash %llx\n",
+                 (long long)engine().frameCount(), engine().sceneName().c_str(), g != nullptr, g ? g->isPlay : -1,
+                 openPanel_ ? openPanel_->name().c_str() : "-", (int)phase_, g ? Field(*g).size() : 0,
+                 g && g->player && g->player->ballSpawn ? 1 : 0, g ? g->scorce : -1, run_.drops, (unsigned long long)WorldHash(engine()));
+  }
   if (HandleAd()) return Step();
   GameController* game = Game();
   if (!game) {

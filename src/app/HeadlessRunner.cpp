@@ -1,10 +1,12 @@
 // Headless runs of the app: the driver over standard streams, and the demo.
 #include "app/HeadlessRunner.h"
 
+#include <iostream>
 #include <ostream>
 
 #include "app/Bot.h"
 #include "app/commands/Commands.h"
+#include "platform/engine/Log.h"
 #include "platform/headless/Driver.h"
 
 namespace zv {
@@ -37,12 +39,30 @@ int HeadlessRunner::Demo(std::ostream& out) {
   return 0;
 }
 
+namespace {
+
+// The bot's session with the log kept off standard error (ads and services log every few
+// seconds), then its error lines, if any, on standard error.
+BotSummary QuietBot(DriverHost& host, const BotOptions& options, std::ostream& out) {
+  const std::int64_t firstLine = Log::Next();
+  Log::SetEcho(false);
+  const BotSummary summary = Bot(host, options, out).Play();
+  Log::SetEcho(true);
+  int errors = 0;
+  for (const LogLine& line : Log::Since(firstLine))
+    if (line.level == LogLevel::Error && ++errors <= 20) std::cerr << "[error] " << line.text << '\n';
+  if (errors > 20) std::cerr << "zelvora: " << errors - 20 << " more error lines\n";
+  return summary;
+}
+
+}  // namespace
+
 int HeadlessRunner::PlayBot(const LaunchOptions& options, std::ostream& out) {
   BotOptions bot;
   bot.runs = options.botRuns;
   bot.frames = options.botFrames;
   bot.soak = options.soak;
-  const BotSummary summary = Bot(host_, bot, out).Play();
+  const BotSummary summary = QuietBot(host_, bot, out);
   Bot::Print(summary, bot.soak, out);
   return bot.soak && !summary.soakPassed() ? 1 : 0;
 }
@@ -51,7 +71,7 @@ int HeadlessRunner::BotDemo(std::ostream& out) {
   BotOptions bot;
   bot.frames = kDemoFrames;
   bot.runs = 1;
-  Bot::Print(Bot(host_, bot, out).Play(), false, out);
+  Bot::Print(QuietBot(host_, bot, out), false, out);
   return 0;
 }
 

@@ -32,17 +32,17 @@ inline constexpr Color kDark{0.16f, 0.13f, 0.2f, 1};
 inline constexpr Color kLight{1, 1, 1, 1};
 
 inline constexpr std::array<Tier, 11> kTiers{{
-    {2, 0.38f, {0.96f, 0.83f, 0.37f, 1}, kDark},
-    {4, 0.46f, {0.95f, 0.64f, 0.37f, 1}, kDark},
-    {8, 0.55f, {0.93f, 0.42f, 0.30f, 1}, kLight},
-    {16, 0.62f, {0.91f, 0.29f, 0.50f, 1}, kLight},
+    {2, 0.42f, {0.96f, 0.83f, 0.37f, 1}, kDark},
+    {4, 0.50f, {0.95f, 0.64f, 0.37f, 1}, kDark},
+    {8, 0.57f, {0.93f, 0.42f, 0.30f, 1}, kLight},
+    {16, 0.63f, {0.91f, 0.29f, 0.50f, 1}, kLight},
     {32, 0.68f, {0.69f, 0.37f, 0.91f, 1}, kLight},
-    {64, 0.80f, {0.37f, 0.49f, 0.91f, 1}, kLight},
-    {128, 0.92f, {0.25f, 0.72f, 0.88f, 1}, kDark},
-    {256, 1.04f, {0.25f, 0.82f, 0.63f, 1}, kDark},
-    {512, 1.16f, {0.48f, 0.82f, 0.29f, 1}, kDark},
-    {1024, 1.30f, {0.82f, 0.75f, 0.29f, 1}, kDark},
-    {2048, 1.45f, {1.00f, 0.84f, 0.00f, 1}, kDark},
+    {64, 1.00f, {0.37f, 0.49f, 0.91f, 1}, kLight},
+    {128, 1.25f, {0.25f, 0.72f, 0.88f, 1}, kDark},
+    {256, 1.50f, {0.25f, 0.82f, 0.63f, 1}, kDark},
+    {512, 1.80f, {0.48f, 0.82f, 0.29f, 1}, kDark},
+    {1024, 2.10f, {0.82f, 0.75f, 0.29f, 1}, kDark},
+    {2048, 2.40f, {1.00f, 0.84f, 0.00f, 1}, kDark},
 }};
 
 // The row of `number`, or the first row for an unknown number.

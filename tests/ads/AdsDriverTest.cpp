@@ -6,61 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "app/commands/Commands.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/headless/Driver.h"
-#include "platform/headless/HeadlessHost.h"
-#include "platform/services/StoreTestSupport.h"
-#include "scenes/Scenes.h"
+#include "support/DriverFixture.h"
 
 namespace zv::testing {
 namespace {
 
-class AdsDriverTest : public ::testing::Test {
+class AdsDriverTest : public DriverFixture {
  protected:
-  AdsDriverTest() {
-    Log::SetEcho(false);
-    RegisterDriverCommands(registry_);
-    host_ = std::make_unique<HeadlessHost>(
-        AppLauncher{[this] {
-                      EngineConfig config;
-                      config.app.dataDir = folder_.path();
-                      config.app.configDir = ZELVORA_DATA_DIR;
-                      return std::make_unique<Engine>(config);
-                    },
-                    [this](Engine& e) {
-                      registry_.RunLaunchHooks(e);
-                      RegisterScenes(e);
-                      e.LoadScene(kStartScene);
-                    }},
-        1.0 / 60);
-    driver_ = std::make_unique<Driver>(registry_, *host_);
-  }
-
-  CommandAnswer Send(const std::string& request) {
-    CommandAnswer answer = CommandAnswer::parse(driver_->Answer(request));
-    EXPECT_TRUE(answer.value("ok", false)) << request << " -> " << answer.dump();
-    return answer;
-  }
-  CommandAnswer Try(const std::string& request) { return CommandAnswer::parse(driver_->Answer(request)); }
   CommandAnswer Ads(const std::string& unit, const std::string& action, const std::string& network = "mediation") {
     return Send(R"({"cmd":"ads","network":")" + network + R"(","unit":")" + unit + R"(","action":")" + action + R"("})");
-  }
-  bool Active(const std::string& path) {
-    const CommandAnswer a = Try(R"({"cmd":"object","path":")" + path + R"("})");
-    return a.value("ok", false) && a.value("active", false);
-  }
-  bool PanelShown(const std::string& panel) { return Send(R"({"cmd":"panels"})").value(panel, false); }
-  std::vector<std::string> LogTexts() {
-    std::vector<std::string> texts;
-    const CommandAnswer log = Send(R"({"cmd":"log"})");
-    for (const auto& line : log["lines"]) texts.push_back(line["text"]);
-    return texts;
-  }
-  bool Logged(const std::string& text) {
-    const std::vector<std::string> all = LogTexts();
-    return std::find(all.begin(), all.end(), text) != all.end();
   }
   std::vector<std::string> AnalyticsNames() {
     std::vector<std::string> names;
@@ -68,7 +22,6 @@ class AdsDriverTest : public ::testing::Test {
     for (const auto& e : events["analytics"]) names.push_back(e["name"]);
     return names;
   }
-  std::size_t Balls() { return Send(R"({"cmd":"state"})")["balls"].size(); }
 
   // Into "MainGame" with no app-open ad over it, a few balls on the board, then a ball in
   // the lose trigger, and on to the lose panel (through the rank list when the scene has one).
@@ -87,11 +40,6 @@ class AdsDriverTest : public ::testing::Test {
     }
     ASSERT_TRUE(PanelShown("PanelLose"));
   }
-
-  ScratchFolder folder_;
-  CommandRegistry registry_;
-  std::unique_ptr<HeadlessHost> host_;
-  std::unique_ptr<Driver> driver_;
 };
 
 TEST_F(AdsDriverTest, AContinueAfterALossPlaysAFilledRewardedVideoAndGrantsOnItsReward) {

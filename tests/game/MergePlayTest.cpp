@@ -143,8 +143,8 @@ TEST_F(MergePlayTest, FirstSixtyFourMergeOpensTheUnlockPanelOncePerDevice) {
   EXPECT_EQ(GameData::Le128(), 1);
   EXPECT_EQ(GameData::N64(), 1) << "a 64 existed";
   game().panelNewUnlock->SetActive(false);
-  Spawn(64, -3.0f, -8.0f);
-  Spawn(64, -1.4f, -8.0f);
+  Spawn(64, 2.9f, -8.0f);  // far enough from the first 128 that no 256 is made
+  Spawn(64, 4.4f, -8.0f);
   Frames(60);
   EXPECT_FALSE(game().panelNewUnlock->activeInHierarchy());
 }

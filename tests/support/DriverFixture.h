@@ -1,0 +1,73 @@
+// The app driven end to end in-process: the real command table, the real launch (start
+// scene, launch hooks) and a headless host, answering one JSON line per request.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/commands/Commands.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/headless/Driver.h"
+#include "platform/headless/HeadlessHost.h"
+#include "scenes/Scenes.h"
+#include "support/ScratchFolder.h"
+
+namespace zv::testing {
+
+class DriverFixture : public ::testing::Test {
+ protected:
+  explicit DriverFixture(std::uint64_t seed = 1) {
+    Log::SetEcho(false);
+    RegisterDriverCommands(registry_);
+    host_ = std::make_unique<HeadlessHost>(
+        AppLauncher{[this, seed] {
+                      EngineConfig config;
+                      config.seed = seed;
+                      config.app.dataDir = folder_.path();
+                      config.app.configDir = ZELVORA_DATA_DIR;
+                      return std::make_unique<Engine>(config);
+                    },
+                    [this](Engine& e) {
+                      registry_.RunLaunchHooks(e);
+                      RegisterScenes(e);
+                      e.LoadScene(kStartScene);
+                    }},
+        1.0 / 60);
+    driver_ = std::make_unique<Driver>(registry_, *host_);
+  }
+
+  // A request that must succeed.
+  CommandAnswer Send(const std::string& request) {
+    CommandAnswer answer = CommandAnswer::parse(driver_->Answer(request));
+    EXPECT_TRUE(answer.value("ok", false)) << request << " -> " << answer.dump();
+    return answer;
+  }
+  CommandAnswer Try(const std::string& request) { return CommandAnswer::parse(driver_->Answer(request)); }
+  bool Active(const std::string& path) {
+    const CommandAnswer a = Try(R"({"cmd":"object","path":")" + path + R"("})");
+    return a.value("ok", false) && a.value("active", false);
+  }
+  bool PanelShown(const std::string& panel) { return Send(R"({"cmd":"panels"})").value(panel, false); }
+  std::vector<std::string> LogTexts() {
+    std::vector<std::string> texts;
+    const CommandAnswer log = Send(R"({"cmd":"log"})");
+    for (const auto& line : log["lines"]) texts.push_back(line["text"]);
+    return texts;
+  }
+  bool Logged(const std::string& text) {
+    const std::vector<std::string> all = LogTexts();
+    return std::find(all.begin(), all.end(), text) != all.end();
+  }
+  std::size_t Balls() { return Send(R"({"cmd":"state"})")["balls"].size(); }
+
+  ScratchFolder folder_;
+  CommandRegistry registry_;
+  std::unique_ptr<HeadlessHost> host_;
+  std::unique_ptr<Driver> driver_;
+};
+
+}  // namespace zv::testing
