@@ -10,18 +10,8 @@
 #include "platform/headless/Driver.h"
 
 namespace zv {
-namespace {
-
-CommandRegistry DriverCommands() {
-  CommandRegistry registry;
-  RegisterDriverCommands(registry);
-  return registry;
-}
-
-}  // namespace
-
 HeadlessRunner::HeadlessRunner(const LaunchOptions& options, std::string dataDir)
-    : registry_(DriverCommands()),
+    : registry_(AppCommands()),
       app_(options, std::move(dataDir)),
       host_(app_.Launcher(registry_), options.frameDuration) {}
 

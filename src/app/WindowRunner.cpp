@@ -15,12 +15,6 @@
 namespace zv {
 namespace {
 
-CommandRegistry DriverCommands() {
-  CommandRegistry registry;
-  RegisterDriverCommands(registry);
-  return registry;
-}
-
 // How the game's interface pictures look, by sprite name; every other picture is a rectangle.
 constexpr struct {
   const char* prefix;
@@ -54,7 +48,7 @@ void WindowRunner::UseOffscreenDrivers() {
 
 WindowRunner::WindowRunner(const LaunchOptions& options, std::string dataDir, bool offscreen)
     : options_(options),
-      registry_(DriverCommands()),
+      registry_(AppCommands()),
       app_(options, std::move(dataDir)),
       host_(app_.Launcher(registry_), WindowFor(options, offscreen)) {
   for (const auto& p : kPictures) host_.renderer().SetPictureShape(p.prefix, p.shape);

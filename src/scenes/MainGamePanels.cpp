@@ -15,6 +15,7 @@
 #include "platform/present/Image.h"
 #include "platform/present/RectTransform.h"
 #include "scenes/FieldLayout.h"
+#include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
 #include "ui/OffUI.h"
 #include "ui/PanelCongration.h"
@@ -33,15 +34,8 @@
 namespace zv {
 namespace {
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Color kInk{0.25f, 0.2f, 0.3f, 1};
-constexpr Color kMuted{0.45f, 0.4f, 0.5f, 1};
-constexpr Color kCardFace{1, 0.98f, 0.94f, 1};
-constexpr Color kBackdrop{0, 0, 0, 0.55f};
-constexpr Color kOnText{1, 1, 1, 1};
-constexpr Color kPrimary{0.36f, 0.62f, 0.95f, 1};  // plain actions
-constexpr Color kVideo{0.33f, 0.73f, 0.45f, 1};    // actions paid by a video
-constexpr Color kDecline{0.62f, 0.6f, 0.66f, 1};   // cancel, no thanks
+using namespace palette;
+
 constexpr Vec2 kWideButton{700, 140};
 constexpr Vec2 kButton{520, 130};
 // How far the backdrop reaches past the safe area, canvas units: beyond any screen edge.

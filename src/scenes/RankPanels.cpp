@@ -25,20 +25,16 @@
 #include "rank/PaneLeaderBoard.h"
 #include "rank/Popup_Custom.h"
 #include "rank/Popup_cus2.h"
+#include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
 #include "ui/SafeAreaPanel.h"
 
 namespace zv {
 namespace {
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Color kInk{0.25f, 0.2f, 0.3f, 1};
-constexpr Color kMuted{0.45f, 0.4f, 0.5f, 1};
-constexpr Color kCardFace{1, 0.98f, 0.94f, 1};
+using namespace palette;
+
 constexpr Color kRowFace{0.96f, 0.93f, 0.88f, 1};
-constexpr Color kBackdrop{0, 0, 0, 0.55f};
-constexpr Color kOnText{1, 1, 1, 1};
-constexpr Color kPrimary{0.36f, 0.62f, 0.95f, 1};
 constexpr Color kHighlight{0.9f, 0.5f, 0.08f, 1};   // the player's rows
 constexpr Color kRival{0.72f, 0.72f, 0.8f, 1};      // rival rows' marks
 constexpr Color kFloatingFace{1, 0.86f, 0.45f, 1};  // the floating player row

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,15 +21,17 @@ namespace zv::testing {
 
 class DriverFixture : public ::testing::Test {
  protected:
-  explicit DriverFixture(std::uint64_t seed = 1) {
+  // `configure` may change the engine's settings (the app's version, say) before each launch.
+  explicit DriverFixture(std::uint64_t seed = 1, std::function<void(EngineConfig&)> configure = {}) {
     Log::SetEcho(false);
     RegisterDriverCommands(registry_);
     host_ = std::make_unique<HeadlessHost>(
-        AppLauncher{[this, seed] {
+        AppLauncher{[this, seed, configure] {
                       EngineConfig config;
                       config.seed = seed;
                       config.app.dataDir = folder_.path();
                       config.app.configDir = ZELVORA_DATA_DIR;
+                      if (configure) configure(config);
                       return std::make_unique<Engine>(config);
                     },
                     [this](Engine& e) {

@@ -4,45 +4,16 @@
 
 #include <memory>
 
-#include "app/commands/Commands.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/headless/Driver.h"
-#include "platform/headless/HeadlessHost.h"
-#include "platform/services/StoreTestSupport.h"
-#include "scenes/Scenes.h"
+#include "support/DriverFixture.h"
 
 namespace zv::testing {
 namespace {
 
-class ScreenCommandsTest : public ::testing::Test {
+class ScreenCommandsTest : public DriverFixture {
  protected:
-  ScreenCommandsTest() {
-    Log::SetEcho(false);
-    RegisterDriverCommands(registry_);
-    host_ = std::make_unique<HeadlessHost>(
-        AppLauncher{[this] {
-                      EngineConfig config;
-                      config.app.version = "1.2.3";
-                      config.app.dataDir = folder_.path();
-                      config.app.configDir = ZELVORA_DATA_DIR;
-                      return std::make_unique<Engine>(config);
-                    },
-                    [this](Engine& e) {
-                      registry_.RunLaunchHooks(e);
-                      RegisterScenes(e);
-                      e.LoadScene(kStartScene);
-                    }},
-        1.0 / 60);
-    driver_ = std::make_unique<Driver>(registry_, *host_);
-  }
-
-  CommandAnswer Send(std::string_view request) { return CommandAnswer::parse(driver_->Answer(request)); }
-
-  ScratchFolder folder_;
-  CommandRegistry registry_;
-  std::unique_ptr<HeadlessHost> host_;
-  std::unique_ptr<Driver> driver_;
+  ScreenCommandsTest() : DriverFixture(1, [](EngineConfig& c) { c.app.version = "1.2.3"; }) {}
+  // Answers as they come, failures included.
+  CommandAnswer Send(std::string_view request) { return Try(std::string(request)); }
 };
 
 TEST_F(ScreenCommandsTest, PanelsListsThePanelsOfTheLoadedScene) {

@@ -21,4 +21,10 @@ void RegisterDriverCommands(CommandRegistry& registry) {
   RegisterStorageCommands(registry);
 }
 
+CommandRegistry AppCommands() {
+  CommandRegistry registry;
+  RegisterDriverCommands(registry);
+  return registry;
+}
+
 }  // namespace zv

@@ -6,5 +6,7 @@
 namespace zv {
 
 void RegisterDriverCommands(CommandRegistry& registry);
+// A registry holding every command the app offers.
+CommandRegistry AppCommands();
 
 }  // namespace zv
