@@ -36,7 +36,7 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 set(ZELVORA_NO_THREADS ON CACHE BOOL "" FORCE)
 # The toolchain's C++ library (libc++ 13) lacks <coroutine> and floating-point <charconv>:
 # web/compat fills both in, ahead of the library's own headers.
-include_directories(SYSTEM BEFORE "${CMAKE_SOURCE_DIR}/web/compat")
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
 # The game reports errors with exceptions; Emscripten only catches them when asked to.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)

@@ -125,6 +125,20 @@ compile_list() {
   emar rcs "$PREFIX/lib/lib$name.a" "$obj"/*.o
 }
 
+# install_headers <folder> <destination> [pattern]: copies the files of <folder> (matching
+# pattern, default all) into <destination>, keeping the ones whose bytes have not changed as
+# they are, so the game is recompiled only for headers that really changed.
+install_headers() {
+  local from=$1 to=$2 pattern=${3:-*} f rel
+  mkdir -p "$to"
+  while IFS= read -r -d '' f; do
+    rel=${f#"$from"/}
+    mkdir -p "$to/$(dirname "$rel")"
+    cmp -s "$f" "$to/$rel" || cp "$f" "$to/$rel"
+  done < <(find "$from" -type f -name "$pattern" -print0)
+}
+install_file() { mkdir -p "$2"; cmp -s "$1" "$2/$(basename "$1")" || cp "$1" "$2/"; }
+
 # ------------------------------------------------------------------ recipes
 build_sdl2() {
   SRCROOT=$1
@@ -139,7 +153,7 @@ build_sdl2() {
     files+=("$s/$d"/*.c)
   done
   compile_list SDL2 emcc "${CFLAGS_COMMON[@]}" -I"$SRCROOT/include" -Wno-everything -- "${files[@]}"
-  cp "$SRCROOT"/include/*.h "$PREFIX/include/SDL2/"
+  install_headers "$SRCROOT/include" "$PREFIX/include/SDL2" '*.h'
 }
 
 build_freetype() {
@@ -169,17 +183,15 @@ EOF
                "$s"/psnames/psnames.c)
   compile_list freetype emcc "${CFLAGS_COMMON[@]}" -DFT2_BUILD_LIBRARY -I"$cfg" -I"$SRCROOT/include" \
     '-DFT_CONFIG_MODULES_H=<zv_ftmodule.h>' '-DFT_CONFIG_OPTIONS_H=<zv_ftoption.h>' -Wno-everything -- "${files[@]}"
-  rm -rf "$PREFIX/include/freetype2"
-  mkdir -p "$PREFIX/include/freetype2"
-  cp -r "$SRCROOT"/include/* "$PREFIX/include/freetype2/"
-  cp "$cfg"/zv_*.h "$PREFIX/include/freetype2/"
+  install_headers "$SRCROOT/include" "$PREFIX/include/freetype2"
+  install_headers "$cfg" "$PREFIX/include/freetype2"
 }
 
 build_sdl2_ttf() {
   SRCROOT=$1
   # Next to SDL2's headers before compiling: emcc always adds its own SDL1 headers to the
   # search path, and a header found there instead would silently be SDL1's.
-  cp "$SRCROOT/SDL_ttf.h" "$PREFIX/include/SDL2/"
+  install_file "$SRCROOT/SDL_ttf.h" "$PREFIX/include/SDL2"
   compile_list SDL2_ttf emcc "${CFLAGS_COMMON[@]}" -DTTF_USE_HARFBUZZ=0 -I"$PREFIX/include/SDL2" \
     -I"$PREFIX/include/freetype2" '-DFT_CONFIG_MODULES_H=<zv_ftmodule.h>' '-DFT_CONFIG_OPTIONS_H=<zv_ftoption.h>' \
     -Wno-everything -- "$SRCROOT/SDL_ttf.c"
@@ -188,10 +200,10 @@ build_sdl2_ttf() {
 build_sdl2_mixer() {
   SRCROOT=$1
   local s=$SRCROOT/src
-  cp "$SRCROOT/include/SDL_mixer.h" "$PREFIX/include/SDL2/"  # before compiling, as for SDL_ttf.h
+  install_file "$SRCROOT/include/SDL_mixer.h" "$PREFIX/include/SDL2"  # before compiling, as for SDL_ttf.h
   # Sound effects and music from WAV (and raw samples through Mix_QuickLoad_RAW) only.
   local files=("$s"/{mixer,music,effect_position,effect_stereoreverse,effects_internal,utils}.c
-               "$s"/codecs/{load_aiff,load_voc,music_wav}.c)
+               "$s"/codecs/{load_aiff,load_voc,music_wav,mp3utils}.c)
   compile_list SDL2_mixer emcc "${CFLAGS_COMMON[@]}" -DMUSIC_WAV -I"$PREFIX/include/SDL2" -I"$s" -I"$s/codecs" \
     -Wno-everything -- "${files[@]}"
 }
@@ -202,8 +214,7 @@ build_box2d() {
   mapfile -t files < <(find "$SRCROOT/src" -name '*.cpp' | sort)
   compile_list box2d em++ "${CFLAGS_COMMON[@]}" -std=c++17 -I"$SRCROOT/include" -I"$SRCROOT/src" -Wno-everything \
     -- "${files[@]}"
-  rm -rf "$PREFIX/include/box2d"
-  cp -r "$SRCROOT/include/box2d" "$PREFIX/include/"
+  install_headers "$SRCROOT/include/box2d" "$PREFIX/include/box2d"
 }
 
 build_libsodium() {
@@ -236,34 +247,34 @@ build_libsodium() {
     grep -Ev '/(curve25519_sandy2x|fe51_invert|fe_frombytes_sandy2x|salsa20_xmm6|randombytes_sysrandom|randombytes_internal_random)\.c$' | sort)
   compile_list sodium emcc "${CFLAGS_COMMON[@]}" -fno-strict-aliasing -fno-strict-overflow "${defs[@]}" \
     -I"$cfg/sodium" -I"$s/include/sodium" -Wno-everything -- "${files[@]}"
-  rm -rf "$PREFIX/include/sodium" "$PREFIX/include/sodium.h"
-  cp -r "$s/include/sodium" "$s/include/sodium.h" "$PREFIX/include/"
-  rm -f "$PREFIX"/include/sodium/*.in
-  cp "$cfg/sodium/version.h" "$PREFIX/include/sodium/"
+  install_headers "$s/include/sodium" "$PREFIX/include/sodium" '*.h'
+  install_file "$s/include/sodium.h" "$PREFIX/include"
+  install_headers "$cfg/sodium" "$PREFIX/include/sodium"
 }
 
 install_nlohmann_json() {
-  rm -rf "$PREFIX/include/nlohmann"
-  cp -r "$1/include/nlohmann" "$PREFIX/include/"
+  install_headers "$1/include/nlohmann" "$PREFIX/include/nlohmann"
 }
 
 # ------------------------------------------------------------------ driver
 command -v emcc >/dev/null || die "emcc not found (package emscripten)"
 EMCC_VERSION=$(emcc -dumpversion 2>/dev/null || echo unknown)
-RECIPE=$(sha256sum "$0" | cut -c1-16)
+# A library is rebuilt when its own recipe, the shared compile step or the flags change.
+recipe_hash() { { declare -f compile_list "$1"; echo "${CFLAGS_COMMON[*]}"; } | sha256sum | cut -c1-16; }
 
 setup_apt
 # Build order matters: SDL2_ttf and SDL2_mixer are compiled against SDL2's and freetype's headers.
-PACKAGES=(libsdl2:build_sdl2:SDL2 freetype:build_freetype:freetype libsdl2-ttf:build_sdl2_ttf:SDL2_ttf
-          libsdl2-mixer:build_sdl2_mixer:SDL2_mixer box2d:build_box2d:box2d libsodium:build_libsodium:sodium
-          nlohmann-json3:install_nlohmann_json:)
+# source package:recipe:library built:source packages whose headers it is compiled against
+PACKAGES=(libsdl2:build_sdl2:SDL2: freetype:build_freetype:freetype:
+          libsdl2-ttf:build_sdl2_ttf:SDL2_ttf:libsdl2,freetype libsdl2-mixer:build_sdl2_mixer:SDL2_mixer:libsdl2
+          box2d:build_box2d:box2d: libsodium:build_libsodium:sodium: nlohmann-json3:install_nlohmann_json::)
 
-# Without a fresh index, a cache that is complete for this compiler and recipe is used as it is.
+# Without a fresh index, a cache that is complete for this compiler and these recipes is used as it is.
 all_built() {
-  local entry pkg
+  local entry pkg recipe
   for entry in "${PACKAGES[@]}"; do
-    pkg=${entry%%:*}
-    [ -f "$STAMPS/$pkg" ] && grep -q " emcc=$EMCC_VERSION recipe=$RECIPE\$" "$STAMPS/$pkg" || return 1
+    IFS=: read -r pkg recipe _ _ <<<"$entry"
+    [ -f "$STAMPS/$pkg" ] && grep -q " emcc=$EMCC_VERSION recipe=$(recipe_hash "$recipe")\$" "$STAMPS/$pkg" || return 1
   done
 }
 if ! index_fresh && all_built && [ -n "${ZELVORA_WEB_OFFLINE:-}" ]; then
@@ -272,12 +283,15 @@ if ! index_fresh && all_built && [ -n "${ZELVORA_WEB_OFFLINE:-}" ]; then
 fi
 update_index
 
-upstream=""   # versions of what was built before, for the packages that compile against it
+declare -A version=()
 for entry in "${PACKAGES[@]}"; do
-  IFS=: read -r pkg recipe lib <<<"$entry"
+  IFS=: read -r pkg recipe lib uses <<<"$entry"
   ver=$(source_version "$pkg")
-  want="$pkg=$ver${upstream:+ after$upstream} emcc=$EMCC_VERSION recipe=$RECIPE"
-  case $pkg in libsdl2 | freetype) upstream+=" $pkg=$ver" ;; esac
+  version[$pkg]=$ver
+  # A library compiled against another's headers is rebuilt with it.
+  after=""
+  for u in ${uses//,/ }; do after+=" $u=${version[$u]}"; done
+  want="$pkg=$ver${after:+ after$after} emcc=$EMCC_VERSION recipe=$(recipe_hash "$recipe")"
   if [ -f "$STAMPS/$pkg" ] && [ "$(cat "$STAMPS/$pkg")" = "$want" ] && { [ -z "$lib" ] || [ -f "$PREFIX/lib/lib$lib.a" ]; }; then
     continue
   fi

@@ -136,6 +136,7 @@ class Bot {
   int panelFrames_ = 0;         // frames the open panel has been open
   int startFrames_ = 0;         // frames spent outside "MainGame"
   std::vector<double> rss_;     // MB, every rssEvery frames
+  std::vector<ObjectRef> escaped_;  // balls found outside the field
 };
 
 }  // namespace zv

@@ -35,6 +35,8 @@ class WindowRunner {
   int Screenshot(std::ostream& answers);
 
   SdlHost& host() { return host_; }
+  // The driver's commands, with the launch hooks this runner's game was started with.
+  const CommandRegistry& registry() const { return registry_; }
 
  private:
   // Runs the script file's requests through the driver; false when the file cannot be read.

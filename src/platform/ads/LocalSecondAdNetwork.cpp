@@ -250,18 +250,32 @@ using LocalAppOpenAd = LocalAd<AppOpenAd>;
 
 LocalSecondAdNetwork::LocalSecondAdNetwork(Engine& engine, AdStage& stage, const AdConfig& config)
     : engine_(engine),
-      core_(std::make_shared<Core>(config, stage, engine.config().seed ^ kStream)),
-      worker_([this] { WorkerLoop(); }) {
+      core_(std::make_shared<Core>(config, stage, engine.config().seed ^ kStream))
+#ifndef ZELVORA_NO_THREADS
+      ,
+      worker_([this] { WorkerLoop(); })
+#endif
+{
   core_->now = engine.unscaledTime();
 }
 
 LocalSecondAdNetwork::~LocalSecondAdNetwork() {
+#ifndef ZELVORA_NO_THREADS
   {
     std::lock_guard lock(workMutex_);
     stopping_ = true;
   }
   workReady_.notify_all();
   worker_.join();
+#endif
+}
+
+void LocalSecondAdNetwork::RunJob(std::function<void()> job) {
+  try {
+    job();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Second ad network: a notification handler failed: ") + e.what());
+  }
 }
 
 void LocalSecondAdNetwork::WorkerLoop() {
@@ -273,12 +287,7 @@ void LocalSecondAdNetwork::WorkerLoop() {
     work_.pop_front();
     working_ = true;
     lock.unlock();
-    try {
-      job();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Second ad network: a notification handler failed: ") + e.what());
-    }
-    job = nullptr;  // its captures go before the main thread is told the batch is done
+    RunJob(std::move(job));  // its captures go before the main thread is told the batch is done
     lock.lock();
     working_ = false;
     if (work_.empty()) workDone_.notify_all();
@@ -286,10 +295,23 @@ void LocalSecondAdNetwork::WorkerLoop() {
 }
 
 void LocalSecondAdNetwork::Deliver(std::vector<std::function<void()>> jobs) {
+#ifdef ZELVORA_NO_THREADS
+  // No worker: the same jobs in the same order, at the same point of the frame.
+  for (auto& j : jobs) RunJob(std::move(j));
+#else
   std::unique_lock lock(workMutex_);
   for (auto& j : jobs) work_.push_back(std::move(j));
   workReady_.notify_one();
   workDone_.wait(lock, [this] { return work_.empty() && !working_; });
+#endif
+}
+
+std::thread::id LocalSecondAdNetwork::deliveryThread() const {
+#ifdef ZELVORA_NO_THREADS
+  return mainThread_;
+#else
+  return worker_.get_id();
+#endif
 }
 
 // ---------------------------------------------------------------- the game's side

@@ -3,7 +3,9 @@
 // Notifications and completions are delivered on a worker thread this object owns: at the end
 // of each frame (Update) the main thread hands the worker everything that became due and waits
 // until it has been delivered, so deliveries never overlap the game's frame and repeat exactly
-// from run to run. Work posted with RunOnMainThread runs at the start of the next frame.
+// from run to run. A build without threads (ZELVORA_NO_THREADS, the browser's) delivers them
+// on the main thread at that same point instead. Work posted with RunOnMainThread runs at the
+// start of the next frame.
 #pragma once
 #include <condition_variable>
 #include <deque>
@@ -53,13 +55,16 @@ class LocalSecondAdNetwork final : public SecondAdNetwork {
   void OnRevenue(AdFormat format, double usd);
   // Forgets pending loads, undelivered notifications, posted work and the ad on screen.
   void Reset();
-  // The thread notifications arrive on.
-  std::thread::id deliveryThread() const { return worker_.get_id(); }
+  // The thread notifications arrive on: the worker's, or the main thread's in a build
+  // without threads (ZELVORA_NO_THREADS), where they run inline at the same point of Update.
+  std::thread::id deliveryThread() const;
 
   struct Core;  // state shared with the ad objects, which may outlive this network
 
  private:
   void Deliver(std::vector<std::function<void()>> jobs);
+  // One notification; a handler that throws is logged and the rest still run.
+  static void RunJob(std::function<void()> job);
   void WorkerLoop();
 
   Engine& engine_;
@@ -74,7 +79,10 @@ class LocalSecondAdNetwork final : public SecondAdNetwork {
   std::deque<std::function<void()>> work_;
   bool working_ = false;
   bool stopping_ = false;
-  std::thread worker_;  // last: starts once everything above exists
+#ifdef ZELVORA_NO_THREADS
+  std::thread::id mainThread_ = std::this_thread::get_id();
+#endif
+  std::thread worker_;  // last: starts once everything above exists; never without threads
 };
 
 }  // namespace zv

@@ -458,7 +458,7 @@ void Engine::RunRoutines() {
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (routines_[i].stopped) continue;
-    const Routine::Handle h = routines_[i].handle;
+    Routine::Handle h = routines_[i].handle;  // not const: older coroutine libraries resume only non-const handles
     const RoutineWait& w = h.promise().wait;
     if (frameCount_ <= w.afterFrame) continue;
     if (w.kind == RoutineWait::Kind::Seconds && time_ + kTimeEpsilon < w.until) continue;

@@ -19,7 +19,11 @@ struct ObjectId {
 
 struct ObjectIdHash {
   std::size_t operator()(const ObjectId& id) const {
-    return (static_cast<std::size_t>(id.engine) << 48) ^ (static_cast<std::size_t>(id.generation) << 24) ^ id.index;
+    const std::uint64_t h =
+        (static_cast<std::uint64_t>(id.engine) << 48) ^ (static_cast<std::uint64_t>(id.generation) << 24) ^ id.index;
+    // Folded where size_t has 32 bits (WebAssembly); the same value where it has 64.
+    if constexpr (sizeof(std::size_t) < sizeof(h)) return static_cast<std::size_t>(h ^ (h >> 32));
+    return static_cast<std::size_t>(h);
   }
 };
 

@@ -46,7 +46,9 @@ std::string Driver::Answer(std::string_view line) {
   try {
     const CommandAnswer request = CommandAnswer::parse(line);
     answer = request.is_object() ? Dispatch(request) : Failure("bad JSON: a request must be a JSON object");
-  } catch (const CommandAnswer::parse_error& e) {
+  } catch (const CommandAnswer::exception& e) {
+    // Syntax errors, and numbers too large for a double ("1e400"), which nlohmann reports
+    // as out of range rather than as a parse error.
     answer = Failure("bad JSON: " + WithoutExceptionTag(e.what()));
   }
   return answer.dump(-1, ' ', false, CommandAnswer::error_handler_t::replace);

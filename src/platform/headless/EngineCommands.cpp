@@ -52,7 +52,7 @@ void ObjectCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& h
   answer["children"] = std::move(children);
   CommandAnswer components = CommandAnswer::array();
   for (const auto& c : o.components())
-    if (c) components.push_back(TypeName(typeid(*c)));
+    if (const Component* component = c.get()) components.push_back(TypeName(typeid(*component)));
   answer["components"] = std::move(components);
   if (auto text = LabelText(o)) answer["text"] = *text;
   answer["texts"] = LabelTexts(o);

@@ -1,4 +1,5 @@
-// Finds the files of a font family through fontconfig, the way the desktop finds fonts.
+// Finds the files of a font family through fontconfig, the way the desktop finds fonts (in
+// the browser: among the files the page carries).
 #pragma once
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ class FontLocator {
   // The family the interface is drawn in, and the Debian package that ships it.
   static constexpr const char* kFamily = "DejaVu Sans";
   static constexpr const char* kPackage = "fonts-dejavu-core";
+  // Where the browser build's page puts the font files (no fontconfig there).
+  static constexpr const char* kWebFontFolder = "/fonts";
 
   // The family's regular and bold files, or nothing when fontconfig knows no font of that
   // family (fontconfig's nearest substitute does not count). Safe to call repeatedly.

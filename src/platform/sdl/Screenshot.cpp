@@ -1,12 +1,22 @@
 // Back buffer to PNG through SDL2_image.
 #include "platform/sdl/Screenshot.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 
 #include <memory>
 
 namespace zv {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no SDL2_image, and a file in the page's memory would reach nobody:
+// the browser takes the page's screenshots.
+bool Screenshot::Save(SDL_Renderer*, const ViewRect&, const std::string&, std::string& error) {
+  error = "screenshots are the browser's in the web build";
+  return false;
+}
+#else
 bool Screenshot::Save(SDL_Renderer* renderer, const ViewRect& view, const std::string& path, std::string& error) {
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
       SDL_CreateRGBSurfaceWithFormat(0, view.w, view.h, 24, SDL_PIXELFORMAT_RGB24), &SDL_FreeSurface);
@@ -31,5 +41,6 @@ bool Screenshot::Save(SDL_Renderer* renderer, const ViewRect& view, const std::s
   }
   return true;
 }
+#endif
 
 }  // namespace zv

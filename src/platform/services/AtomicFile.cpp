@@ -11,8 +11,36 @@
 
 #include "platform/engine/Clock.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The browser keeps files in memory; the data folder is an IndexedDB mount (IDBFS) that is
+// copied out only on FS.syncfs. One sync runs at a time: a change during a sync asks for
+// another once it ends, so the last change always reaches the database, and nothing waits.
+EM_JS(void, zv_persist_files, (), {
+  var s = Module.zvPersist || (Module.zvPersist = {busy: false, again: false});
+  if (s.busy) { s.again = true; return; }
+  var run = function() {
+    s.busy = true;
+    s.again = false;
+    FS.syncfs(false, function(err) {
+      if (err) console.error("zelvora: the saved data did not reach the browser's storage: " + err);
+      s.busy = false;
+      if (s.again) run();
+    });
+  };
+  run();
+});
+#endif
+
 namespace zv {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+void Persist() { zv_persist_files(); }
+#else
+void Persist() {}
+#endif
 
 std::string Reason(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
@@ -110,15 +138,28 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
     ::unlink(temp->c_str());
     return false;
   }
-  return SyncFolder(FolderOf(path), error);
+  if (!SyncFolder(FolderOf(path), error)) return false;
+  Persist();
+  return true;
 }
 
 AtomicFile::CreateStatus AtomicFile::CreateNew(const std::string& path, std::string_view bytes, std::string& error,
                                                unsigned mode) {
   const auto temp = WriteTemp(path, bytes, error, mode);
   if (!temp) return CreateStatus::Failed;
+#ifdef __EMSCRIPTEN__
+  // The browser's file system has no hard links; one page, one thread, so nobody can create
+  // the file between the check and the rename.
+  struct stat st {};
+  int linked = -1;
+  if (::lstat(path.c_str(), &st) == 0)
+    errno = EEXIST;
+  else
+    linked = ::rename(temp->c_str(), path.c_str());
+#else
   // link() refuses an existing target, which rename() would replace.
   const int linked = ::link(temp->c_str(), path.c_str());
+#endif
   const int linkErrno = errno;
   ::unlink(temp->c_str());
   if (linked != 0) {
@@ -127,7 +168,9 @@ AtomicFile::CreateStatus AtomicFile::CreateNew(const std::string& path, std::str
     error = Reason("cannot create", path);
     return CreateStatus::Failed;
   }
-  return SyncFolder(FolderOf(path), error) ? CreateStatus::Created : CreateStatus::Failed;
+  if (!SyncFolder(FolderOf(path), error)) return CreateStatus::Failed;
+  Persist();
+  return CreateStatus::Created;
 }
 
 std::optional<std::string> AtomicFile::MoveAside(const std::string& path, std::string& error) {
@@ -141,10 +184,14 @@ std::optional<std::string> AtomicFile::MoveAside(const std::string& path, std::s
       target += '-';
       target += std::to_string(attempt);
     }
+#ifdef __EMSCRIPTEN__
+    errno = ENOSYS;  // no renameat2 in the browser: the check-then-rename below
+#else
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
       if (!SyncFolder(FolderOf(path), error)) return std::nullopt;
       return target;
     }
+#endif
     if (errno == EEXIST) continue;
     if (errno == EINVAL || errno == ENOSYS) {
       // The file system cannot rename without replacing: check first, then rename.
@@ -152,6 +199,7 @@ std::optional<std::string> AtomicFile::MoveAside(const std::string& path, std::s
       if (::lstat(target.c_str(), &st) == 0) continue;
       if (::rename(path.c_str(), target.c_str()) == 0) {
         if (!SyncFolder(FolderOf(path), error)) return std::nullopt;
+        Persist();
         return target;
       }
     }

@@ -27,8 +27,10 @@ class EventLog {
  public:
   static constexpr const char* kAnalyticsFile = "analytics.jsonl";
   static constexpr const char* kAttributionFile = "attribution.jsonl";
-  // Entries kept in memory (the files keep everything).
-  static constexpr std::size_t kMaxKept = 100000;
+  // The most recent entries, kept in memory for the driver (the files keep everything). Kept
+  // small: an entry costs about 1 KB, and ad revenue alone adds one every few seconds, so a
+  // long session must not carry its whole history (nor a launch read it all back).
+  static constexpr std::size_t kMaxKept = 1000;
 
   // Reads back and then appends to the two files in `dataDir`; an empty `dataDir` keeps the
   // entries in memory only. A file with a line that is not an entry is moved aside with one

@@ -83,6 +83,19 @@ JsonDocument JsonDocument::Parse(std::string_view text, std::string path) {
     std::string child;  // pointer token of the element being read
   };
   std::vector<Frame> frames;
+  // Lines are counted on from where the last count stopped (the cursor only moves forward),
+  // so that a large file is read once, not once per element.
+  std::size_t countedTo = 0;
+  int linesBefore = 1;
+  auto lineAt = [&](std::size_t offset) {
+    offset = std::min(offset, text.size());
+    if (offset < countedTo) return LineAt(text, offset);
+    linesBefore += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(countedTo),
+                                               text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    countedTo = offset;
+    return linesBefore;
+  };
+  auto cursorOffset = [&] { return static_cast<std::size_t>(cursor - text.data()); };
   auto pointerText = [&] {
     std::string p;
     for (const Frame& f : frames) p += "/" + f.child;
@@ -90,8 +103,8 @@ JsonDocument JsonDocument::Parse(std::string_view text, std::string path) {
   };
   auto note = [&] {
     // The cursor stands just past the token that raised the event: its last byte's line.
-    const auto offset = static_cast<std::size_t>(cursor - text.data());
-    doc.lines_.emplace(pointerText(), LineAt(text, offset == 0 ? 0 : offset - 1));
+    const std::size_t offset = cursorOffset();
+    doc.lines_.emplace(pointerText(), lineAt(offset == 0 ? 0 : offset - 1));
   };
   auto nextElement = [&] {
     if (frames.empty() || !frames.back().array) return;
@@ -103,6 +116,11 @@ JsonDocument JsonDocument::Parse(std::string_view text, std::string path) {
     switch (event) {
       case E::object_start:
       case E::array_start:
+        if (frames.size() >= kMaxDepth) {
+          const std::size_t offset = cursorOffset();
+          throw ConfigError(doc.path_, lineAt(offset == 0 ? 0 : offset - 1),
+                            "nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        }
         nextElement();
         frames.push_back({event == E::array_start, 0, {}});
         break;
@@ -131,6 +149,10 @@ JsonDocument JsonDocument::Parse(std::string_view text, std::string path) {
   } catch (const Json::parse_error& e) {
     const std::size_t byte = e.byte == 0 ? 0 : e.byte - 1;
     throw ConfigError(doc.path_, LineAt(text, byte), SyntaxMessage(e.what()));
+  } catch (const Json::exception& e) {
+    // A number too large for a double ("1e400") is reported as out of range, with no offset.
+    const std::size_t offset = cursorOffset();
+    throw ConfigError(doc.path_, LineAt(text, offset == 0 ? 0 : offset - 1), SyntaxMessage(e.what()));
   }
   return doc;
 }
@@ -139,6 +161,9 @@ bool JsonDocument::Load(const std::string& path, JsonDocument& out) {
   const AtomicFile::ReadResult read = AtomicFile::Read(path);
   if (read.status == AtomicFile::ReadStatus::Missing) return false;
   if (read.status == AtomicFile::ReadStatus::Failed) throw ConfigError(path, 0, read.error);
+  if (read.bytes.size() > kMaxFileBytes)
+    throw ConfigError(path, 0, "the file has " + std::to_string(read.bytes.size()) + " bytes, more than the " +
+                                   std::to_string(kMaxFileBytes) + " a configuration or state file may have");
   out = Parse(read.bytes, path);
   return true;
 }

@@ -31,11 +31,18 @@ class JsonDocument {
   using Json = nlohmann::ordered_json;
   using Pointer = Json::json_pointer;
 
+  // Deepest nesting of objects and arrays accepted; no file of the game needs more than a few.
+  static constexpr std::size_t kMaxDepth = 64;
+  // Largest file Load reads: the game's files are a few kilobytes, and every element costs
+  // its line entry in memory.
+  static constexpr std::size_t kMaxFileBytes = 2 * 1024 * 1024;
+
   // Parses `text` (keys keep their file order); `path` only names the file in errors.
-  // Throws ConfigError on a syntax error, with the line of the offending byte.
+  // Throws ConfigError on a syntax error, a number too large for a double or nesting deeper
+  // than kMaxDepth, with the line of the offending byte.
   static JsonDocument Parse(std::string_view text, std::string path);
   // Reads and parses the file. Returns false when it does not exist; throws ConfigError
-  // when it cannot be read or does not parse.
+  // when it cannot be read, is larger than kMaxFileBytes or does not parse.
   static bool Load(const std::string& path, JsonDocument& out);
 
   const Json& root() const { return root_; }

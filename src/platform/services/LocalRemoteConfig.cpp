@@ -234,7 +234,9 @@ void LocalRemoteConfig::SetDefaults(const std::vector<std::pair<std::string, Rem
 
 AsyncTask LocalRemoteConfig::Fetch(double cacheExpirySeconds) {
   std::lock_guard lock(mutex_);
+#ifndef ZELVORA_NO_THREADS
   if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+#endif
   Job& job = jobs_.emplace_back();
   job.cacheExpiry = std::isfinite(cacheExpirySeconds) ? std::max(0.0, cacheExpirySeconds) : 0.0;
   job.dueUnscaled = engine_.unscaledTime() + source_.latencySeconds;
@@ -285,6 +287,12 @@ void LocalRemoteConfig::EndFrame() {
     any = true;
   }
   if (!any) return;
+#ifdef ZELVORA_NO_THREADS
+  // No worker: the released fetches run here, in the worker's order, at the same point of
+  // the frame where the threaded build waits for them.
+  while (RunNextReleased(lock)) {
+  }
+#else
   work_.notify_all();
   const bool finished = done_.wait_for(lock, std::chrono::duration<double>(kCompletionWait), [&] { return released_ == 0; });
   if (!finished && !warnedSlow_) {
@@ -292,6 +300,7 @@ void LocalRemoteConfig::EndFrame() {
     lock.unlock();
     Log::Error("Remote config fetch completion still running after 2 s; the frame goes on without it");
   }
+#endif
 }
 
 LocalRemoteConfig::Outcome LocalRemoteConfig::RunLocked(const Job& job) {
@@ -336,24 +345,31 @@ LocalRemoteConfig::Outcome LocalRemoteConfig::RunLocked(const Job& job) {
   return outcome;
 }
 
+bool LocalRemoteConfig::RunNextReleased(std::unique_lock<std::mutex>& lock) {
+  const auto next = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return j.released; });
+  if (next == jobs_.end()) return false;
+  Job job = std::move(*next);
+  jobs_.erase(next);
+  const Outcome outcome = RunLocked(job);
+  lock.unlock();
+  switch (outcome.end) {
+    case AsyncTask::State::Faulted: job.task.SetFaulted(outcome.error); break;
+    case AsyncTask::State::Canceled: job.task.SetCanceled(); break;
+    default: job.task.SetCompleted(); break;
+  }
+  lock.lock();
+  --released_;
+  return true;
+}
+
 void LocalRemoteConfig::WorkerLoop() {
-  auto released = [&] { return std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return j.released; }); };
   std::unique_lock lock(mutex_);
   for (;;) {
-    work_.wait(lock, [&] { return stop_ || released() != jobs_.end(); });
+    work_.wait(lock, [&] {
+      return stop_ || std::any_of(jobs_.begin(), jobs_.end(), [](const Job& j) { return j.released; });
+    });
     if (stop_) return;
-    const auto next = released();
-    Job job = std::move(*next);
-    jobs_.erase(next);
-    const Outcome outcome = RunLocked(job);
-    lock.unlock();
-    switch (outcome.end) {
-      case AsyncTask::State::Faulted: job.task.SetFaulted(outcome.error); break;
-      case AsyncTask::State::Canceled: job.task.SetCanceled(); break;
-      default: job.task.SetCompleted(); break;
-    }
-    lock.lock();
-    --released_;
+    RunNextReleased(lock);
     done_.notify_all();
   }
 }

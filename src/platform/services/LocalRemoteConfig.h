@@ -18,7 +18,9 @@
 // A fetch is handed to the worker thread at the end of the first frame by which its latency
 // has passed, and that frame waits (at most kCompletionWait) until the worker has run the
 // fetch and its continuations. The completions thus run on another thread, yet land at the
-// same point of the frame sequence on every run, which keeps driver sessions repeatable.
+// same point of the frame sequence on every run, which keeps driver sessions repeatable. A
+// build without threads (ZELVORA_NO_THREADS, the browser's) runs them on the main thread at
+// that same point instead, with no worker at all.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -103,6 +105,9 @@ class LocalRemoteConfig final : public RemoteConfigService {
   void LoadCache();
   void SaveCacheLocked();
   Outcome RunLocked(const Job& job);
+  // Takes the first released job, runs it and ends its task (continuations outside `lock`,
+  // which holds mutex_ on entry and on return). False when no job is released.
+  bool RunNextReleased(std::unique_lock<std::mutex>& lock);
   void WorkerLoop();
 
   Engine& engine_;

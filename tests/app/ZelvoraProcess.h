@@ -1,0 +1,93 @@
+// The real `zelvora` binary as a subprocess, for tests of whole runs: standard input from a
+// string, standard output and error captured, the exit code, and a scratch folder per test
+// that the child's TMPDIR and XDG_DATA_HOME point into (removed afterwards).
+#pragma once
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace zv::testing {
+
+struct ProcessOutcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+class ZelvoraProcess : public ::testing::Test {
+ protected:
+  ZelvoraProcess() {
+    char pattern[] = "/tmp/zelvora-test-XXXXXX";
+    scratch_ = mkdtemp(pattern);
+    std::filesystem::create_directories(tmp());
+  }
+  ~ZelvoraProcess() override { std::filesystem::remove_all(scratch_); }
+
+  std::filesystem::path tmp() const { return scratch_ / "tmp"; }
+
+  // Runs zelvora with `args`; `env` entries are set on top of this process's environment.
+  ProcessOutcome Run(const std::vector<std::string>& args, const std::string& input = "",
+                     const std::map<std::string, std::string>& env = {}) {
+    namespace fs = std::filesystem;
+    const fs::path in = scratch_ / "stdin", out = scratch_ / "stdout", err = scratch_ / "stderr";
+    std::ofstream(in, std::ios::binary) << input;
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    std::vector<std::string> argStrings = {ZELVORA_BINARY};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::map<std::string, std::string> vars;
+    for (char** e = environ; *e; ++e) {
+      const std::string kv = *e;
+      if (const auto eq = kv.find('='); eq != std::string::npos) vars[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+    vars["TMPDIR"] = tmp().string();
+    vars["XDG_DATA_HOME"] = (scratch_ / "xdg").string();
+    for (const auto& [k, v] : env) vars[k] = v;
+    std::vector<std::string> envStrings;
+    for (const auto& [k, v] : vars) envStrings.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (std::string& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    ProcessOutcome run;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << argv[0];
+      return run;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = ReadAll(out);
+    run.err = ReadAll(err);
+    return run;
+  }
+
+  static std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  std::filesystem::path scratch_;
+};
+
+}  // namespace zv::testing

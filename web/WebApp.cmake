@@ -1,0 +1,49 @@
+# The browser build's program: the desktop's window runner and its game, with the page's
+# entry point (src/app/web) in place of main.cpp, written out as zelvora.js + zelvora.wasm +
+# zelvora.data (the shipped configuration and the font) next to the project's own index.html,
+# in ZELVORA_WEB_OUT.
+
+set(ZELVORA_WEB_OUT "${CMAKE_BINARY_DIR}" CACHE PATH "Folder of the page and its files")
+set(ZELVORA_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH "Folder of DejaVuSans.ttf (fonts-dejavu-core)")
+set(web_fonts "${ZELVORA_WEB_FONTS}/DejaVuSans.ttf" "${ZELVORA_WEB_FONTS}/DejaVuSans-Bold.ttf")
+foreach(f ${web_fonts})
+  if(NOT EXISTS "${f}")
+    message(FATAL_ERROR "missing ${f}: install fonts-dejavu-core (./run web does)")
+  endif()
+endforeach()
+
+# Of src/app, what a page plays with: no headless runner or bot (those are for terminals).
+file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp)
+add_executable(zelvora ${web_srcs})
+foreach(f App CommandLine DataFolder WindowRunner)
+  target_sources(zelvora PRIVATE ${CMAKE_SOURCE_DIR}/src/app/${f}.cpp)
+endforeach()
+target_link_libraries(zelvora PRIVATE zv_app zv_sdl)
+# The configuration folder inside the page's file system (packed into zelvora.data).
+target_compile_definitions(zelvora PRIVATE ZELVORA_DATA_DIR="/config" ZELVORA_VERSION="${PROJECT_VERSION}")
+
+file(GLOB shipped_config CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+set(page_files "${CMAKE_SOURCE_DIR}/web/library-funcs.json" ${shipped_config} ${web_fonts})
+string(REPLACE ";" "\;" page_files_escaped "${page_files}")
+set_target_properties(zelvora PROPERTIES
+  SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${ZELVORA_WEB_OUT}"
+  LINK_DEPENDS "${page_files_escaped}")
+target_link_options(zelvora PRIVATE
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=33554432
+  # SDL2_mixer's audio needs these two from Emscripten's JS library. Given from a file: CMake
+  # mangles the '$' of their names on a command line.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
+  "-sEXPORTED_FUNCTIONS=['_main','_zv_web_start','_zv_web_request']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
+  -lidbfs.js
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/config"
+  "SHELL:--preload-file ${ZELVORA_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${ZELVORA_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+
+# The page itself: copied whenever it changes, with or without a relink.
+add_custom_command(OUTPUT "${ZELVORA_WEB_OUT}/index.html"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html" "${ZELVORA_WEB_OUT}/index.html"
+  DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
+add_custom_target(zelvora_page ALL DEPENDS "${ZELVORA_WEB_OUT}/index.html")

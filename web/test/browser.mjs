@@ -1,0 +1,103 @@
+// What the browser test and the browser benchmark share: Debian's Chromium started headless
+// through Playwright on a fresh profile, the served page opened on a phone-sized screen, and
+// the game's geometry (where a point of the game view or the field is on the page).
+//
+// Environment: ZELVORA_PLAYWRIGHT  folder of the playwright-core package (required)
+//              ZELVORA_CHROMIUM    the browser (default /usr/bin/chromium)
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+
+// The game view's reference size and the field seen by its camera (world units).
+export const VIEW = { width: 1080, height: 1920 };
+export const FIELD = { halfWidth: 5.4, halfHeight: 9.6 };
+// A phone held upright.
+export const PHONE = { width: 390, height: 844, scale: 2 };
+
+export async function loadPlaywright() {
+  const dir = process.env.ZELVORA_PLAYWRIGHT;
+  if (!dir) throw new Error("ZELVORA_PLAYWRIGHT must name the playwright-core folder (./run sets it)");
+  return import(pathToFileURL(join(dir, "index.mjs")).href);
+}
+
+// A headless Chromium with a new, empty profile; close() also removes the profile.
+export async function launch({ phone = PHONE } = {}) {
+  const { chromium } = await loadPlaywright();
+  const profile = mkdtempSync(join(tmpdir(), "zelvora-chromium-"));
+  const root = typeof process.getuid === "function" && process.getuid() === 0;
+  let context;
+  try {
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath: process.env.ZELVORA_CHROMIUM || "/usr/bin/chromium",
+      headless: true,
+      // Chromium refuses its sandbox to root; everyone else keeps it.
+      chromiumSandbox: !root,
+      args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--no-first-run", "--autoplay-policy=no-user-gesture-required"],
+      viewport: { width: phone.width, height: phone.height },
+      deviceScaleFactor: phone.scale,
+      isMobile: true,
+      hasTouch: true,
+    });
+  } catch (e) {
+    rmSync(profile, { recursive: true, force: true });
+    throw e;
+  }
+  const page = context.pages()[0] || (await context.newPage());
+  const problems = [];
+  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+  page.on("console", (m) => {
+    if (m.type() === "error" && !/favicon/.test(m.text())) problems.push(`console error: ${m.text()}`);
+  });
+  return {
+    context,
+    page,
+    problems,
+    async close() {
+      await context.close().catch(() => {});
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Waits for `probe` (run in the page) to give a truthy value; fails with `what`.
+export async function until(page, what, probe, arg, timeoutMs = 20000) {
+  try {
+    const handle = await page.waitForFunction(probe, arg, { timeout: timeoutMs, polling: 50 });
+    return handle.jsonValue();
+  } catch {
+    throw new Error(`${what}: not within ${timeoutMs / 1000} s`);
+  }
+}
+
+export const request = (page, req) => page.evaluate((r) => window.zelvora.request(r), req);
+
+// Opens the page and waits for its first frame. → milliseconds from navigation to that frame.
+export async function open(page, url) {
+  await page.goto(url, { waitUntil: "commit" });
+  return until(page, "the page's first frame", () => window.zelvora && window.zelvora.firstFrameMs);
+}
+
+// The game view on the page (CSS pixels): the largest 9:16 box centred in the canvas.
+export async function viewBox(page) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById("canvas").getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  const width = Math.min(r.width, (r.height * 9) / 16);
+  const height = (width * 16) / 9;
+  return { left: r.left + (r.width - width) / 2, top: r.top + (r.height - height) / 2, width, height };
+}
+
+// A point of the reference view (1080 × 1920, y down) → page CSS pixels.
+export const fromView = (box, x, y) => ({
+  x: box.left + (x / VIEW.width) * box.width,
+  y: box.top + (y / VIEW.height) * box.height,
+});
+
+// A point of the field (world units, y up, origin in the middle) → page CSS pixels.
+export const fromWorld = (box, x, y) => ({
+  x: box.left + ((x + FIELD.halfWidth) / (2 * FIELD.halfWidth)) * box.width,
+  y: box.top + ((FIELD.halfHeight - y) / (2 * FIELD.halfHeight)) * box.height,
+});

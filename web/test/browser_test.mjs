@@ -1,0 +1,239 @@
+// The web build in a real browser: Debian's Chromium, headless, on a phone-sized touch screen,
+// playing the served page as a player would: a finger drops a ball, a mouse opens the
+// settings and turns the sound off, and the switch still shows off after a reload. What it
+// checks it reads from screenshots; the driver (window.zelvora.request) only tells it where
+// the ball went and keeps the test ads off the field.
+//   node web/test/browser_test.mjs [FOLDER]     FOLDER: the built page (default build/web)
+// Screenshots go to FOLDER/screens/. Ends with "browser: N passed, N failed"; exit code 1 on
+// a failure or when the whole run takes longer than ZELVORA_WEB_TEST_BUDGET seconds (180).
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+import { serve } from "../serve.mjs";
+import { decodePng } from "./png.mjs";
+import { fromView, fromWorld, launch, open, PHONE, request, until, viewBox } from "./browser.mjs";
+
+const folder = process.argv[2] || "build/web";
+const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180);
+const shots = join(folder, "screens");
+
+// Where the game's controls are on the reference view (1080 × 1920, y down), as the main
+// scene lays them out: the menu column's Settings button, the settings card's sound switch
+// and the score label of the top bar.
+const SETTINGS_BUTTON = { x: 956, y: 495 };
+const SOUND_SWITCH = { x: 750, y: 1000, halfWidth: 130 };
+const SCORE_LABEL = { left: 40, top: 66, right: 330, bottom: 130 };
+// Colours of the switch's two faces (the palette's "video" green and "decline" grey).
+const ON_FACE = [84, 186, 115];
+const OFF_FACE = [158, 153, 168];
+
+const distance = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
+
+function fail(message) {
+  throw new Error(message);
+}
+
+// ---------------------------------------------------------------- the game's state
+
+// Keeps the test ads from covering the field: no banner, no full-screen ads. Sent as soon
+// as the game runs, before its first ads have loaded.
+async function quietAds(page) {
+  for (const [network, unit] of [["mediation", "banner"], ["mediation", "interstitial"], ["mediation", "mrec"],
+                                 ["second", "interstitial"], ["second", "appopen"]]) {
+    const a = await request(page, { cmd: "ads", network, unit, action: "nofill" });
+    if (!a.ok) fail(`cannot keep the ${network} ${unit} ad away: ${a.error}`);
+  }
+}
+
+// Waits until the main scene is up and waiting for a drop (a full-screen ad already on screen
+// is closed, as a player would close it).
+async function waitForPlay(page) {
+  const deadline = Date.now() + 25000;
+  for (;;) {
+    for (const [network, unit] of [["second", "appopen"], ["second", "interstitial"], ["mediation", "interstitial"]]) {
+      const s = await request(page, { cmd: "ads", network, unit, action: "status" });
+      if (s.showing) await request(page, { cmd: "ads", network, unit, action: "close" });
+    }
+    const state = await request(page, { cmd: "state" });
+    // isPlay is the game's "dropping is blocked" flag (a panel is up).
+    if (state.scene === "MainGame" && !state.isPlay && state.held) {
+      const banner = await request(page, { cmd: "ads", network: "mediation", unit: "banner", action: "status" });
+      if (!banner.showing) return state;
+    }
+    if (Date.now() > deadline) fail(`the game never got ready to play: ${JSON.stringify(state)}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// ---------------------------------------------------------------- input
+
+// A finger on the screen for `holdMs`, through the browser's own touch input.
+async function touchTap(page, point, holdMs = 120) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: point.x, y: point.y }] });
+  await page.waitForTimeout(holdMs);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}
+
+async function mouseClick(page, point) {
+  await page.mouse.move(point.x, point.y);
+  await page.mouse.down();
+  await page.waitForTimeout(100);
+  await page.mouse.up();
+}
+
+// ---------------------------------------------------------------- pictures
+
+async function screenshot(page, name) {
+  const png = await page.screenshot();
+  mkdirSync(shots, { recursive: true });
+  writeFileSync(join(shots, `${name}.png`), png);
+  const image = decodePng(png);
+  // Page CSS pixels → screenshot pixels.
+  return { at: (p) => image.at(p.x * PHONE.scale, p.y * PHONE.scale) };
+}
+
+// Which face the sound switch shows: "on", "off", or what the samples looked like.
+function switchFace(shot, box) {
+  const votes = { on: 0, off: 0 };
+  const seen = [];
+  // Left and right of the word on the switch, where only the face's colour is.
+  for (const dx of [-0.78, -0.7, 0.7, 0.78])
+    for (const dy of [-20, 0, 20]) {
+      const c = shot.at(fromView(box, SOUND_SWITCH.x + dx * SOUND_SWITCH.halfWidth, SOUND_SWITCH.y + dy));
+      seen.push(c);
+      if (distance(c, ON_FACE) < 60) votes.on += 1;
+      else if (distance(c, OFF_FACE) < 60) votes.off += 1;
+    }
+  if (votes.on >= 9) return "on";
+  if (votes.off >= 9) return "off";
+  return `neither face (samples ${JSON.stringify(seen.slice(0, 4))}…)`;
+}
+
+// ---------------------------------------------------------------- the tests
+
+async function tapDropsABall(url) {
+  const browser = await launch();
+  try {
+    const { page } = browser;
+    await open(page, url);
+    await quietAds(page);
+    const before = await waitForPlay(page);
+    if (before.balls.length !== 0) fail(`the field is not empty at the start: ${before.balls.length} balls`);
+    const box = await viewBox(page);
+
+    // A finger left of the middle, halfway down the field: the dropper glides under it, and
+    // the ball falls when the finger lifts.
+    const dropX = -2;
+    await touchTap(page, fromWorld(box, dropX, 0), 600);
+    const ball = await until(page, "the dropped ball to come to rest", () => {
+      const s = window.zelvora.request({ cmd: "state" });
+      const b = s.balls.length === 1 ? s.balls[0] : null;
+      return b && Math.abs(b.vy) < 0.02 && Math.abs(b.vx) < 0.02 && b.y < -5 ? b : null;
+    }, null, 10000);
+    if (Math.abs(ball.x - dropX) > 0.8) fail(`the ball fell at x ${ball.x}, not under the finger at ${dropX}`);
+    const state = await request(page, { cmd: "state" });
+    const shot = await screenshot(page, "web-drop");
+
+    // The ball: one colour all round its centre (clear of its number), unlike the field beside it.
+    const centre = fromWorld(box, ball.x, ball.y);
+    const reach = (0.26 / (2 * 5.4)) * box.width;  // inside the smallest ball (radius 0.38)
+    const ring = [];
+    for (let i = 0; i < 8; i++) {
+      const a = (i * Math.PI) / 4 + Math.PI / 8;
+      ring.push(shot.at({ x: centre.x + reach * Math.cos(a), y: centre.y + reach * Math.sin(a) }));
+    }
+    const field = shot.at(fromWorld(box, ball.x > 0 ? -4 : 4, ball.y + 2.5));
+    const ballColour = ring.slice().sort((p, q) => distance(p, field) - distance(q, field))[4];
+    const sameColour = ring.filter((c) => distance(c, ballColour) < 45).length;
+    if (distance(ballColour, field) < 90 || sameColour < 6)
+      fail(`no ball drawn at (${ball.x.toFixed(2)}, ${ball.y.toFixed(2)}): around it ${JSON.stringify(ring)}, ` +
+           `the field ${JSON.stringify(field)}`);
+
+    // The score: "Score: N" in the top bar, dark letters on the light bar.
+    if (!/^Score: \d+$/.test(state.scoreText)) fail(`the score label reads ${JSON.stringify(state.scoreText)}`);
+    let ink = 0, paper = 0;
+    for (let y = SCORE_LABEL.top; y <= SCORE_LABEL.bottom; y += 4)
+      for (let x = SCORE_LABEL.left; x <= SCORE_LABEL.right; x += 4) {
+        const [r, g, b] = shot.at(fromView(box, x, y));
+        const luma = 0.3 * r + 0.59 * g + 0.11 * b;
+        if (luma < 110) ink += 1;
+        else if (luma > 200) paper += 1;
+      }
+    const share = ink / (ink + paper || 1);
+    if (share < 0.04 || share > 0.6) fail(`no score drawn in the top bar (${ink} dark samples of ${ink + paper})`);
+    if (browser.problems.length) fail(browser.problems.join("; "));
+  } finally {
+    await browser.close();
+  }
+}
+
+// Opens the settings with the mouse and reads the sound switch's face from a screenshot.
+async function soundSwitch(page, name) {
+  const box = await viewBox(page);
+  await mouseClick(page, fromView(box, SETTINGS_BUTTON.x, SETTINGS_BUTTON.y));
+  await until(page, "the settings to open after a click on Settings",
+              () => window.zelvora.request({ cmd: "panels" }).PanelSetting, null, 5000);
+  await page.waitForTimeout(400);  // the card's opening animation
+  return { box, face: switchFace(await screenshot(page, name), box) };
+}
+
+async function soundOffSurvivesAReload(url) {
+  const browser = await launch();
+  try {
+    const { page } = browser;
+    await open(page, url);
+    await quietAds(page);
+    await waitForPlay(page);
+    const first = await soundSwitch(page, "web-settings-before");
+    if (first.face !== "on") fail(`a new player's sound switch shows ${first.face}, not on`);
+
+    await mouseClick(page, fromView(first.box, SOUND_SWITCH.x, SOUND_SWITCH.y));
+    await until(page, "the sound switch to turn off",
+                () => window.zelvora.request({ cmd: "object", path: "*/PanelSetting/BtnSoundOff" }).active, null, 5000);
+    await page.waitForTimeout(200);
+    const off = switchFace(await screenshot(page, "web-settings-off"), first.box);
+    if (off !== "off") fail(`after the click the sound switch shows ${off}`);
+    // The save has reached the browser's storage once its sync is done.
+    await until(page, "the saved settings to reach the browser's storage",
+                () => window.Module.zvPersist && !window.Module.zvPersist.busy, null, 5000);
+
+    await page.reload({ waitUntil: "commit" });
+    await until(page, "the reloaded page's first frame", () => window.zelvora && window.zelvora.firstFrameMs);
+    await quietAds(page);
+    await waitForPlay(page);
+    const again = await soundSwitch(page, "web-settings-reloaded");
+    if (again.face !== "off") fail(`after a reload the sound switch shows ${again.face}, not off`);
+    if (browser.problems.length) fail(browser.problems.join("; "));
+  } finally {
+    await browser.close();
+  }
+}
+
+// ---------------------------------------------------------------- run
+
+const timer = setTimeout(() => {
+  console.log(`browser: over the time budget of ${budgetSeconds} s`);
+  console.log("browser: 0 passed, 1 failed");
+  process.exit(1);
+}, budgetSeconds * 1000);
+
+const server = await serve(folder, 0, { quiet: true });
+let passed = 0, failed = 0;
+for (const [name, test] of [["a tap drops a ball; the ball and the score are drawn", tapDropsABall],
+                            ["sound turned off in settings is still off after a reload", soundOffSurvivesAReload]]) {
+  const started = Date.now();
+  try {
+    await test(server.url);
+    passed += 1;
+    console.log(`browser: ${name} ... ok (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    failed += 1;
+    console.log(`browser: ${name} ... FAILED: ${e.message}`);
+  }
+}
+await server.close();
+clearTimeout(timer);
+console.log(`browser: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
