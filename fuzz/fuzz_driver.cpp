@@ -1,7 +1,7 @@
 // The automation driver's line parser and every command's field checks: each line of the input
-// is one request to a freshly launched game, and each must get exactly one line of JSON back
-// that says ok or names the error. Time is not what is fuzzed: a request for many frames runs
-// at most a few.
+// is one request to a freshly launched app (no scene until a request loads one), and each must
+// get exactly one line of JSON back that says ok or names the error. Time is not what is
+// fuzzed: a request for many frames runs at most a few.
 #include <cstdlib>
 #include <memory>
 
@@ -12,7 +12,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/headless/CommandRegistry.h"
 #include "platform/headless/Driver.h"
-#include "scenes/MainGameScene.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -44,7 +43,7 @@ class FuzzHost final : public zv::DriverHost {
     engine_ = std::make_unique<zv::Engine>(config);
     registry_.RunLaunchHooks(*engine_);
     zv::RegisterScenes(*engine_);
-    engine_->LoadScene(zv::kMainGameScene);
+    // No scene at start, so that an input runs in microseconds; `load_scene` brings one.
   }
 
   const zv::CommandRegistry& registry_;

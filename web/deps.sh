@@ -9,7 +9,6 @@
 # is only read for its keyring. Everything after the download runs offline.
 set -euo pipefail
 
-HERE=$(cd "$(dirname "$0")" && pwd)
 CACHE=${1:-${ZELVORA_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/zelvora/web-deps}}
 JOBS=$(nproc 2>/dev/null || echo 2)
 PREFIX=$CACHE/prefix

@@ -7,9 +7,11 @@ import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 
 import { serve } from "../serve.mjs";
-import { launch, open, request, until } from "./browser.mjs";
+import { launch, open, PHONE, request, until } from "./browser.mjs";
 
 const folder = process.argv[2] || "build/web";
+// ZELVORA_WEB_BENCH_SCALE=1: a screen of 1 device pixel per CSS pixel instead of the phone's 2.
+const scale = Number(process.env.ZELVORA_WEB_BENCH_SCALE || PHONE.scale);
 const BALLS = 60;
 const MEASURE_MS = 5000;
 
@@ -53,7 +55,7 @@ async function fillField(page) {
 }
 
 const server = await serve(folder, 0, { quiet: true });
-const browser = await launch();
+const browser = await launch({ phone: { ...PHONE, scale } });
 try {
   downloadSize();
   const { page } = browser;
@@ -78,12 +80,17 @@ try {
   const seconds = (Date.now() - startedAt) / 1000;
   const frames = (await page.evaluate(() => window.zelvora.frames)) - before;
   const work = (await page.evaluate(() => window.zelvora.frameWorkMs())).slice(-frames);
+  const starts = (await page.evaluate(() => window.zelvora.frameStartMs())).slice(-frames);
+  const gaps = starts.slice(1).map((t, i) => t - starts[i]);
   const left = (await request(page, { cmd: "state" })).balls.length;
   const s = stats(work);
   console.log(`web bench: ${balls} balls at the start, ${left} at the end; ${frames} frames in ${seconds.toFixed(1)} s ` +
               `(${(frames / seconds).toFixed(1)} per second)`);
   console.log(`web bench: frame work mean ${s.mean.toFixed(2)} ms, median ${s.p50.toFixed(2)}, 95th percentile ` +
               `${s.p95.toFixed(2)}, 99th ${s.p99.toFixed(2)}, longest ${s.max.toFixed(2)} ms (goal < 8 ms)`);
+  const g = stats(gaps);
+  console.log(`web bench: from one frame to the next: median ${g.p50.toFixed(1)} ms, 95th percentile ` +
+              `${g.p95.toFixed(1)} ms (the browser's pacing and drawing, outside the game's work)`);
   if (browser.problems.length) console.log(`web bench: the page reported: ${browser.problems.join("; ")}`);
 } finally {
   await browser.close();

@@ -66,6 +66,9 @@ void WebGame::Start() {
     std::cerr << "zelvora: " << e.what() << '\n';
     return;
   }
+  SDL_RendererInfo renderer;
+  if (SDL_GetRendererInfo(runner_->host().sdlRenderer(), &renderer) == 0)
+    std::cout << "zelvora: drawing with SDL's " << renderer.name << " renderer" << std::endl;
   SDL_SetEventFilter(&PageEvents, nullptr);
   driver_ = std::make_unique<Driver>(runner_->registry(), runner_->host());
   // 0 frames per second: the browser's animation frames (requestAnimationFrame).

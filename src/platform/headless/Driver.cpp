@@ -3,6 +3,7 @@
 #include "platform/headless/Driver.h"
 
 #include <istream>
+#include <string>
 #include <ostream>
 
 namespace zv {
@@ -24,6 +25,15 @@ std::string WithoutExceptionTag(std::string message) {
     if (end != std::string::npos) message.erase(0, end + 2);
   }
   return message;
+}
+
+// A name from the request as an error quotes it: a megabyte of it would bury the message.
+std::string Shortened(const std::string& name) {
+  constexpr std::size_t kMax = 64;
+  if (name.size() <= kMax) return name;
+  std::size_t cut = kMax;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
+  return name.substr(0, cut) + "… (" + std::to_string(name.size()) + " bytes)";
 }
 
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
@@ -63,7 +73,7 @@ CommandAnswer Driver::Dispatch(const CommandAnswer& request) {
       return CommandAnswer{{"ok", true}};
     }
     const CommandRegistry::Handler* handler = registry_.Find(name);
-    if (!handler) throw CommandError("unknown command: " + name);
+    if (!handler) throw CommandError("unknown command: " + Shortened(name));
     CommandAnswer answer = CommandAnswer::object();
     answer["ok"] = true;
     (*handler)(args, answer, host_);
