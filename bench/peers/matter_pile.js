@@ -22,7 +22,7 @@ Matter.Common.logLevel = 0;
 const kPixelsPerMetre = 100;
 const kWallThickness = 1; // metres
 // Fresh runs per size; the fastest is the least disturbed by other work on the machine.
-const kRepetitions = { 100: 5, 300: 5, 1000: 3, 3000: 2 };
+const kRepetitions = { 100: 5, 300: 3, 1000: 2, 3000: 2 };
 
 function px(metres) {
   return metres * kPixelsPerMetre;

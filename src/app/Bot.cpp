@@ -49,6 +49,8 @@ constexpr int kAimFrames = 240;
 constexpr float kArrived = 0.02f;
 // Released balls slower than this (m/s) count as at rest.
 constexpr float kRestSpeed = 0.5f;
+// Ten minutes of game time without a drop: the bot is stuck (a screen it cannot leave).
+constexpr int kStallFrames = 36000;
 // Sideways step of the aiming search, world units.
 constexpr float kAimStep = 0.05f;
 
@@ -233,7 +235,13 @@ Bot::Bot(DriverHost& host, BotOptions options, std::ostream& out)
 
 Engine& Bot::engine() const { return host_.engine(); }
 
-bool Bot::Done() const {
+bool Bot::Done() {
+  if (sinceDrop_ >= kStallFrames && !summary_.stalled) {
+    summary_.stalled = true;
+    out_ << "bot: no drop for " << kStallFrames << " frames (scene \"" << engine().sceneName()
+         << "\"); stopping\n";
+  }
+  if (summary_.stalled) return true;
   const std::int64_t runs = options_.runs > 0 ? options_.runs : options_.frames > 0 ? 0 : 1;
   if (runs > 0 && static_cast<std::int64_t>(summary_.runs.size()) >= runs) return true;
   return options_.frames > 0 && engine().frameCount() >= options_.frames;
@@ -339,8 +347,9 @@ bool Bot::HandleAd() {
   const std::optional<FullscreenAdView> ad = ads->fullscreenAd();
   if (!ad) return false;
   // Watch a video to its reward, then close whatever is on screen once it can be closed.
+  const bool watched = !ad->rewarded || ad->rewardEarned || ad->secondsLeft() <= 0;
   if (ad->rewardDue()) ads->EarnReward(ad->network, ad->format);
-  else if (ad->closeShown() && !(ad->rewarded && !ad->rewardEarned)) ads->CloseAd(ad->network, ad->format);
+  else if (ad->closeShown() && watched) ads->CloseAd(ad->network, ad->format);
   return true;
 }
 
@@ -375,11 +384,15 @@ bool Bot::HandlePanels(GameController& game) {
   SceneObject* button = choice.empty() ? nullptr : ButtonUnder(*open, choice);
   if (!button && answer && choice != answer->adsOn) button = ButtonUnder(*open, answer->adsOn);
   if (button) {
-    const bool replay = isLose && button->name() == "BtnReplay";
-    if (replay) FinishRun(game);
-    if (isLose && button->name() == "BtnContinue") ++run_.continues;
+    const std::string pressed = button->name();
+    const int score = game.scorce;
     Press(*button);
     panelFrames_ = 0;
+    // Counted once the panel has gone: a press that did not take is tried again.
+    if (isLose && !open->activeInHierarchy()) {
+      if (pressed == "BtnReplay") FinishRun(score);
+      if (pressed == "BtnContinue") ++run_.continues;
+    }
     return true;
   }
   if (panelFrames_ < kStuckPanelFrames) {
@@ -387,7 +400,7 @@ bool Bot::HandlePanels(GameController& game) {
     return true;
   }
   // A stand-in panel without its buttons: do what its button would.
-  Log::Info("bot: " + open->name() + " offers no button to press; closing it directly");
+  Log::Error("bot: " + open->name() + " offers no button to press; closing it directly");
   if (isLose) ReplayDirectly(game, *open);
   else open->SetActive(false);
   panelFrames_ = 0;
@@ -396,14 +409,14 @@ bool Bot::HandlePanels(GameController& game) {
 }
 
 void Bot::ReplayDirectly(GameController& game, SceneObject& panel) {
-  FinishRun(game);
+  FinishRun(game.scorce);
   game.Lose_Replay();
   panel.SetActive(false);
   game.OnPlay();
 }
 
-void Bot::FinishRun(GameController& game) {
-  run_.score = game.scorce;
+void Bot::FinishRun(int score) {
+  run_.score = score;
   run_.finished = true;
   out_ << "run " << run_.number << ": score " << run_.score << ", highest tier " << run_.highestTier << ", merges "
        << run_.merges << ", drops " << run_.drops << ", continues " << run_.continues << ", frame "

@@ -61,13 +61,14 @@ struct BotSummary {
   float worstOvershoot = 0;  // world units past a wall or the floor, the deepest seen
   double rssFirstTenthMb = 0, rssLastTenthMb = 0, peakRssMb = 0;
   bool memoryFlat = true;
+  bool stalled = false;  // stopped early: no drop for ten minutes of game time
 
   int bestScore() const;
   double meanScore() const;
   int highestTier() const;
   double framesPerSecond() const { return wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0; }
-  // Soak verdict: no escape and flat memory.
-  bool soakPassed() const { return escapes == 0 && memoryFlat; }
+  // Soak verdict: no escape, flat memory, and play that never got stuck.
+  bool soakPassed() const { return escapes == 0 && memoryFlat && !stalled; }
 };
 
 class Bot {
@@ -98,14 +99,14 @@ class Bot {
  private:
   enum class Phase { Wait, Aim };
 
-  bool Done() const;
+  bool Done();
   void Frame();
   void Step();
   GameController* Game();
   bool HandleAd();
   bool HandlePanels(GameController& game);
   void ReplayDirectly(GameController& game, SceneObject& panel);
-  void FinishRun(GameController& game);
+  void FinishRun(int score);
   void Observe(GameController& game);
   void CheckEscapes(const GameController& game);
   void SampleMemory();

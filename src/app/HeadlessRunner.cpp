@@ -54,7 +54,7 @@ int HeadlessRunner::PlayBot(const LaunchOptions& options, std::ostream& out) {
   bot.soak = options.soak;
   const BotSummary summary = QuietBot(host_, bot, out);
   Bot::Print(summary, bot.soak, out);
-  return bot.soak && !summary.soakPassed() ? 1 : 0;
+  return summary.stalled || (bot.soak && !summary.soakPassed()) ? 1 : 0;
 }
 
 int HeadlessRunner::BotDemo(std::ostream& out) {

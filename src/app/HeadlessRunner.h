@@ -22,7 +22,8 @@ class HeadlessRunner {
   // Runs DemoScript() through the driver, printing each request and its answer on `out`.
   int Demo(std::ostream& out);
   // The bot plays within the command line's limits (--runs, --frames, --soak), printing a line
-  // per run and the summary on `out`. Returns 0, or 1 when a soak check failed.
+  // per run and the summary on `out`. Returns 0, or 1 when a soak check failed or the bot got
+  // stuck (no drop for ten minutes of game time).
   int PlayBot(const LaunchOptions& options, std::ostream& out);
   // What plain `zelvora` shows where there is no display: the bot plays one run (at most
   // kDemoFrames frames), printing its lines on `out`. Returns 0.
