@@ -9,13 +9,11 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <ostream>
 #include <tuple>
 
-#include "game/BallController.h"
 #include "game/GameController.h"
 #include "game/PlayerController.h"
 #include "platform/ads/AdServices.h"
@@ -49,7 +47,8 @@ constexpr int kAimFrames = 240;
 constexpr float kArrived = 0.02f;
 // Released balls slower than this (m/s) count as at rest.
 constexpr float kRestSpeed = 0.5f;
-// Ten minutes of game time without a drop: the bot is stuck (a screen it cannot leave).
+// Ten minutes (at 60 frames a second) without a drop: the bot is stuck on a screen it cannot
+// leave.
 constexpr int kStallFrames = 36000;
 // Sideways step of the aiming search, world units.
 constexpr float kAimStep = 0.05f;
