@@ -1,4 +1,4 @@
-// Headless runs of the app: the driver over standard streams, and the demo.
+// Headless runs of the app: the driver over standard streams, the bot, and the demo.
 #include "app/HeadlessRunner.h"
 
 #include <iostream>
@@ -18,15 +18,6 @@ HeadlessRunner::HeadlessRunner(const LaunchOptions& options, std::string dataDir
 int HeadlessRunner::Drive(std::istream& in, std::ostream& out) {
   Driver driver(registry_, host_);
   return driver.Run(in, out);
-}
-
-int HeadlessRunner::Demo(std::ostream& out) {
-  Driver driver(registry_, host_);
-  for (const std::string& request : DemoScript(registry_)) {
-    out << "> " << request << '\n' << "< " << driver.Answer(request) << '\n';
-  }
-  out.flush();
-  return 0;
 }
 
 namespace {
@@ -63,23 +54,6 @@ int HeadlessRunner::BotDemo(std::ostream& out) {
   bot.runs = 1;
   Bot::Print(QuietBot(host_, bot, out), false, out);
   return 0;
-}
-
-std::vector<std::string> HeadlessRunner::DemoScript(const CommandRegistry& registry) {
-  std::vector<std::string> script = {R"({"cmd": "frames", "n": 60})"};
-  if (registry.Has("pointer")) {
-    // A finger goes down over the field, slides, and lets go: one drop.
-    script.insert(script.end(), {
-        R"({"cmd": "pointer", "phase": "down", "x": 0, "y": 3})",
-        R"({"cmd": "frames", "n": 10})",
-        R"({"cmd": "pointer", "phase": "move", "x": 0.5, "y": 3})",
-        R"({"cmd": "frames", "n": 10})",
-        R"({"cmd": "pointer", "phase": "up", "x": 0.5, "y": 3})",
-        R"({"cmd": "seconds", "s": 3})",
-    });
-  }
-  script.push_back(registry.Has("state") ? R"({"cmd": "state"})" : R"({"cmd": "scene"})");
-  return script;
 }
 
 }  // namespace zv

@@ -1,10 +1,9 @@
-// Runs the game without a window: under the automation driver, or as the short scripted demo
-// that plain `zelvora` shows until the window exists.
+// Runs the game without a window: under the automation driver, as the bot, or as the demo
+// that plain `zelvora` shows where no window can open (the bot playing one short run).
 #pragma once
 #include <cstdint>
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 #include "app/App.h"
 #include "platform/headless/CommandRegistry.h"
@@ -19,8 +18,6 @@ class HeadlessRunner {
 
   // The driver on `in`/`out` until end of input or quit; returns the exit code.
   int Drive(std::istream& in, std::ostream& out);
-  // Runs DemoScript() through the driver, printing each request and its answer on `out`.
-  int Demo(std::ostream& out);
   // The bot plays within the command line's limits (--runs, --frames, --soak), printing a line
   // per run and the summary on `out`. Returns 0, or 1 when a soak check failed or the bot got
   // stuck (no drop for ten minutes of game time).
@@ -28,11 +25,7 @@ class HeadlessRunner {
   // What plain `zelvora` shows where there is no display: the bot plays one run (at most
   // kDemoFrames frames), printing its lines on `out`. Returns 0.
   int BotDemo(std::ostream& out);
-  static constexpr std::int64_t kDemoFrames = 36000;  // ten minutes of game time at 60 Hz
-
-  // The demo's requests: a scripted drop once the game offers the commands for one, then the
-  // run's state (or, before the game exists, the scene).
-  static std::vector<std::string> DemoScript(const CommandRegistry& registry);
+  static constexpr std::int64_t kDemoFrames = 7200;  // two minutes of game time at 60 Hz
 
  private:
   CommandRegistry registry_;

@@ -60,7 +60,12 @@ int main(int argc, char** argv) {
                        "xvfb and run it under xvfb-run)\n";
         }
       }
-      return zv::HeadlessRunner(options, data.path()).Demo(std::cout);
+      std::cerr << "zelvora: the demo: the bot plays one run of at most " << zv::HeadlessRunner::kDemoFrames / 3600
+                << " minutes of game time\n";
+      if (!options.dataDir.empty()) return zv::HeadlessRunner(options, data.path()).BotDemo(std::cout);
+      // The bot must not play into the player's own saved game.
+      const zv::DataFolder demoData = zv::DataFolder::Temporary();
+      return zv::HeadlessRunner(options, demoData.path()).BotDemo(std::cout);
     }
     zv::AnswerStream answers;
     zv::HeadlessRunner runner(options, data.path());

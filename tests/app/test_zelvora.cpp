@@ -181,7 +181,7 @@ TEST_F(ZelvoraTest, HelpAndPlainPlay) {
   const Outcome play = Zelvora({}, "");
   EXPECT_EQ(play.exitCode, 0) << play.err;
   EXPECT_NE(play.err.find("headless demo"), std::string::npos) << play.err;
-  EXPECT_NE(play.out.find("\"ok\":true"), std::string::npos) << play.out;
+  EXPECT_NE(play.out.find("bot: 1 runs"), std::string::npos) << play.out;
   EXPECT_TRUE(fs::is_directory(scratch_ / "xdg" / "zelvora")) << "play keeps its data in $XDG_DATA_HOME/zelvora";
 }
 

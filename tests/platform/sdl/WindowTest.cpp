@@ -361,7 +361,7 @@ TEST(ZelvoraWindowTest, WithoutADisplayPlainPlaySaysSoInOneLineAndRunsTheHeadles
   EXPECT_NE(run.err.find("zelvora: no display"), std::string::npos) << run.err;
   const auto line = run.err.substr(run.err.find("zelvora: no display"));
   EXPECT_NE(line.substr(0, line.find('\n')).find("headless demo"), std::string::npos) << line;
-  EXPECT_NE(run.out.find("\"ok\":true"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("bot: 1 runs"), std::string::npos) << run.out;
 }
 
 TEST(ZelvoraWindowTest, WindowOptionsThatCannotWorkGiveOneLineAndCodeTwo) {
