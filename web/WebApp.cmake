@@ -15,7 +15,7 @@ endforeach()
 # Of src/app, what a page plays with: no headless runner or bot (those are for terminals).
 file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp)
 add_executable(zelvora ${web_srcs})
-foreach(f App CommandLine DataFolder WindowRunner)
+foreach(f App CommandLine DataFolder SessionRecorder WindowRunner)
   target_sources(zelvora PRIVATE ${CMAKE_SOURCE_DIR}/src/app/${f}.cpp)
 endforeach()
 target_link_libraries(zelvora PRIVATE zv_app zv_sdl)

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/headless/CommandRegistry.h"
+#include "platform/present/Screen.h"
 #include "scenes/Scenes.h"
 
 #ifndef ZELVORA_DATA_DIR
@@ -32,6 +33,8 @@ std::unique_ptr<Engine> App::CreateEngine() const {
   auto engine = std::make_unique<Engine>(config);
   // Before any scene exists, so that nothing ever reads the real time in a driven run.
   if (options_.clock) engine->clock().Set(*options_.clock, engine->unscaledTime());
+  // Likewise the screen: the walls are fitted to what the camera sees when the scene is made.
+  if (options_.screen) engine->System<Screen>().SetSize(options_.screen->width, options_.screen->height);
   return engine;
 }
 

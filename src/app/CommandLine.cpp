@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace zv {
 namespace {
@@ -47,6 +48,19 @@ LocalDateTime ParseClock(const std::string& text) {
   const auto clock = LocalDateTime::Parse(text);
   if (!clock) throw UsageError("--clock must be a local date and time YYYY-MM-DDTHH:MM:SS, got '" + text + "'");
   return *clock;
+}
+
+LaunchOptions::ScreenSize ParseScreen(const std::string& text) {
+  LaunchOptions::ScreenSize size;
+  const auto x = text.find('x');
+  const auto number = [&](std::string_view part, int& into) {
+    const auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), into);
+    return !part.empty() && ec == std::errc() && ptr == part.data() + part.size() && into >= 1 && into <= 16384;
+  };
+  const std::string_view all(text);
+  if (x == std::string::npos || !number(all.substr(0, x), size.width) || !number(all.substr(x + 1), size.height))
+    throw UsageError("--screen must be WIDTHxHEIGHT in pixels, each 1 to 16384, got '" + text + "'");
+  return size;
 }
 
 }  // namespace
@@ -105,6 +119,11 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
     } else if (name == "--script") {
       options.scriptPath = value();
       if (options.scriptPath.empty()) throw UsageError("--script must name a file of driver requests");
+    } else if (name == "--record") {
+      options.recordPath = value();
+      if (options.recordPath.empty()) throw UsageError("--record must name the file to write the session to");
+    } else if (name == "--screen") {
+      options.screen = ParseScreen(value());
     } else {
       throw UsageError("unknown argument '" + args[i] + "' (see zelvora --help)");
     }
@@ -125,6 +144,13 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
     throw UsageError(std::string(options.frames ? "--frames" : "--script") +
                      " goes with the window, --screenshot or --bot, not with --headless, --drive or 'notifications'");
   if (bot && !options.scriptPath.empty()) throw UsageError("--script cannot be combined with --bot");
+  if (!options.recordPath.empty() && (drive || bot || options.headless || screenshot || notifications))
+    throw UsageError("--record records a window session; it cannot be combined with --headless, --drive, --bot, "
+                     "--screenshot or 'notifications'");
+  if (!options.recordPath.empty() && !options.scriptPath.empty())
+    throw UsageError("--record and --script exclude each other (a script's requests are not the player's inputs)");
+  if (options.screen && !(drive || bot || options.headless))
+    throw UsageError("--screen sets the size of a headless screen (the window's is the window's); add --headless");
   // The headless backend is the only one that can be driven for now, so --drive implies it;
   // the bot plays headless too.
   if (drive || bot) options.headless = true;
@@ -145,17 +171,19 @@ LaunchOptions CommandLine::Parse(int argc, const char* const* argv) {
 
 std::string CommandLine::Usage() {
   return "Usage:\n"
-         "  zelvora [--seed N] [--data-dir DIR] [--frames N] [--script FILE]\n"
+         "  zelvora [--seed N] [--data-dir DIR] [--frames N] [--script FILE | --record FILE]\n"
          "      Play in a window: mouse button or finger to aim and drop, Escape or closing the\n"
          "      window to quit, F12 for a screenshot in the data folder. Without a display (or\n"
-         "      with --headless): a short headless demo, printed on standard output.\n"
+         "      with --headless): the demo, the bot playing a short run headless.\n"
          "  zelvora --screenshot FILE [--frames N] [--script FILE] [--seed N] [--data-dir DIR]\n"
          "      Run the game offscreen (no display needed): the script's requests first (their\n"
          "      answers on standard output), then N frames (default 60), then write the game\n"
          "      view to FILE as a PNG.\n"
          "  zelvora --headless --drive [--seed N] [--data-dir DIR] [--frame-dt S] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+         "                            [--screen WxH]\n"
          "      Automation driver: one JSON request per line on standard input, one JSON answer\n"
-         "      per line on standard output. Ends at end of input or {\"cmd\": \"quit\"}.\n"
+         "      per line on standard output. Ends at end of input or {\"cmd\": \"quit\"}. Lines\n"
+         "      starting with # are comments.\n"
          "  zelvora notifications [--data-dir DIR]\n"
          "      Lists the scheduled local notifications: local fire time, id, title and text.\n"
          "  zelvora --headless --bot [--seed N] [--runs N | --frames N] [--soak] [--data-dir DIR]\n"
@@ -170,7 +198,11 @@ std::string CommandLine::Usage() {
          "  --frame-dt S    unscaled seconds per frame (default 1/60)\n"
          "  --clock T       the device's local time at start (default: the real local time)\n"
          "  --frames N      frames to run: the window then closes by itself, the bot stops\n"
-         "  --script FILE   driver requests (one JSON object per line) to run right after launch\n"
+         "  --script FILE   driver requests (one JSON object per line) to run right after launch, at game\n"
+         "                  speed (default data folder: a temporary one)\n"
+         "  --record FILE   write the window session's inputs to FILE as a driver script, with the\n"
+         "                  command line that replays it (every frame then lasts --frame-dt)\n"
+         "  --screen WxH    the headless screen's size in pixels (default 1080x1920)\n"
          "  --runs N        the bot stops after N finished runs\n"
          "  --soak          the bot also checks every frame that no ball leaves the field, and that\n"
          "                  resident memory stays flat; exit code 1 when either fails\n"

@@ -46,6 +46,14 @@ struct LaunchOptions {
   std::optional<std::int64_t> frames;
   // Window and screenshot: a file of driver requests (JSON Lines) run right after launch.
   std::string scriptPath;
+  // Window: the file that the session's inputs are written to, as a driver script.
+  std::string recordPath;
+  // Headless: the screen size the engine reports, in pixels (unset: 1080 × 1920). A recorded
+  // session replays exactly only at the size it was played at.
+  struct ScreenSize {
+    int width = 0, height = 0;
+  };
+  std::optional<ScreenSize> screen;
 };
 
 class CommandLine {

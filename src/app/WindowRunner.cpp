@@ -1,5 +1,5 @@
 // Window and screenshot runs: the SDL host around the App's launch, the game's sounds and
-// pictures handed to the backend, and the script through the driver.
+// pictures handed to the backend, the script through the driver, and the session's recording.
 #include "app/WindowRunner.h"
 
 #include <cstdlib>
@@ -9,7 +9,9 @@
 #include "app/commands/Commands.h"
 #include "platform/ads/AppLifecycle.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/headless/Driver.h"
+#include "platform/present/Screen.h"
 #include "scenes/GameSounds.h"
 
 namespace zv {
@@ -25,17 +27,43 @@ constexpr struct {
     {"row", SceneRenderer::PictureShape::RoundedRect},  {"bar", SceneRenderer::PictureShape::RoundedRect},
 };
 
-WindowOptions WindowFor(const LaunchOptions& options, bool offscreen) {
+WindowOptions WindowFor(const LaunchOptions& options, bool offscreen, SessionRecorder* recorder) {
   WindowOptions w;
   w.hidden = offscreen;
-  // Offscreen runs are for pictures and tests: every frame the same length, so the same
-  // seed and script give the same picture.
-  w.fixedFrames = offscreen;
+  // Offscreen runs are for pictures and tests, recorded ones for replays: every frame the
+  // same length, so the same seed and inputs give the same game.
+  w.fixedFrames = offscreen || recorder;
   w.frameDuration = options.frameDuration;
   w.clips = [](AudioClip& clip, int rate) { GameSounds::Make(clip, rate); };
-  w.onFocus = [](Engine& e, bool focused) { e.System<AppLifecycle>().SetFocus(focused); };
-  w.onPause = [](Engine& e, bool paused) { e.System<AppLifecycle>().SetPaused(paused); };
+  w.onFocus = [recorder](Engine& e, bool focused) {
+    if (recorder) recorder->Focus(focused);
+    e.System<AppLifecycle>().SetFocus(focused);
+  };
+  w.onPause = [recorder](Engine& e, bool paused) {
+    if (recorder) recorder->Pause(paused);
+    e.System<AppLifecycle>().SetPaused(paused);
+  };
+  if (recorder) {
+    w.resizable = false;  // a replay has one screen size
+    w.onPointer = [recorder](PointerPhase phase, Vec2 screen) { recorder->Pointer(phase, screen); };
+    w.onFrame = [recorder](Engine& e) {
+      const Screen& screen = e.System<Screen>();
+      recorder->Frame(screen.width(), screen.height());
+    };
+  }
   return w;
+}
+
+// A recorded session needs a clock its replay can be given: the real time at start, unless
+// the command line sets one.
+LaunchOptions WithSessionClock(LaunchOptions options) {
+  if (!options.recordPath.empty() && !options.clock) options.clock = LocalDateTime::SystemNow();
+  return options;
+}
+
+std::unique_ptr<SessionRecorder> RecorderFor(const LaunchOptions& options, const std::string& dataDir) {
+  if (options.recordPath.empty()) return nullptr;
+  return std::make_unique<SessionRecorder>(options.recordPath, dataDir);
 }
 
 }  // namespace
@@ -47,11 +75,23 @@ void WindowRunner::UseOffscreenDrivers() {
 }
 
 WindowRunner::WindowRunner(const LaunchOptions& options, std::string dataDir, bool offscreen)
-    : options_(options),
+    : options_(WithSessionClock(options)),
+      recorder_(RecorderFor(options_, dataDir)),
       registry_(AppCommands()),
-      app_(options, std::move(dataDir)),
-      host_(app_.Launcher(registry_), WindowFor(options, offscreen)) {
+      app_(options_, std::move(dataDir)),
+      host_(app_.Launcher(registry_), WindowFor(options_, offscreen, recorder_.get())) {
   for (const auto& p : kPictures) host_.renderer().SetPictureShape(p.prefix, p.shape);
+  if (recorder_) {
+    const Screen& screen = host_.engine().System<Screen>();
+    recorder_->Begin(options_, screen.width(), screen.height());
+    Log::Info("recording the session to " + recorder_->path());
+  }
+}
+
+void WindowRunner::FinishRecording() {
+  if (!recorder_) return;
+  Driver driver(registry_, host_);
+  recorder_->Finish("state " + driver.Answer(R"({"cmd": "state"})"));
 }
 
 bool WindowRunner::RunScript(std::ostream& answers) {
@@ -70,7 +110,9 @@ bool WindowRunner::RunScript(std::ostream& answers) {
 int WindowRunner::Play(std::ostream& answers) {
   if (!RunScript(answers)) return 1;
   if (quitByScript_) return 0;
-  return host_.Run(options_.frames);
+  const int code = host_.Run(options_.frames);
+  FinishRecording();
+  return code;
 }
 
 int WindowRunner::Screenshot(std::ostream& answers) {

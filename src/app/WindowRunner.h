@@ -5,10 +5,12 @@
 #pragma once
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "app/SessionRecorder.h"
 #include "platform/headless/CommandRegistry.h"
 #include "platform/sdl/SdlHost.h"
 
@@ -20,7 +22,8 @@ class WindowRunner {
   static constexpr std::int64_t kScreenshotFrames = 60;
 
   // Opens the window (hidden when `offscreen`) and launches the game. `dataDir` must exist and
-  // outlive the runner. Throws WindowUnavailable when there is no display to open it on.
+  // outlive the runner. Throws WindowUnavailable when there is no display to open it on, and
+  // RecordError when --record names a file that cannot be written.
   WindowRunner(const LaunchOptions& options, std::string dataDir, bool offscreen);
 
   // Chooses SDL's drivers for drawing without a display: the offscreen video driver, the
@@ -29,7 +32,8 @@ class WindowRunner {
   static void UseOffscreenDrivers();
 
   // The window until the player quits or --frames have run, after --script if given.
-  // Script answers go to `answers`. Returns the exit code.
+  // Script answers go to `answers`. With --record, the recording is complete on return.
+  // Returns the exit code.
   int Play(std::ostream& answers);
   // --script, then --frames frames, then the PNG at --screenshot. Returns the exit code.
   int Screenshot(std::ostream& answers);
@@ -37,6 +41,11 @@ class WindowRunner {
   SdlHost& host() { return host_; }
   // The driver's commands, with the launch hooks this runner's game was started with.
   const CommandRegistry& registry() const { return registry_; }
+  // The session's recording (--record), or null.
+  SessionRecorder* recorder() { return recorder_.get(); }
+  // Writes the rest of the recording, ending with the game's state; the recording is then
+  // complete. Does nothing without --record.
+  void FinishRecording();
 
  private:
   // Runs the script file's requests through the driver; false when the file cannot be read.
@@ -44,6 +53,8 @@ class WindowRunner {
   bool RunScript(std::ostream& answers);
 
   LaunchOptions options_;
+  // Before the game: it reads the stored values the launch will find.
+  std::unique_ptr<SessionRecorder> recorder_;
   CommandRegistry registry_;
   App app_;
   SdlHost host_;

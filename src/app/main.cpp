@@ -35,10 +35,12 @@ int main(int argc, char** argv) {
     const bool drive = options.mode == zv::LaunchOptions::Mode::Drive;
     const bool bot = options.mode == zv::LaunchOptions::Mode::Bot;
     const bool screenshot = options.mode == zv::LaunchOptions::Mode::Screenshot;
+    // A script (a test, a replay) would otherwise play into the player's own saved game.
+    const bool scripted = !options.scriptPath.empty();
     // Declared first so that it is removed only after the game has shut down.
-    const zv::DataFolder data = !options.dataDir.empty()     ? zv::DataFolder::At(options.dataDir)
-                                : drive || bot || screenshot ? zv::DataFolder::Temporary()
-                                                             : zv::DataFolder::UserDefault();
+    const zv::DataFolder data = !options.dataDir.empty()                 ? zv::DataFolder::At(options.dataDir)
+                                : drive || bot || screenshot || scripted ? zv::DataFolder::Temporary()
+                                                                         : zv::DataFolder::UserDefault();
     if (bot) return zv::HeadlessRunner(options, data.path()).PlayBot(options, std::cout);
     if (screenshot) {
       zv::WindowRunner::UseOffscreenDrivers();
@@ -70,6 +72,9 @@ int main(int argc, char** argv) {
     zv::AnswerStream answers;
     zv::HeadlessRunner runner(options, data.path());
     return runner.Drive(std::cin, answers.stream());
+  } catch (const zv::RecordError& e) {
+    std::cerr << "zelvora: " << e.what() << '\n';
+    return 1;
   } catch (const zv::DataFolderError& e) {
     std::cerr << "zelvora: " << e.what() << '\n';
     return 1;

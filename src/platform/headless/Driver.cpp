@@ -36,14 +36,18 @@ std::string Shortened(const std::string& name) {
   return name.substr(0, cut) + "… (" + std::to_string(name.size()) + " bytes)";
 }
 
-bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
+// Blank lines and comments (a recorded session's header) get no answer.
+bool IsBlankOrComment(std::string_view line) {
+  const auto first = line.find_first_not_of(" \t\r");
+  return first == std::string_view::npos || line[first] == '#';
+}
 
 }  // namespace
 
 int Driver::Run(std::istream& in, std::ostream& out) {
   std::string line;
   while (!quit_ && std::getline(in, line)) {
-    if (IsBlank(line)) continue;
+    if (IsBlankOrComment(line)) continue;
     out << Answer(line) << '\n';
     out.flush();
   }

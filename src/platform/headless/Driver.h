@@ -16,7 +16,8 @@ class Driver {
   Driver(const CommandRegistry& registry, DriverHost& host) : registry_(registry), host_(host) {}
 
   // Answers every line of `in` on `out` (one line each, flushed) until end of input or a
-  // `quit` request. Blank lines get no answer. Returns the process exit code (0).
+  // `quit` request. Blank lines and comment lines (first visible character "#") get no
+  // answer. Returns the process exit code (0).
   int Run(std::istream& in, std::ostream& out);
 
   // The answer to one request line, as one line of JSON without the line break.

@@ -15,23 +15,28 @@ Vec2 FingerAt(const SDL_TouchFingerEvent& f, const Letterbox& box) {
 
 }  // namespace
 
+void PointerInput::Report(PointerPhase phase, Pointer& pointer) {
+  pointer.SetRaw(phase, last_);
+  if (observer_) observer_(phase, last_);
+}
+
 void PointerInput::Press(Owner owner, Vec2 drawable, const Letterbox& box, Pointer& pointer) {
   const auto screen = box.ToScreen(drawable);
   if (!screen) return;
   owner_ = owner;
   last_ = *screen;
-  pointer.SetRaw(PointerPhase::Down, last_);
+  Report(PointerPhase::Down, pointer);
 }
 
 void PointerInput::Drag(Vec2 drawable, const Letterbox& box, Pointer& pointer) {
   last_ = box.ToScreenClamped(drawable);
-  pointer.SetRaw(PointerPhase::Move, last_);
+  Report(PointerPhase::Move, pointer);
 }
 
 void PointerInput::Release(Vec2 drawable, const Letterbox& box, Pointer& pointer) {
   last_ = box.ToScreenClamped(drawable);
   owner_ = Owner::None;
-  pointer.SetRaw(PointerPhase::Up, last_);
+  Report(PointerPhase::Up, pointer);
 }
 
 bool PointerInput::Handle(const SDL_Event& event, const Letterbox& box, Vec2 windowToDrawable, Pointer& pointer) {
@@ -73,7 +78,7 @@ bool PointerInput::Handle(const SDL_Event& event, const Letterbox& box, Vec2 win
 void PointerInput::Cancel(Pointer& pointer) {
   if (owner_ == Owner::None) return;
   owner_ = Owner::None;
-  pointer.SetRaw(PointerPhase::Up, last_);
+  Report(PointerPhase::Up, pointer);
 }
 
 }  // namespace zv

@@ -7,11 +7,14 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
+
 #include "platform/sdl/Letterbox.h"
 
 namespace zv {
 
 class Pointer;
+enum class PointerPhase;
 
 class PointerInput {
  public:
@@ -25,15 +28,21 @@ class PointerInput {
 
   bool held() const { return owner_ != Owner::None; }
 
+  // Told of every change handed to the pointer, after it (screen pixels, as Pointer::SetRaw
+  // takes them): a recorder sees exactly what the game sees.
+  void SetObserver(std::function<void(PointerPhase, Vec2)> observer) { observer_ = std::move(observer); }
+
  private:
   enum class Owner { None, Mouse, Touch };
   void Press(Owner owner, Vec2 drawable, const Letterbox& box, Pointer& pointer);
   void Drag(Vec2 drawable, const Letterbox& box, Pointer& pointer);
   void Release(Vec2 drawable, const Letterbox& box, Pointer& pointer);
+  void Report(PointerPhase phase, Pointer& pointer);
 
   Owner owner_ = Owner::None;
   SDL_FingerID finger_ = 0;
   Vec2 last_;
+  std::function<void(PointerPhase, Vec2)> observer_;
 };
 
 }  // namespace zv

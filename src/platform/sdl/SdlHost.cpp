@@ -25,6 +25,32 @@ double TickSeconds(Uint64 ticks) {
   return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// While a script plays, the game hears the script only: the player's pointer, the focus and
+// minimising are left out (closing, Escape, F12 and resizing still work).
+bool LeftOutDuringScript(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+          return true;
+        default:
+          return false;
+      }
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 SdlHost::Library::Library(bool onScreen) {
@@ -64,7 +90,8 @@ SdlHost::SdlHost(AppLauncher launcher, WindowOptions options)
   // for one loads EGL only to leak it at exit).
   const std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (video == "offscreen" || video == "dummy") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
   window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  options_.width, options_.height, flags));
@@ -81,6 +108,7 @@ SdlHost::SdlHost(AppLauncher launcher, WindowOptions options)
   scene_ = std::make_unique<SceneRenderer>(renderer_.get(),
                                            TTF_WasInit() ? FontLocator::GameFont() : std::optional<FontFiles>());
   if (options_.sound) audio_ = std::make_unique<AudioOutput>(options_.clips);
+  if (options_.onPointer) input_.SetObserver(options_.onPointer);
   FitView();
 
   // The engine learns the view's size before any scene exists: the walls are fitted once, to
@@ -183,6 +211,7 @@ bool SdlHost::Frame() {
   double dt = options_.frameDuration;
   if (!options_.fixedFrames && lastFrame_ != 0) dt = std::clamp(TickSeconds(now - lastFrame_), 0.0, kLongestFrame);
   lastFrame_ = now;
+  if (options_.onFrame) options_.onFrame(engine());
   engine().Step(dt);
   FinishFrame();
   return !quit_;
@@ -190,9 +219,24 @@ bool SdlHost::Frame() {
 
 void SdlHost::StepFrames(std::int64_t count) {
   for (std::int64_t i = 0; i < count; ++i) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    if (!options_.hidden) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event))
+        if (!LeftOutDuringScript(event)) HandleEvent(event);
+      if (quit_) return;
+    }
     engine().Step(options_.frameDuration);
     FinishFrame();
+    if (!options_.hidden) Pace(start);
   }
+}
+
+void SdlHost::Pace(Uint64 start) const {
+  // A minimised window has no vertical sync either.
+  if (vsync_ && !minimised_) return;
+  const double rest = kPacedFrame - TickSeconds(SDL_GetPerformanceCounter() - start);
+  if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
 }
 
 void SdlHost::Relaunch() {
@@ -206,13 +250,7 @@ int SdlHost::Run(std::optional<std::int64_t> maxFrames) {
   for (std::int64_t n = 0; !maxFrames || n < *maxFrames; ++n) {
     const Uint64 start = SDL_GetPerformanceCounter();
     if (!Frame()) break;
-    // Without vertical sync (a minimised window has none either) a frame is stretched to
-    // 1/60 s, between frames, never inside one.
-    const double spent = TickSeconds(SDL_GetPerformanceCounter() - start);
-    if (!vsync_ || minimised_) {
-      const double rest = kPacedFrame - spent;
-      if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
-    }
+    Pace(start);
   }
   return 0;
 }

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/headless/HeadlessHost.h"
+#include "platform/present/Pointer.h"
 #include "platform/sdl/AudioOutput.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/PointerInput.h"
@@ -53,6 +54,13 @@ struct WindowOptions {
   // minimised (paused) or brought back.
   std::function<void(Engine&, bool hasFocus)> onFocus;
   std::function<void(Engine&, bool paused)> onPause;
+  // For recording a session: told of every change of the pointer the window hands the engine
+  // (screen pixels, as Pointer::SetRaw takes them), and at the start of every engine step of
+  // a window frame (not of StepFrames), after that frame's input.
+  std::function<void(PointerPhase, Vec2 screen)> onPointer;
+  std::function<void(Engine&)> onFrame;
+  // Whether the player may resize the window.
+  bool resizable = true;
 };
 
 class SdlHost final : public DriverHost {
@@ -67,6 +75,9 @@ class SdlHost final : public DriverHost {
 
   Engine& engine() override { return host_->engine(); }
   double frameDuration() const override { return options_.frameDuration; }
+  // Scripted frames. In a window on screen they run at game speed and the window stays
+  // responsive (closing it skips the frames left); the player's pointer, focus and
+  // minimising do not reach the game meanwhile.
   void StepFrames(std::int64_t count) override;
   void Relaunch() override;
 
@@ -110,6 +121,8 @@ class SdlHost final : public DriverHost {
   void FitView();
   Vec2 WindowToDrawable() const;
   void FinishFrame();
+  // Without vertical sync, stretches a frame begun at `start` to 1/60 s (between frames).
+  void Pace(Uint64 start) const;
   std::string NextScreenshotPath();
 
   WindowOptions options_;

@@ -28,14 +28,15 @@ StoreKey ResolveKey(const std::string& dataDir) {
 }
 }  // namespace
 
-SecureStore::SecureStore(Engine& engine) {
-  const std::string& dir = engine.application().dataDir();
+SecureStore::SecureStore(Engine& engine) : prefs_(OpenIn(engine.application().dataDir())) {}
+
+std::unique_ptr<SecurePrefs> SecureStore::OpenIn(const std::string& dir) {
   if (!dir.empty()) {
     std::string error;
     if (!AtomicFile::EnsureFolder(dir, error)) Log::Error(std::string(kLabel) + ": " + error);
   }
   StoreKey key = ResolveKey(dir);
-  prefs_ = std::make_unique<SignedFileStore>(dir.empty() ? std::string() : dir + "/" + kFileName, std::move(key));
+  return std::make_unique<SignedFileStore>(dir.empty() ? std::string() : dir + "/" + kFileName, std::move(key));
 }
 
 SecureStore::~SecureStore() = default;

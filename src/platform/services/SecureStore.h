@@ -7,6 +7,7 @@
 // once, mode 0600). Without a data folder the values live in memory only.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/services/SecurePrefs.h"
@@ -21,6 +22,10 @@ class SecureStore final : public EngineSystem {
 
   // Opens the shipped store; loading happens here, once per engine.
   explicit SecureStore(Engine& engine);
+  // The shipped store of data folder `dataDir` as the engine opens it (folder and key file
+  // made when missing; an empty `dataDir`: memory only), for reading it before any engine
+  // exists. The caller owns it; no engine may have the same store open.
+  static std::unique_ptr<SecurePrefs> OpenIn(const std::string& dataDir);
   ~SecureStore() override;
 
   // The engine's store (created on first use). Owned by the engine; main thread only.

@@ -211,9 +211,10 @@ TEST_F(DriverTest, LogReadsLinesSinceAndTellsWhereToGoOn) {
 
 TEST_F(DriverTest, QuitAndEndOfInputEndTheLoopWithCodeZero) {
   int code = -1;
-  auto answers = Script("{\"cmd\":\"frames\",\"n\":1}\n\n   \r\n{\"cmd\":\"quit\"}\n{\"cmd\":\"frames\",\"n\":1}\n", &code);
+  auto answers = Script("{\"cmd\":\"frames\",\"n\":1}\n\n   \r\n  # a comment {\"cmd\":\"frames\"}\n"
+                        "{\"cmd\":\"quit\"}\n{\"cmd\":\"frames\",\"n\":1}\n", &code);
   EXPECT_EQ(code, 0);
-  ASSERT_EQ(answers.size(), 2u) << "blank lines get no answer; nothing after quit runs";
+  ASSERT_EQ(answers.size(), 2u) << "blank and comment lines get no answer; nothing after quit runs";
   EXPECT_EQ(answers[1].dump(), R"({"ok":true})");
   EXPECT_TRUE(driver_.quitRequested());
   EXPECT_EQ(host_.engine().frameCount(), 1);
