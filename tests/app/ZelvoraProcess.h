@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ namespace zv::testing {
 struct ProcessOutcome {
   int exitCode = -1;
   std::string out, err;
+  std::vector<std::string> lines() const {
+    std::vector<std::string> result;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+  }
 };
 
 class ZelvoraProcess : public ::testing::Test {
@@ -34,9 +41,10 @@ class ZelvoraProcess : public ::testing::Test {
 
   std::filesystem::path tmp() const { return scratch_ / "tmp"; }
 
-  // Runs zelvora with `args`; `env` entries are set on top of this process's environment.
+  // Runs zelvora with `args`; `env` entries are set on top of this process's environment,
+  // and the variables named in `unset` are taken out of it.
   ProcessOutcome Run(const std::vector<std::string>& args, const std::string& input = "",
-                     const std::map<std::string, std::string>& env = {}) {
+                     const std::map<std::string, std::string>& env = {}, const std::vector<std::string>& unset = {}) {
     namespace fs = std::filesystem;
     const fs::path in = scratch_ / "stdin", out = scratch_ / "stdout", err = scratch_ / "stderr";
     std::ofstream(in, std::ios::binary) << input;
@@ -60,6 +68,7 @@ class ZelvoraProcess : public ::testing::Test {
     vars["TMPDIR"] = tmp().string();
     vars["XDG_DATA_HOME"] = (scratch_ / "xdg").string();
     for (const auto& [k, v] : env) vars[k] = v;
+    for (const std::string& k : unset) vars.erase(k);
     std::vector<std::string> envStrings;
     for (const auto& [k, v] : vars) envStrings.push_back(k + "=" + v);
     std::vector<char*> envp;

@@ -1,100 +1,26 @@
 // The real `zelvora` binary as a subprocess: a script on standard input, answers on standard
 // output, exit codes, the command line's errors, and determinism between runs.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "app/ZelvoraProcess.h"
 
 namespace {
 namespace fs = std::filesystem;
+using Outcome = zv::testing::ProcessOutcome;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-  std::vector<std::string> lines() const {
-    std::vector<std::string> result;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-  }
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A scratch folder per test, removed afterwards; the child's TMPDIR and XDG_DATA_HOME point
-// into it so that nothing the binary creates can land elsewhere.
-class ZelvoraTest : public ::testing::Test {
+class ZelvoraTest : public zv::testing::ZelvoraProcess {
  protected:
-  ZelvoraTest() {
-    char pattern[] = "/tmp/zelvora-test-XXXXXX";
-    scratch_ = mkdtemp(pattern);
-    fs::create_directories(tmp());
-  }
-  ~ZelvoraTest() override { fs::remove_all(scratch_); }
-
-  fs::path tmp() const { return scratch_ / "tmp"; }
-
   Outcome Zelvora(const std::vector<std::string>& args, const std::string& input) {
-    const fs::path in = scratch_ / "stdin", out = scratch_ / "stdout", err = scratch_ / "stderr";
-    std::ofstream(in, std::ios::binary) << input;
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-    std::vector<std::string> argStrings = {ZELVORA_BINARY};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    std::map<std::string, std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string kv = *e;
-      const auto eq = kv.find('=');
-      if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
-    }
-    env["TMPDIR"] = tmp().string();
-    env["XDG_DATA_HOME"] = (scratch_ / "xdg").string();
-    env["ASAN_OPTIONS"] = "detect_leaks=1";
     // Plain `zelvora` opens a window when it finds a display; these runs test the headless paths.
-    for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) env.erase(display);
-    std::vector<std::string> envStrings;
-    for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
-    std::vector<char*> envp;
-    for (std::string& s : envStrings) envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    Outcome run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << argv[0];
-      return run;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
-    return run;
+    return Run(args, input, {{"ASAN_OPTIONS", "detect_leaks=1"}},
+               {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"});
   }
 
   Outcome Drive(const std::string& script, std::vector<std::string> extra = {}) {
@@ -102,8 +28,6 @@ class ZelvoraTest : public ::testing::Test {
     args.insert(args.end(), extra.begin(), extra.end());
     return Zelvora(args, script);
   }
-
-  fs::path scratch_;
 };
 
 const char* const kScript =
