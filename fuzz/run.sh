@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for SECONDS each: first the regression inputs of
+# Runs every fuzz target of a fuzz build for SECONDS each, all at once (one process per
+# target, so the whole run takes SECONDS): first the regression inputs of
 # fuzz/regressions/<target>/ (each a crash once found, run once), then fuzzing from the
 # corpus kept in BUILD/corpus/<target>, seeded from fuzz/seeds/<target>/ and the shipped file
 # the target reads. A crash is written to BUILD/artifacts/; copy it into fuzz/regressions/ and
@@ -10,9 +11,10 @@ build=$1
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$build/artifacts"
-status=0
-for exe in "$build"/fuzz/fuzz_*; do
-  [ -x "$exe" ] || continue
+
+# One target; its report line(s) on standard output, exit status 1 on a finding.
+fuzz_one() {
+  local exe=$1 name
   name=$(basename "$exe")
   corpus=$build/corpus/$name
   mkdir -p "$corpus"
@@ -30,17 +32,32 @@ for exe in "$build"/fuzz/fuzz_*; do
   regressions=("$root"/fuzz/regressions/"$name"/*)
   if [ -e "${regressions[0]}" ] && ! "$exe" "${regressions[@]}" >"$build/$name.regressions.log" 2>&1; then
     echo "fuzz: $name fails a regression input (see $build/$name.regressions.log)"
-    status=1
-    continue
+    return 1
   fi
-  if "$exe" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+  # The targets run side by side: 2 GB each at most (they use a few hundred MB).
+  if "$exe" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$build/artifacts/$name-" "$corpus" "${seeds[@]}" >"$build/$name.log" 2>&1; then
+    local runs
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$name.log")
     echo "fuzz: $name: no finding in ${seconds} s (${runs:-?} inputs, corpus $(ls "$corpus" | wc -l))"
   else
     echo "fuzz: $name FOUND A CRASH: $(grep -m1 -E 'ERROR|SUMMARY' "$build/$name.log")"
     echo "      input in $build/artifacts/, log in $build/$name.log"
-    status=1
+    return 1
   fi
+}
+
+names=() pids=()
+for exe in "$build"/fuzz/fuzz_*; do
+  [ -x "$exe" ] || continue
+  names+=("$(basename "$exe")")
+  fuzz_one "$exe" >"$build/$(basename "$exe").report" &
+  pids+=($!)
+done
+[ ${#names[@]} -gt 0 ] || { echo "fuzz: no targets in $build/fuzz"; exit 1; }
+status=0
+for i in "${!names[@]}"; do
+  wait "${pids[$i]}" || status=1
+  cat "$build/${names[$i]}.report"
 done
 exit $status
