@@ -192,6 +192,12 @@ int main(int argc, char** argv) {
     }
     argv[kept++] = argv[i];
   }
+  // The engine's and raw Box2D's repetitions run in a shuffled order, so that a slow spell of
+  // a shared machine falls on both sides alike (they step bit-identical simulations).
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  bool chosen = false;
+  for (int i = 0; i < kept; ++i) chosen |= std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
+  if (!chosen) argv[kept++] = interleave.data();
   argc = kept;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
