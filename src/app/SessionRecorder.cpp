@@ -138,8 +138,8 @@ void SessionRecorder::Pause(bool paused) {
 }
 
 void SessionRecorder::Frame(int screenWidth, int screenHeight) {
-  if ((screenWidth != width_ || screenHeight != height_) && !noted_resize_) {
-    noted_resize_ = true;
+  if ((screenWidth != width_ || screenHeight != height_) && !notedResize_) {
+    notedResize_ = true;
     FlushFrames();
     Write("# the game view became " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) +
           " after frame " + std::to_string(frames_) + ": a replay at the header's size differs from here on");

@@ -73,7 +73,7 @@ class SessionRecorder {
   std::ofstream out_;
   std::vector<std::string> setup_;
   bool writing_ = true;
-  bool noted_resize_ = false;
+  bool notedResize_ = false;
   int width_ = 0, height_ = 0;
   std::int64_t pending_ = 0;
   std::int64_t frames_ = 0;

@@ -41,8 +41,6 @@ class WindowRunner {
   SdlHost& host() { return host_; }
   // The driver's commands, with the launch hooks this runner's game was started with.
   const CommandRegistry& registry() const { return registry_; }
-  // The session's recording (--record), or null.
-  SessionRecorder* recorder() { return recorder_.get(); }
   // Writes the rest of the recording, ending with the game's state; the recording is then
   // complete. Does nothing without --record.
   void FinishRecording();
