@@ -6,7 +6,7 @@
 #include <regex>
 #include <string>
 
-#include "app/ZelvoraProcess.h"
+#include "support/ZelvoraProcess.h"
 
 namespace zv::testing {
 namespace {

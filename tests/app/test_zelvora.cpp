@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ZelvoraProcess.h"
+#include "support/ZelvoraProcess.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -6,18 +6,17 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 
+#include "app/App.h"
 #include "app/commands/Commands.h"
 #include "game/GameController.h"
 #include "platform/engine/Engine.h"
@@ -31,11 +30,10 @@
 #include "platform/sdl/SdlHost.h"
 #include "scenes/FieldLayout.h"
 #include "scenes/GameSounds.h"
-#include "scenes/Scenes.h"
 #include "platform/sdl/SdlTestSupport.h"
 #include "support/ScratchFolder.h"
+#include "support/ZelvoraProcess.h"
 
-extern char** environ;
 
 namespace zv {
 namespace {
@@ -44,8 +42,8 @@ using nlohmann::json;
 using testing::ScratchFolder;
 using namespace sdltest;
 
-// The game as the app launches it (the driver's launch hooks, the scenes, the start scene),
-// in a hidden window, every frame 1/60 s.
+// The game as the app launches it (App's recipe: the driver's launch hooks, the scenes, the
+// start scene), in a hidden window, every frame 1/60 s.
 class GameWindowTest : public ::testing::Test {
  protected:
   GameWindowTest() {
@@ -65,19 +63,8 @@ class GameWindowTest : public ::testing::Test {
     options.width = width;
     options.height = height;
     options.clips = [](AudioClip& clip, int rate) { GameSounds::Make(clip, rate); };
-    const std::string data = folder.path();
-    AppLauncher launcher{[data] {
-                           EngineConfig config;
-                           config.app.dataDir = data;
-                           config.app.configDir = ZELVORA_DATA_DIR;
-                           return std::make_unique<Engine>(config);
-                         },
-                         [this](Engine& e) {
-                           registry.RunLaunchHooks(e);
-                           RegisterScenes(e);
-                           e.LoadScene(kStartScene);
-                         }};
-    host = std::make_unique<SdlHost>(std::move(launcher), options);
+    app.emplace(LaunchOptions{}, folder.path());
+    host = std::make_unique<SdlHost>(app->Launcher(registry), options);
     driver = std::make_unique<Driver>(registry, *host);
   }
 
@@ -114,6 +101,7 @@ class GameWindowTest : public ::testing::Test {
 
   ScratchFolder folder;
   CommandRegistry registry;
+  std::optional<App> app;  // the launch recipe; outlives the host
   std::unique_ptr<SdlHost> host;
   std::unique_ptr<Driver> driver;
 };
@@ -248,57 +236,20 @@ TEST_F(GameWindowTest, ClosingTheWindowQuitsAndRunStopsThere) {
 
 // ---- the binary ----
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
+using Outcome = testing::ProcessOutcome;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-Outcome Zelvora(const ScratchFolder& folder, std::vector<std::string> args, std::map<std::string, std::string> set,
+// The binary (or `program`, e.g. a wrapper that starts it) with the data and temporary folders
+// in `folder`; an empty value in `set` removes that variable.
+Outcome Zelvora(const ScratchFolder& folder, std::vector<std::string> args, const std::map<std::string, std::string>& set,
                 const std::string& program = ZELVORA_BINARY) {
-  std::map<std::string, std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string kv = *e;
-    if (const auto eq = kv.find('='); eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
-  }
-  env["XDG_DATA_HOME"] = folder / "xdg";
-  env["TMPDIR"] = folder.path();
-  // An empty value removes the variable.
-  for (auto& [k, v] : set) {
-    if (v.empty()) env.erase(k);
+  std::map<std::string, std::string> env = {{"XDG_DATA_HOME", folder / "xdg"}, {"TMPDIR", folder.path()}};
+  std::vector<std::string> unset;
+  for (const auto& [k, v] : set) {
+    if (v.empty()) unset.push_back(k);
     else env[k] = v;
   }
-  std::vector<std::string> envStrings;
-  for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
-  std::vector<char*> envp;
-  for (std::string& s : envStrings) envp.push_back(s.data());
-  envp.push_back(nullptr);
   args.insert(args.begin(), program);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  const std::string out = folder / "stdout", err = folder / "stderr";
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  Outcome run;
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&files);
-  if (spawned != 0) return run;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = ReadAll(out);
-  run.err = ReadAll(err);
-  return run;
+  return testing::RunProcess(folder.path(), std::move(args), "", env, unset);
 }
 
 const std::map<std::string, std::string> kOffscreen = {

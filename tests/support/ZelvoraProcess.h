@@ -1,0 +1,112 @@
+// A program as a subprocess, for tests of whole runs: standard input from a string, standard
+// output and error captured, the exit code. ZelvoraProcess runs the real `zelvora` binary with
+// a scratch folder per test that the child's TMPDIR and XDG_DATA_HOME point into (removed
+// afterwards).
+#pragma once
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace zv::testing {
+
+inline std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct ProcessOutcome {
+  int exitCode = -1;
+  std::string out, err;
+  std::vector<std::string> lines() const {
+    std::vector<std::string> result;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+  }
+};
+
+// Runs `argv` (its first entry found on PATH when it has no slash) with standard input from
+// `input` and standard output and error captured, through files in `scratch`. The child's
+// environment is this process's with `env` set on top and the names in `unset` taken out.
+inline ProcessOutcome RunProcess(const std::filesystem::path& scratch, std::vector<std::string> argv,
+                                 const std::string& input, const std::map<std::string, std::string>& env,
+                                 const std::vector<std::string>& unset = {}) {
+  const std::filesystem::path in = scratch / "stdin", out = scratch / "stdout", err = scratch / "stderr";
+  std::ofstream(in, std::ios::binary) << input;
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+
+  std::map<std::string, std::string> vars;
+  for (char** e = environ; *e; ++e) {
+    const std::string kv = *e;
+    if (const auto eq = kv.find('='); eq != std::string::npos) vars[kv.substr(0, eq)] = kv.substr(eq + 1);
+  }
+  for (const auto& [k, v] : env) vars[k] = v;
+  for (const std::string& k : unset) vars.erase(k);
+  std::vector<std::string> envStrings;
+  for (const auto& [k, v] : vars) envStrings.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (std::string& s : envStrings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+
+  ProcessOutcome run;
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, args[0], &files, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << args[0];
+    return run;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = ReadAll(out);
+  run.err = ReadAll(err);
+  return run;
+}
+
+class ZelvoraProcess : public ::testing::Test {
+ protected:
+  ZelvoraProcess() {
+    char pattern[] = "/tmp/zelvora-test-XXXXXX";
+    scratch_ = mkdtemp(pattern);
+    std::filesystem::create_directories(tmp());
+  }
+  ~ZelvoraProcess() override { std::filesystem::remove_all(scratch_); }
+
+  std::filesystem::path tmp() const { return scratch_ / "tmp"; }
+
+  // Runs zelvora with `args`; `env` entries are set on top of this process's environment,
+  // and the variables named in `unset` are taken out of it.
+  ProcessOutcome Run(const std::vector<std::string>& args, const std::string& input = "",
+                     const std::map<std::string, std::string>& env = {}, const std::vector<std::string>& unset = {}) {
+    std::vector<std::string> argv = {ZELVORA_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::map<std::string, std::string> vars = {{"TMPDIR", tmp().string()},
+                                               {"XDG_DATA_HOME", (scratch_ / "xdg").string()}};
+    for (const auto& [k, v] : env) vars[k] = v;
+    return RunProcess(scratch_, std::move(argv), input, vars, unset);
+  }
+
+  std::filesystem::path scratch_;
+};
+
+}  // namespace zv::testing
