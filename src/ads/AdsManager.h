@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "game/Singleton.h"
+#include "platform/engine/Singleton.h"
 #include "platform/ads/AdTypes.h"
 #include "platform/engine/Routine.h"
 

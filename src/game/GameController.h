@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Singleton.h"
+#include "platform/engine/Singleton.h"
 #include "platform/engine/Routine.h"
 
 namespace zv {

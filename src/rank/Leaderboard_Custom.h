@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "game/Singleton.h"
+#include "platform/engine/Singleton.h"
 #include "platform/engine/Routine.h"
 #include "rank/PlayerInfo.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "game/Singleton.h"
+#include "platform/engine/Singleton.h"
 #include "platform/engine/Routine.h"
 
 namespace zv {
