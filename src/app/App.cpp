@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/engine/Engine.h"
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 #include "platform/present/Screen.h"
 #include "scenes/Scenes.h"
 

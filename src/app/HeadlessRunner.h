@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/App.h"
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 #include "platform/headless/HeadlessHost.h"
 
 namespace zv {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 
 namespace zv {
 
