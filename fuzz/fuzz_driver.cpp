@@ -10,7 +10,7 @@
 #include "FuzzSupport.h"
 #include "app/commands/Commands.h"
 #include "platform/engine/Engine.h"
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 #include "platform/headless/Driver.h"
 #include "scenes/Scenes.h"
 

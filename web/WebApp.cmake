@@ -12,15 +12,11 @@ foreach(f ${web_fonts})
   endif()
 endforeach()
 
-# Of src/app, what a page plays with: no headless runner or bot (those are for terminals).
+# The page's entry point in place of main.cpp, on the desktop's runners (the window runner and
+# what it needs; the headless runner and the bot stay unlinked, as nothing of the page calls them).
 file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp)
 add_executable(zelvora ${web_srcs})
-foreach(f App CommandLine DataFolder SessionRecorder WindowRunner)
-  target_sources(zelvora PRIVATE ${CMAKE_SOURCE_DIR}/src/app/${f}.cpp)
-endforeach()
-target_link_libraries(zelvora PRIVATE zv_app zv_sdl)
-# The configuration folder inside the page's file system (packed into zelvora.data).
-target_compile_definitions(zelvora PRIVATE ZELVORA_DATA_DIR="/config" ZELVORA_VERSION="${PROJECT_VERSION}")
+target_link_libraries(zelvora PRIVATE zv_runner)
 
 file(GLOB shipped_config CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set(page_files "${CMAKE_SOURCE_DIR}/web/library-funcs.json" ${shipped_config} ${web_fonts})

@@ -15,8 +15,8 @@
 #include "platform/present/Button.h"
 #include "platform/services/Services.h"
 #include "services/HandleFireBase.h"
+#include "storage/AppFlags.h"
 #include "storage/UtilGame.h"
-#include "ui/RootManager.h"
 
 namespace zv {
 namespace {
@@ -34,10 +34,10 @@ std::string DefaultNumber(T value) {
   return std::string(text, end);
 }
 
-RootManager* Root() { return RootManager::Instance.get(); }
+AppFlags* Root() { return AppFlags::Current(); }
 
 void SetShowAoA(bool allowed) {
-  if (RootManager* root = Root()) root->isShowAoA = allowed;
+  if (AppFlags* root = Root()) root->isShowAoA = allowed;
 }
 
 void LogAnalytics(const std::string& eventName) {
@@ -122,7 +122,7 @@ void AdsManager::InitializeMRecAds() {
 // ---------------------------------------------------------------- banner and MRec
 
 void AdsManager::showBanner() {
-  if (!RootManager::ShowAds()) return;
+  if (!AppFlags::ShowAds()) return;
   Sdk().ShowBanner(Max_banner);
   // Offline the SDK would show an empty frame: take it away again at once.
   if (!UtilGame::IsConnectionNetwork()) Sdk().HideBanner(Max_banner);
@@ -131,7 +131,7 @@ void AdsManager::showBanner() {
 void AdsManager::HideBanner() { Sdk().HideBanner(Max_banner); }
 
 void AdsManager::ShowMRec() {
-  if (RootManager::ShowAds()) Sdk().ShowMRec(MRecAdUnitId);
+  if (AppFlags::ShowAds()) Sdk().ShowMRec(MRecAdUnitId);
 }
 
 void AdsManager::HideMRec() { Sdk().HideMRec(MRecAdUnitId); }
@@ -175,13 +175,13 @@ void AdsManager::LoadInter() { LoadInterstitial(); }
 void AdsManager::LoadInterstitial() { Sdk().LoadInterstitial(Max_Instertitial); }
 
 void AdsManager::showIntertital() {
-  if (!RootManager::ShowAds()) return;
+  if (!AppFlags::ShowAds()) return;
   if (!Sdk().IsInterstitialReady(Max_Instertitial)) {
     if (GoogleAdMobController* second = GoogleAdMobController::Instance.get()) second->ShowInterstitialAd();
     LoadInterstitial();
     return;
   }
-  RootManager* root = Root();
+  AppFlags* root = Root();
   if (!root || !root->isCapInter) return;
   AppsFlyerObjectScript::AppsFlyer_InTersEvent_LogicGame("inter_logic");
   AppsFlyerObjectScript::AppsFlyer_InTersEvent_Success("inter_success");
@@ -201,7 +201,7 @@ void AdsManager::InterstitialFailedToDisplayEvent(const std::string&, const AdEr
 }
 
 void AdsManager::OnInterstitialDismissedEvent(const std::string&, const AdInfo&) {
-  RootManager* root = Root();
+  AppFlags* root = Root();
   if (root) {
     root->CappingInter();
     root->isShowAoA = true;
@@ -267,7 +267,7 @@ void AdsManager::LoadRewardedAd() { Sdk().LoadRewardedAd(Max_VideoReward); }
 bool AdsManager::isAvableVideo() { return Sdk().IsRewardedAdReady(Max_VideoReward); }
 
 void AdsManager::ShowVideoReward(std::function<void(bool)> action) {
-  if (!RootManager::ShowAds()) return;
+  if (!AppFlags::ShowAds()) return;
   Log::Info("XEMVIDEO");
   onComplete = std::move(action);
   if (!UtilGame::IsConnectionNetwork()) {

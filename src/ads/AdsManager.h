@@ -12,9 +12,9 @@
 #include <functional>
 #include <string>
 
-#include "game/Singleton.h"
 #include "platform/ads/AdTypes.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Singleton.h"
 
 namespace zv {
 

@@ -8,7 +8,7 @@
 #include "platform/ads/AdServices.h"
 #include "platform/ads/AppLifecycle.h"
 #include "platform/engine/Log.h"
-#include "ui/RootManager.h"
+#include "storage/AppFlags.h"
 
 namespace zv {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 SecondAdNetwork& Network() { return Engine::Current().System<AdServices>().secondNetwork(); }
 
 bool ShowAoA() {
-  const RootManager* root = RootManager::Instance.get();
+  const AppFlags* root = AppFlags::Current();
   return root && root->isShowAoA;
 }
 

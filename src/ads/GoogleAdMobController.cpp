@@ -8,7 +8,7 @@
 #include "platform/ads/AdServices.h"
 #include "platform/engine/Log.h"
 #include "services/HandleFireBase.h"
-#include "ui/RootManager.h"
+#include "storage/AppFlags.h"
 
 namespace zv {
 
@@ -72,7 +72,7 @@ void GoogleAdMobController::RequestAndLoadInterstitialAd() {
 }
 
 void GoogleAdMobController::ShowInterstitialAd() {
-  RootManager* root = RootManager::Instance.get();
+  AppFlags* root = AppFlags::Current();
   if (!root || !root->isShowAds || !root->isCapInter) return;
   if (!interstitialAd || !interstitialAd->IsLoaded()) {
     PrintStatus("Interstitial ad is not ready yet.");
@@ -105,7 +105,7 @@ void GoogleAdMobController::AdOpening() { OnAdOpeningEvent.Invoke(); }
 
 void GoogleAdMobController::AdClosed() {
   RequestAndLoadInterstitialAd();
-  RootManager* root = RootManager::Instance.get();
+  AppFlags* root = AppFlags::Current();
   if (HandleFireBase* analytics = HandleFireBase::Instance.get(); analytics && !(root && root->InNewVersion))
     analytics->LogEventWithString(HandleFireBase::INTERSTITIAL_ADS);
   if (root) {

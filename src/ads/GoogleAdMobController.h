@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "ads/NotificationHook.h"
-#include "game/Singleton.h"
+#include "platform/engine/Singleton.h"
 
 namespace zv {
 

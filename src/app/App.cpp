@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/engine/Engine.h"
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 #include "platform/present/Screen.h"
 #include "scenes/Scenes.h"
 
@@ -24,12 +24,18 @@ std::string App::ConfigDir() {
   return dir && *dir ? dir : ZELVORA_DATA_DIR;
 }
 
-std::unique_ptr<Engine> App::CreateEngine() const {
+EngineConfig App::Config() const {
   EngineConfig config;
   config.seed = options_.seed;
   config.app.version = ZELVORA_VERSION;
   config.app.dataDir = dataDir_;
   config.app.configDir = ConfigDir();
+  return config;
+}
+
+std::unique_ptr<Engine> App::CreateEngine() const { return CreateEngine(Config()); }
+
+std::unique_ptr<Engine> App::CreateEngine(const EngineConfig& config) const {
   auto engine = std::make_unique<Engine>(config);
   // Before any scene exists, so that nothing ever reads the real time in a driven run.
   if (options_.clock) engine->clock().Set(*options_.clock, engine->unscaledTime());

@@ -19,7 +19,7 @@
 #include "platform/ads/AdServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/present/Button.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/App.h"
-#include "platform/headless/CommandRegistry.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/host/CommandRegistry.h"
 
 namespace zv {
 

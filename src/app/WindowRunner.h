@@ -11,7 +11,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/SessionRecorder.h"
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 #include "platform/sdl/SdlHost.h"
 
 namespace zv {

@@ -9,8 +9,8 @@
 #include "platform/present/Animator.h"
 #include "platform/present/Text.h"
 #include "platform/services/Services.h"
+#include "storage/AppFlags.h"
 #include "storage/GameData.h"
-#include "ui/RootManager.h"
 
 namespace zv {
 
@@ -135,11 +135,11 @@ SceneObject* GameController::SpawnProduct(const ObjectRef& ball, Vec3 at) {
 void GameController::CapInter() { StartRoutine(TimerCapInter(0)); }
 
 Routine GameController::TimerCapInter(float vaTimer) {
-  RootManager::SetCapInter(false);
+  AppFlags::SetCapInter(false);
   float t = vaTimer;
   while (t < static_cast<float>(GameData::TimeInterAds())) {
     t += 1;
-    if (t >= static_cast<float>(GameData::TimeInterAds())) RootManager::SetCapInter(true);
+    if (t >= static_cast<float>(GameData::TimeInterAds())) AppFlags::SetCapInter(true);
     co_await Seconds(1.0f);
   }
   co_await NextFrame();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/Singleton.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Singleton.h"
 
 namespace zv {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "game/Singleton.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Singleton.h"
 #include "rank/PlayerInfo.h"
 
 namespace zv {

@@ -11,7 +11,7 @@
 #include "platform/services/PlainPrefs.h"
 #include "platform/services/PrefValue.h"
 #include "platform/services/Services.h"
-#include "ui/RootManager.h"
+#include "storage/AppFlags.h"
 
 namespace zv {
 namespace {
@@ -34,7 +34,7 @@ std::string NotificationController::StoredKey(const char* key) {
 }
 
 void NotificationController::OnStart() {
-  const RootManager* root = RootManager::Instance.get();
+  const AppFlags* root = AppFlags::Current();
   if (root && root->isTestNotifile) ScheduleCustom(1, 5, "Test Notication", "Zelvora");
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "game/Singleton.h"
+#include "platform/engine/Singleton.h"
 #include "platform/present/AudioClip.h"
 
 namespace zv {

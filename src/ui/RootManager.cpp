@@ -6,6 +6,16 @@
 
 namespace zv {
 
+void RootManager::OnCreate() {
+  CreateSurviving();
+  if (Instance.get() == this) Register(Instance);
+}
+
+void RootManager::OnDestroyed() {
+  Singleton::OnDestroyed();
+  Unregister();
+}
+
 void RootManager::OnStart() {
   version = VersionDigits(Engine::Current().application().version());
   InNewVersion = UtilGame::GetDataBool(UtilGame::KEY_NEWVERSION, false, "none");
@@ -32,15 +42,6 @@ std::string RootManager::VersionDigits(const std::string& appVersion) {
   for (char c : appVersion)
     if (c != '.') digits += c;
   return digits;
-}
-
-void RootManager::SetCapInter(bool open) {
-  if (RootManager* root = Instance.get()) root->isCapInter = open;
-}
-
-bool RootManager::ShowAds() {
-  const RootManager* root = Instance.get();
-  return root && root->isShowAds;
 }
 
 }  // namespace zv

@@ -1,5 +1,5 @@
-// The ad objects as the app launches them, for tests: an engine set up like the app's (data
-// folder, shipped configuration, services, ad services), the local ad units tuned to fill
+// The ad objects as the app launches them, for tests: the app's engine (AppFixture) with its
+// ad services, the local ad units tuned to fill
 // every load after short latencies (so runs are exact), and a boot scene holding RootManager,
 // HandleFireBase and everything BuildAdsObjects creates. Helpers read the log, the event log
 // and the ad stage, and record a rewarded completion.
@@ -23,6 +23,7 @@
 #include "platform/services/StoreTestSupport.h"
 #include "scenes/AdsObjects.h"
 #include "services/HandleFireBase.h"
+#include "support/AppFixture.h"
 #include "ui/RootManager.h"
 
 namespace zv::testing {
@@ -59,19 +60,16 @@ struct Completion {
 };
 
 // Public throughout, so that the case functions of table-driven tests can use it.
-class AdsFixture : public ::testing::Test {
+class AdsFixture : public AppFixture {
  public:
   static constexpr const char* kBootScene = "AdsBoot";
 
-  explicit AdsFixture(AdsSetup setup = {}) : setup_(setup) {
-    Log::SetEcho(false);
-    EngineConfig config;
-    config.fixedDeltaTime = setup.fixedStep;
-    config.app.dataDir = folder.path();
-    config.app.configDir = ZELVORA_DATA_DIR;
-    config.app.platform = setup.platform;
-    engine = std::make_unique<Engine>(config);
-    engine->System<Services>();
+  explicit AdsFixture(AdsSetup setup = {}) {
+    frame = setup.frame;
+    AppFixture::Launch(1, [&setup](EngineConfig& config) {
+      config.fixedDeltaTime = setup.fixedStep;
+      config.app.platform = setup.platform;
+    });
     ads = &engine->System<AdServices>();
     ads->Configure(Tuned(ads->config()));
     engine->RegisterScene(kBootScene, [setup](Engine& e) {
@@ -86,11 +84,6 @@ class AdsFixture : public ::testing::Test {
     engine->LoadScene(kBootScene);
     Seconds(1);
   }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Step(setup_.frame);
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s / setup_.frame + 0.5)); }
 
   AdsManager& manager() { return *AdsManager::Instance; }
   RootManager& root() { return *RootManager::Instance; }
@@ -144,12 +137,7 @@ class AdsFixture : public ::testing::Test {
     return names;
   }
 
-  ScratchFolder folder;
-  std::unique_ptr<Engine> engine;
   AdServices* ads = nullptr;
-
- private:
-  AdsSetup setup_;
 };
 
 }  // namespace zv::testing

@@ -6,6 +6,7 @@
 #include <sodium.h>
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/services/StoreKey.h"
 #include "platform/services/StoreTestSupport.h"
 #include "services/NotificationData.h"
+#include "support/AppFixture.h"
 #include "support/DriverFixture.h"
 
 namespace zv::testing {
@@ -85,11 +87,8 @@ const std::vector<Loader>& Loaders() {
        }},
       {LocalRemoteConfig::kSourceFile,
        [](const std::string& dir) {
-         EngineConfig config;
-         config.app.dataDir = dir;
-         config.app.configDir = ZELVORA_DATA_DIR;
-         Engine engine(config);
-         const RemoteSource s = LocalRemoteConfig(engine).source();
+         const std::unique_ptr<Engine> engine = AppEngine(dir);
+         const RemoteSource s = LocalRemoteConfig(*engine).source();
          std::vector<std::string> parts = {ServedStatusName(s.status), std::to_string(s.latencySeconds)};
          for (const auto& [k, v] : s.values) parts.push_back(k + "=" + v);
          return Join(parts);

@@ -7,7 +7,7 @@
 #include "app/commands/PresentCommands.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 #include "platform/present/Button.h"
 #include "platform/present/Camera.h"
 #include "platform/present/Canvas.h"

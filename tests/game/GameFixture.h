@@ -1,6 +1,5 @@
-// A running game for tests: an engine set up as the app sets it up (data folder,
-// shipped configuration, services), the scenes registered, "MainGame" loaded, and a
-// finger to play with.
+// A running game for tests: the app's engine (AppFixture), the scenes registered,
+// "MainGame" loaded, and a finger to play with.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,36 +8,21 @@
 #include "game/GameController.h"
 #include "game/PlayerController.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/present/Camera.h"
 #include "platform/present/Pointer.h"
-#include "platform/services/Services.h"
-#include "support/ScratchFolder.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/Scenes.h"
+#include "support/AppFixture.h"
 
 namespace zv::testing {
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public AppFixture {
  protected:
-  static constexpr double kFrame = 1.0 / 60;
-
   explicit GameFixture(std::uint64_t seed = 1, const char* scene = kMainGameScene) {
-    Log::SetEcho(false);
-    EngineConfig config;
-    config.seed = seed;
-    config.app.dataDir = folder.path();
-    config.app.configDir = ZELVORA_DATA_DIR;
-    engine = std::make_unique<Engine>(config);
-    engine->System<Services>();
+    Launch(seed);
     RegisterScenes(*engine);
     if (scene) engine->LoadScene(scene);
   }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Step(kFrame);
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
 
   // The finger, in world coordinates; held until Up.
   void Finger(PointerPhase phase, float worldX, float worldY = 0) {
@@ -65,9 +49,6 @@ class GameFixture : public ::testing::Test {
       if (const SceneObject* o = r.get(); o && !o->destroyPending() && r != player().ballSpawn) ++n;
     return n;
   }
-
-  ScratchFolder folder;
-  std::unique_ptr<Engine> engine;
 };
 
 }  // namespace zv::testing

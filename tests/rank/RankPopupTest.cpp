@@ -6,6 +6,7 @@
 
 #include "platform/present/ScrollRect.h"
 #include "rank/RankFixture.h"
+#include "support/Frames.h"
 
 namespace zv::testing {
 namespace {
@@ -181,9 +182,7 @@ class CounterTest : public ::testing::Test {
     counter->label = &engine.CreateObject("Rank", &row).AddComponent<Text>();
     counter->valueBone = &engine.CreateObject("Score", &row).AddComponent<Text>();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Step(1.0 / 60);
-  }
+  void Frames(int n) { zv::testing::Frames(engine, n); }
   Engine engine;
   Counter_Custom* counter = nullptr;
 };

@@ -1,5 +1,5 @@
-// A relaunchable app for the engagement tests: an engine set up as the app sets it up, a set
-// clock, a boot scene with the engagement components, and a scheduler that records every call.
+// A relaunchable app for the engagement tests: the app's engine (AppFixture) at a set clock,
+// a boot scene with the engagement components, and a scheduler that records every call.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "scenes/Scenes.h"
 #include "services/HandleFireBase.h"
 #include "services/NotificationController.h"
+#include "support/AppFixture.h"
 #include "ui/RootManager.h"
 
 namespace zv::testing {
@@ -41,9 +42,8 @@ class RecordingScheduler final : public NotificationScheduler {
   std::vector<SchedulerCall>& calls_;
 };
 
-class EngageFixture : public ::testing::Test {
+class EngageFixture : public AppFixture {
  protected:
-  static constexpr double kFrame = 1.0 / 60;
   static constexpr const char* kBootScene = "EngageBoot";
 
   // What the boot scene holds.
@@ -54,20 +54,15 @@ class EngageFixture : public ::testing::Test {
     bool recordNotifications = true;
   };
 
-  EngageFixture() { Log::SetEcho(false); }
   ~EngageFixture() override { engine.reset(); }
 
   // Starts the app at local time `at` on the data folder and loads the boot scene.
   void Launch(LocalDateTime at, std::uint64_t seed = 1) {
-    engine.reset();
     launchedAt = at;
-    EngineConfig config;
-    config.seed = seed;
-    config.app.dataDir = data.path();
-    config.app.configDir = ZELVORA_DATA_DIR;
-    engine = std::make_unique<Engine>(config);
-    engine->clock().Set(at, engine->unscaledTime());
-    Services& services = engine->System<Services>();
+    LaunchOptions options;
+    options.seed = seed;
+    options.clock = at;
+    Services& services = AppFixture::Launch(options).System<Services>();
     if (boot.recordNotifications) services.UseNotifications(std::make_unique<RecordingScheduler>(calls));
     RegisterScenes(*engine);
     engine->RegisterScene(kBootScene, [this](Engine& e) { BuildBoot(e); });
@@ -75,11 +70,6 @@ class EngageFixture : public ::testing::Test {
     calls.clear();
     engine->LoadScene(kBootScene);
   }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Step(kFrame);
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
 
   Services& services() { return engine->System<Services>(); }
 
@@ -107,11 +97,10 @@ class EngageFixture : public ::testing::Test {
     return LocalDateTime::FromSeconds(launchedAt.ToSeconds() + static_cast<std::int64_t>(p.delaySeconds));
   }
 
-  ScratchFolder data;
+  ScratchFolder& data = folder;  // the data folder, kept across launches
   Boot boot;
   NotificationData days;  // the boot scene's notification days
   std::vector<SchedulerCall> calls;
-  std::unique_ptr<Engine> engine;
   LocalDateTime launchedAt;
   std::int64_t logMark = 0;
 

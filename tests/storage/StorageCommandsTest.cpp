@@ -12,6 +12,7 @@
 #include "platform/services/PlainPrefs.h"
 #include "storage/GameData.h"
 #include "storage/UtilGame.h"
+#include "support/AppFixture.h"
 
 namespace zv {
 namespace {
@@ -23,14 +24,8 @@ class StorageCommandsTest : public ::testing::Test {
     dir_ = ::mkdtemp(pattern.data());
     RegisterStorageCommands(registry_);
     host_ = std::make_unique<HeadlessHost>(
-        AppLauncher{[this] {
-                      EngineConfig config;
-                      config.app.identifier = "com.cmd";
-                      config.app.dataDir = dir_;
-                      auto engine = std::make_unique<Engine>(config);
-                      engine->clock().Set(*LocalDateTime::Parse("2024-02-28T23:59:59"), 0);
-                      return engine;
-                    },
+        AppLauncher{testing::AppEngineMaker(dir_, Options(),
+                                            [](EngineConfig& config) { config.app.identifier = "com.cmd"; }),
                     [this](Engine&) { ++launches_; }},
         0.5);
     driver_ = std::make_unique<Driver>(registry_, *host_);
@@ -42,6 +37,12 @@ class StorageCommandsTest : public ::testing::Test {
   }
 
   CommandAnswer Send(std::string_view request) { return CommandAnswer::parse(driver_->Answer(request)); }
+  // The command line of these launches: the clock only.
+  static LaunchOptions Options() {
+    LaunchOptions options;
+    options.clock = LocalDateTime::Parse("2024-02-28T23:59:59");
+    return options;
+  }
 
   std::string dir_;
   int launches_ = 0;

@@ -1,5 +1,6 @@
-// The app driven end to end in-process: the real command table, the real launch (start
-// scene, launch hooks) and a headless host, answering one JSON line per request.
+// The app driven end to end in-process: the real command table, the real launch (App's
+// engine and start: launch hooks, start scene) and a headless host, answering one JSON line
+// per request.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/commands/Commands.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessHost.h"
-#include "scenes/Scenes.h"
+#include "support/AppFixture.h"
 #include "support/ScratchFolder.h"
 
 namespace zv::testing {
@@ -25,21 +27,12 @@ class DriverFixture : public ::testing::Test {
   explicit DriverFixture(std::uint64_t seed = 1, std::function<void(EngineConfig&)> configure = {}) {
     Log::SetEcho(false);
     RegisterDriverCommands(registry_);
+    LaunchOptions options;
+    options.seed = seed;
     host_ = std::make_unique<HeadlessHost>(
-        AppLauncher{[this, seed, configure] {
-                      EngineConfig config;
-                      config.seed = seed;
-                      config.app.dataDir = folder_.path();
-                      config.app.configDir = ZELVORA_DATA_DIR;
-                      if (configure) configure(config);
-                      return std::make_unique<Engine>(config);
-                    },
-                    [this](Engine& e) {
-                      registry_.RunLaunchHooks(e);
-                      RegisterScenes(e);
-                      e.LoadScene(kStartScene);
-                    }},
-        1.0 / 60);
+        AppLauncher{AppEngineMaker(folder_.path(), options, std::move(configure)),
+                    [this, options](Engine& e) { App(options, folder_.path()).Start(e, registry_); }},
+        kAppFrame);
     driver_ = std::make_unique<Driver>(registry_, *host_);
   }
 

@@ -13,6 +13,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/StoreTestSupport.h"
 #include "scenes/Scenes.h"
+#include "support/AppFixture.h"
 #include "storage/GameData.h"
 #include "ui/LoadingMana.h"
 #include "ui/UIMeage.h"
@@ -27,18 +28,12 @@ constexpr double kFrame = 1.0 / 60;
 struct Launch {
   explicit Launch(std::uint64_t seed = 1, std::string version = "1.0.0") {
     Log::SetEcho(false);
-    EngineConfig config;
-    config.seed = seed;
-    config.app.version = std::move(version);
-    config.app.dataDir = folder.path();
-    config.app.configDir = ZELVORA_DATA_DIR;
-    engine = std::make_unique<Engine>(config);
-    engine->System<Services>();
+    LaunchOptions options;
+    options.seed = seed;
+    engine = GameEngine(folder.path(), options, [&version](EngineConfig& config) { config.app.version = version; });
     RegisterScenes(*engine);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Step(kFrame);
-  }
+  void Frames(int n) { zv::testing::Frames(*engine, n, kFrame); }
   ScratchFolder folder;
   std::unique_ptr<Engine> engine;
 };

@@ -6,7 +6,7 @@
 // launch hook to every engine, so it lasts across `relaunch`. The other actions act on the
 // running app only.
 #pragma once
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 // Every driver command the app offers, gathered in one place. A module with commands adds its
 // Register...Commands(CommandRegistry&) call to RegisterDriverCommands in Commands.cpp.
 #pragma once
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 
 namespace zv {
 

@@ -7,7 +7,7 @@
 #include "game/GameController.h"
 #include "game/PlayerController.h"
 #include "platform/engine/Engine.h"
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/present/Text.h"
 

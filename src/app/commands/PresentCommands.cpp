@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 #include "platform/present/Button.h"
 #include "platform/present/Camera.h"
 #include "platform/present/InterfaceSystem.h"

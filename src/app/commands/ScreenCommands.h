@@ -1,7 +1,7 @@
 // Driver commands of the screens: `panels` (which panel of the loaded scene is open) and
 // `flags` (RootManager's app-wide switches and the stored interstitial delay).
 #pragma once
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 
 namespace zv {
 

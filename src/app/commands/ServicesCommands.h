@@ -2,7 +2,7 @@
 // remote-configuration source serves), `events` (what analytics and attribution received)
 // and `notifications` (the scheduled local notifications).
 #pragma once
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 
 namespace zv {
 

@@ -2,7 +2,7 @@
 // `set_pref` (write and save one value, to set up a device), `relaunch` (end as a killed
 // process would, start again) and `clock` (set the device's local clock).
 #pragma once
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 
 namespace zv {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 // The driver's generic commands on the engine: frames, seconds, object, scene, load_scene, log.
 // (`quit` belongs to the Driver itself.)
 #pragma once
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 
 namespace zv {
 

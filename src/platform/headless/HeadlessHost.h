@@ -1,20 +1,14 @@
 // The headless backend: no window, frames of a fixed unscaled duration, advanced only when
 // the driver asks. It owns the running engine and is the one place that runs a frame.
 #pragma once
-#include <functional>
-#include <memory>
+#include <cstdint>
 
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/AppLauncher.h"
+#include "platform/host/DriverHost.h"
+#include "platform/host/CommandRegistry.h"
+#include "platform/host/LaunchedApp.h"
 
 namespace zv {
-
-// How the app brings itself up; called at the first launch and at each relaunch.
-struct AppLauncher {
-  // A configured engine (seed, application facts, device clock); no scene loaded yet.
-  std::function<std::unique_ptr<Engine>()> create;
-  // Everything up to the start scene: launch hooks, scene registration, loading the start scene.
-  std::function<void(Engine&)> start;
-};
 
 class HeadlessHost final : public DriverHost {
  public:
@@ -22,17 +16,15 @@ class HeadlessHost final : public DriverHost {
   HeadlessHost(AppLauncher launcher, double frameDuration);
   ~HeadlessHost() override;
 
-  Engine& engine() override { return *engine_; }
+  Engine& engine() override { return app_.engine(); }
   double frameDuration() const override { return frameDuration_; }
   void StepFrames(std::int64_t count) override;
-  // The old engine is torn down before the new one exists, so only one engine is ever
-  // current; the device clock carries over to the new engine to the fraction of a second.
+  // As LaunchedApp::Relaunch: the old engine goes before the new one exists.
   void Relaunch() override;
 
  private:
-  AppLauncher launcher_;
+  LaunchedApp app_;
   double frameDuration_;
-  std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace zv

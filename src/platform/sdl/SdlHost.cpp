@@ -119,11 +119,11 @@ SdlHost::SdlHost(AppLauncher launcher, WindowOptions options)
                       return e;
                     },
                     std::move(launcher.start)};
-  host_.emplace(std::move(sized), options_.frameDuration);
+  app_.emplace(std::move(sized));
 }
 
 SdlHost::~SdlHost() {
-  host_.reset();
+  app_.reset();
   if (audio_) audio_->Reset();
 }
 
@@ -139,7 +139,7 @@ void SdlHost::FitView() {
   if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) SDL_GetWindowSize(window_.get(), &w, &h);
   const ViewRect before = letterbox_.view();
   letterbox_.Fit(w, h);
-  if (host_ && !(letterbox_.view() == before))
+  if (app_ && !(letterbox_.view() == before))
     engine().System<Screen>().SetSize(letterbox_.view().w, letterbox_.view().h);
 }
 
@@ -243,7 +243,7 @@ void SdlHost::Relaunch() {
   if (audio_) audio_->Reset();
   scene_->Reset();
   input_.Reset();
-  host_->Relaunch();
+  app_->Relaunch();
 }
 
 int SdlHost::Run(std::optional<std::int64_t> maxFrames) {

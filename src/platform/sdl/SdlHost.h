@@ -4,9 +4,9 @@
 // The loop belongs to the platform: Frame() is one whole frame (events, one engine step,
 // drawing, sound, present) and never waits for anything but the display's vertical sync, so
 // a browser build can call it from its own main loop; Run() is the desktop's loop around it.
-// The engine is launched, relaunched and owned exactly as the headless backend does it (the
-// same AppLauncher recipe); the screen size the engine sees is the game view's, set before
-// the first scene is created and whenever the window's size changes.
+// The engine is launched, relaunched and owned exactly as the headless backend does it (a
+// LaunchedApp of the same AppLauncher recipe); the screen size the engine sees is the game
+// view's, set before the first scene is created and whenever the window's size changes.
 //
 // As a DriverHost it runs scripted frames of a fixed duration, drawn and heard like any other.
 // Main thread only; one at a time per process (SDL is process-wide).
@@ -20,7 +20,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/headless/HeadlessHost.h"
+#include "platform/host/AppLauncher.h"
+#include "platform/host/DriverHost.h"
+#include "platform/host/LaunchedApp.h"
 #include "platform/present/Pointer.h"
 #include "platform/sdl/AudioOutput.h"
 #include "platform/sdl/Letterbox.h"
@@ -73,7 +75,7 @@ class SdlHost final : public DriverHost {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  Engine& engine() override { return host_->engine(); }
+  Engine& engine() override { return app_->engine(); }
   double frameDuration() const override { return options_.frameDuration; }
   // Scripted frames. In a window on screen they run at game speed and the window stays
   // responsive (closing it skips the frames left); the player's pointer, focus and
@@ -140,7 +142,7 @@ class SdlHost final : public DriverHost {
   Uint64 lastFrame_ = 0;
   std::int64_t frames_ = 0;
   // Last, so the engine goes first, while the window, renderer and mixer still exist.
-  std::optional<HeadlessHost> host_;
+  std::optional<LaunchedApp> app_;
 };
 
 }  // namespace zv

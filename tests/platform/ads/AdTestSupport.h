@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
+#include "support/Frames.h"
 #include "support/ScratchFolder.h"
 
 namespace zv::testing {
@@ -55,9 +56,7 @@ class AdFixture : public ::testing::Test {
     Log::SetEcho(false);
     ads.Configure(TestAdConfig());
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Step(kFrame);
-  }
+  void Frames(int n) { zv::testing::Frames(engine, n, kFrame); }
   MediationSdk& sdk() { return ads.mediation(); }
   SecondAdNetwork& second() { return ads.secondNetwork(); }
   const AdConfig& cfg() const { return ads.config(); }

@@ -3,6 +3,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "support/Frames.h"
 
 namespace zv {
 namespace {
@@ -40,9 +41,7 @@ struct Runner : Component {
 class TimersTest : public ::testing::Test {
  protected:
   void SetUp() override { Log::SetEcho(false); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Step(kFrame);
-  }
+  void Frames(int n) { zv::testing::Frames(engine, n, kFrame); }
   Engine engine;
 };
 

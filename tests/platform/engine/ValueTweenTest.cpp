@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "support/Frames.h"
 
 namespace zv {
 namespace {
@@ -19,9 +20,7 @@ struct Owner : Component {};
 class ValueTweenTest : public ::testing::Test {
  protected:
   void SetUp() override { Log::SetEcho(false); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Step(kFrame);
-  }
+  void Frames(int n) { zv::testing::Frames(engine, n, kFrame); }
   // Starts a tween that writes its steps and its completion into `events`.
   bool Start(Owner& owner, float from, float to, float duration, float delay, const std::string& tag = "") {
     return Tween(

@@ -13,6 +13,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/present/Text.h"
 #include "scenes/Scenes.h"
+#include "support/AppFixture.h"
 
 namespace zv {
 namespace {
@@ -49,13 +50,10 @@ class DriverTest : public ::testing::Test {
   AppLauncher Launcher() {
     RegisterDriverCommands(registry_);
     registry_.AddLaunchHook([this](Engine&) { ++launches_; });
-    return {[] {
-              EngineConfig config;
-              config.seed = 7;
-              auto engine = std::make_unique<Engine>(config);
-              engine->clock().Set(*LocalDateTime::Parse("2024-02-28T23:59:59"), 0);
-              return engine;
-            },
+    LaunchOptions options;
+    options.seed = 7;
+    options.clock = LocalDateTime::Parse("2024-02-28T23:59:59");
+    return {testing::AppEngineMaker(folder_.path(), options),
             [this](Engine& e) {
               registry_.RunLaunchHooks(e);
               RegisterScenes(e);
@@ -82,6 +80,7 @@ class DriverTest : public ::testing::Test {
     return answers;
   }
 
+  testing::ScratchFolder folder_;
   CommandRegistry registry_;
   int launches_ = 0;
   HeadlessHost host_;

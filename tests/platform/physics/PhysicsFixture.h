@@ -13,6 +13,7 @@
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "support/Frames.h"
 
 namespace zv::testing {
 
@@ -61,9 +62,7 @@ class PhysicsTest : public ::testing::Test {
     Wall("left", {{-4.5f, -8}, {-4.5f, -8 + height}});
     Wall("right", {{4.5f, -8}, {4.5f, -8 + height}});
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Step(0.02);
-  }
+  void Frames(int n) { zv::testing::Frames(engine, n, 0.02); }
   static Reports& Of(const SceneObject& o) { return *o.GetComponent<Reports>(); }
   static Rigidbody2D& Rb(const SceneObject& o) { return *o.GetComponent<Rigidbody2D>(); }
   static Collider2D& Shape(const SceneObject& o) { return *o.GetComponent<Collider2D>(); }

@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/present/Animator.h"
+#include "support/Frames.h"
 
 namespace zv {
 namespace {
@@ -47,9 +48,7 @@ class AnimatorTest : public ::testing::Test {
     anim->AddState(PopIn("Img2"));
     anim->AddState(Bounce());
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Step(0.05);
-  }
+  void Frames(int n) { zv::testing::Frames(engine, n, 0.05); }
   float ScaleX() const { return object.transform().localScale().x; }
   float Y() const { return object.transform().localPosition().y; }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 #include "platform/services/StoreTestSupport.h"
+#include "support/Frames.h"
 
 namespace zv::testing {
 
@@ -28,9 +29,7 @@ class ServicesApp {
   Services& services() { return engine_->System<Services>(); }
   LocalRemoteConfig& remote() { return services().localRemoteConfig(); }
   LocalNotificationScheduler& notifications() { return services().localNotifications(); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->Step(kFrame);
-  }
+  void Frames(int n) { zv::testing::Frames(*engine_, n, kFrame); }
   // Steps whole frames until at least `seconds` of unscaled time have passed.
   void Seconds(double seconds) {
     const double end = engine_->unscaledTime() + seconds - 1e-9;

@@ -25,6 +25,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/host/DriverHost.h"
+
 namespace zv {
 
 class Engine;
@@ -37,21 +39,6 @@ using CommandAnswer = nlohmann::ordered_json;
 class CommandError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-// What a handler may do to the running app. The headless backend implements it; tests may too.
-class DriverHost {
- public:
-  virtual ~DriverHost() = default;
-  // The running engine. Relaunch replaces it: never keep the reference past the call.
-  virtual Engine& engine() = 0;
-  // Unscaled seconds one frame lasts (the --frame-dt of the command line).
-  virtual double frameDuration() const = 0;
-  // Runs `count` frames of frameDuration() each. The only way a handler advances time.
-  virtual void StepFrames(std::int64_t count) = 0;
-  // Ends the app as a killed process would and starts it again from the start scene, with
-  // the same data folder, seed and device clock (the clock goes on from where it was).
-  virtual void Relaunch() = 0;
 };
 
 // The fields of one request, with typed readers that all report errors the same way:

@@ -1,14 +1,18 @@
 // The two scene-singleton bases. Singleton<T> registers itself when the engine
 // creates it; SingletonMonoBehavior<T> is resolved (or created bare) on first read.
-// Both are main-thread only, and each concrete T has its own slot.
+// Both are main-thread only, and each concrete T has its own slot. A singleton may
+// derive from a component base of its own (`Base`), the narrow face lower code sees.
 #pragma once
+#include <type_traits>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/TypeName.h"
 
 namespace zv {
 
-template <class T>
-class Singleton : public Component {
+template <class T, class Base = Component>
+  requires std::is_base_of_v<Component, Base>
+class Singleton : public Base {
  public:
   // The registered component, or empty. Written only by the creation and destruction hooks.
   static inline Ref<T> Instance;
@@ -21,7 +25,7 @@ class Singleton : public Component {
       Instance = Self();
       Init();
     } else if (Instance.get() != Self()) {
-      Engine::Current().Destroy(&object());
+      Engine::Current().Destroy(&this->object());
     }
   }
 
@@ -34,10 +38,10 @@ class Singleton : public Component {
   // loads and registers without Init; any later copy removes its object.
   void CreateSurviving() {
     if (!Instance) {
-      Engine::Current().MarkSurvive(object());
+      Engine::Current().MarkSurvive(this->object());
       Instance = Self();
     } else if (Instance.get() != Self()) {
-      Engine::Current().Destroy(&object());
+      Engine::Current().Destroy(&this->object());
     }
   }
 

@@ -2,7 +2,7 @@
 // survivors across scene loads, and the lazily created controller.
 #include <gtest/gtest.h>
 
-#include "game/Singleton.h"
+#include "platform/engine/Singleton.h"
 #include "platform/engine/Log.h"
 
 namespace zv {

@@ -1,6 +1,6 @@
 // Field readers and the command table. Every error text of a field comes from here, so all
 // commands word their errors alike.
-#include "platform/headless/CommandRegistry.h"
+#include "platform/host/CommandRegistry.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,0 +1,15 @@
+// The registered holder's switches, for callers that have no holder at hand.
+#include "storage/AppFlags.h"
+
+namespace zv {
+
+void AppFlags::SetCapInter(bool open) {
+  if (AppFlags* flags = Current()) flags->isCapInter = open;
+}
+
+bool AppFlags::ShowAds() {
+  const AppFlags* flags = Current();
+  return flags && flags->isShowAds;
+}
+
+}  // namespace zv

@@ -1,0 +1,2 @@
+// A screen of the interface, for the layer check's own test.
+#pragma once
