@@ -15,12 +15,11 @@ endforeach()
 # Of src/app, what a page plays with: no headless runner or bot (those are for terminals).
 file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp)
 add_executable(zelvora ${web_srcs})
-foreach(f App CommandLine DataFolder SessionRecorder WindowRunner)
+foreach(f App CommandLine DataFolder SessionRecorder ShippedData WindowRunner)
   target_sources(zelvora PRIVATE ${CMAKE_SOURCE_DIR}/src/app/${f}.cpp)
 endforeach()
 target_link_libraries(zelvora PRIVATE zv_app zv_sdl)
-# The configuration folder inside the page's file system (packed into zelvora.data).
-target_compile_definitions(zelvora PRIVATE ZELVORA_DATA_DIR="/config" ZELVORA_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(zelvora PRIVATE ZELVORA_VERSION="${PROJECT_VERSION}")
 
 file(GLOB shipped_config CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set(page_files "${CMAKE_SOURCE_DIR}/web/library-funcs.json" ${shipped_config} ${web_fonts})
@@ -38,6 +37,7 @@ target_link_options(zelvora PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main','_zv_web_start','_zv_web_request']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
   -lidbfs.js
+  # The shipped configuration where ShippedData looks for it in a page.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/config"
   "SHELL:--preload-file ${ZELVORA_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${ZELVORA_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")

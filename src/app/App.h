@@ -14,7 +14,8 @@ class CommandRegistry;
 
 class App {
  public:
-  // `dataDir` must exist and outlive the app.
+  // `dataDir` must exist and outlive the app. Finds the shipped configuration (ShippedData);
+  // throws ShippedDataError when there is none.
   App(const LaunchOptions& options, std::string dataDir);
 
   // A configured engine with no scene loaded. The clock is the command line's, or the real one.
@@ -24,12 +25,10 @@ class App {
   // Create and Start bound together for the backend; `registry` must outlive the launcher.
   AppLauncher Launcher(const CommandRegistry& registry) const;
 
-  // The folder of the shipped configuration: $ZELVORA_CONFIG_DIR when set, else the build's data/.
-  static std::string ConfigDir();
-
  private:
   LaunchOptions options_;
   std::string dataDir_;
+  std::string configDir_;  // the shipped configuration, found once
 };
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/HeadlessRunner.h"
+#include "app/ShippedData.h"
 #include "app/WindowRunner.h"
 #include "platform/services/NotificationSchedule.h"
 
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
     std::cerr << "zelvora: " << e.what() << '\n';
     return 1;
   } catch (const zv::DataFolderError& e) {
+    std::cerr << "zelvora: " << e.what() << '\n';
+    return 1;
+  } catch (const zv::ShippedDataError& e) {
     std::cerr << "zelvora: " << e.what() << '\n';
     return 1;
   }
