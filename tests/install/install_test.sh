@@ -25,6 +25,9 @@ check_layout() {
     [ -f "$p/share/zelvora/$f" ] || fail "$p/share/zelvora/$f missing"
   done
   grep -q '^Exec=zelvora$' "$p/share/applications/zelvora.desktop" || fail "no desktop entry in $p"
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$p/share/applications/zelvora.desktop" || fail "the desktop entry in $p is not valid"
+  fi
   for size in 48 64 128 256 512; do
     icon=$p/share/icons/hicolor/${size}x${size}/apps/zelvora.png
     if [ ! -f "$icon" ]; then fail "$icon missing"; continue; fi
