@@ -34,6 +34,7 @@ target_link_options(zelvora PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main','_zv_web_start','_zv_web_request']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
   -lidbfs.js
+  # The shipped configuration where ShippedData looks for it in a page.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/config"
   "SHELL:--preload-file ${ZELVORA_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${ZELVORA_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")

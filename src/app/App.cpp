@@ -1,35 +1,29 @@
 // App bootstrap: the one recipe for a launch, shared by the first launch and relaunches.
 #include "app/App.h"
 
-#include <cstdlib>
+#include <utility>
 
+#include "app/ShippedData.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/CommandRegistry.h"
 #include "platform/present/Screen.h"
 #include "scenes/Scenes.h"
 
-#ifndef ZELVORA_DATA_DIR
-#error "ZELVORA_DATA_DIR must name the folder of the shipped configuration"
-#endif
 #ifndef ZELVORA_VERSION
 #define ZELVORA_VERSION "0.0.0"
 #endif
 
 namespace zv {
 
-App::App(const LaunchOptions& options, std::string dataDir) : options_(options), dataDir_(std::move(dataDir)) {}
-
-std::string App::ConfigDir() {
-  const char* dir = std::getenv("ZELVORA_CONFIG_DIR");
-  return dir && *dir ? dir : ZELVORA_DATA_DIR;
-}
+App::App(const LaunchOptions& options, std::string dataDir)
+    : options_(options), dataDir_(std::move(dataDir)), configDir_(ShippedData::Locate()) {}
 
 EngineConfig App::Config() const {
   EngineConfig config;
   config.seed = options_.seed;
   config.app.version = ZELVORA_VERSION;
   config.app.dataDir = dataDir_;
-  config.app.configDir = ConfigDir();
+  config.app.configDir = configDir_;
   return config;
 }
 

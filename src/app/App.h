@@ -15,7 +15,8 @@ struct EngineConfig;
 
 class App {
  public:
-  // `dataDir` must exist and outlive the app.
+  // `dataDir` must exist and outlive the app. Finds the shipped configuration (ShippedData);
+  // throws ShippedDataError when there is none.
   App(const LaunchOptions& options, std::string dataDir);
 
   // The engine settings of a launch: the command line's seed, the version, the data and
@@ -30,12 +31,10 @@ class App {
   // Create and Start bound together for the backend; `registry` must outlive the launcher.
   AppLauncher Launcher(const CommandRegistry& registry) const;
 
-  // The folder of the shipped configuration: $ZELVORA_CONFIG_DIR when set, else the build's data/.
-  static std::string ConfigDir();
-
  private:
   LaunchOptions options_;
   std::string dataDir_;
+  std::string configDir_;  // the shipped configuration, found once
 };
 
 }  // namespace zv
