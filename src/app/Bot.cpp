@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <ostream>
 #include <tuple>
 
+#include "game/BallBase.h"
 #include "game/GameController.h"
 #include "game/PlayerController.h"
 #include "platform/ads/AdServices.h"
@@ -190,14 +190,6 @@ float Bot::AimX(const std::vector<BotBall>& balls, int tier, float radius, float
     }
   }
   return haveMerge ? mergeX : plainX;
-}
-
-int Bot::TierOf(const SceneObject& object) {
-  const std::string& tag = object.tag();
-  if (!tag.starts_with("Ball") || tag.size() == 4) return 0;
-  int tier = 0;
-  const auto [end, ec] = std::from_chars(tag.data() + 4, tag.data() + tag.size(), tier);
-  return ec == std::errc() && end == tag.data() + tag.size() ? tier : 0;
 }
 
 std::uint64_t Bot::WorldHash(Engine& engine) {
@@ -458,11 +450,11 @@ std::vector<BotBall> Bot::Field(const GameController& game) const {
   for (const ObjectRef& ref : game.listObject) {
     const SceneObject* o = ref.get();
     if (!o || o->destroyPending() || ref == held) continue;
-    const int tier = TierOf(*o);
-    if (tier == 0) continue;
+    const Tier* tier = BallBase::TierOf(*o);
+    if (!tier) continue;
     const auto* col = o->GetComponent<CircleCollider2D>();
     const Vec3 p = o->transform().position();
-    balls.push_back({p.x, p.y, col ? col->radius() : field::TierOf(tier).radius, tier});
+    balls.push_back({p.x, p.y, col ? col->radius() : tier->radius, tier->number});
   }
   return balls;
 }
@@ -485,9 +477,10 @@ void Bot::PlayTurn(GameController& game) {
   SceneObject* held = player ? player->ballSpawn.get() : nullptr;
   if (phase_ == Phase::Wait) {
     if (held && !held->destroyPending() && (sinceDrop_ >= options_.settleFrames || FieldAtRest(game))) {
-      const int tier = TierOf(*held);
+      const Tier* row = BallBase::TierOf(*held);
+      const int tier = row ? row->number : 0;
       const auto* col = held->GetComponent<CircleCollider2D>();
-      const float radius = col ? col->radius() : field::TierOf(tier).radius;
+      const float radius = col ? col->radius() : (row ? *row : kTiers[0]).radius;
       const float from = player->transform().position().x;
       targetX_ = AimX(Field(game), tier, radius, from);
       // A finger height over the field with no interface element under it.
@@ -536,7 +529,7 @@ void Bot::Observe(GameController& game) {
   for (std::size_t i = seen_; i < list.size(); ++i) {
     const SceneObject* o = list[i].get();
     if (!o) continue;
-    run_.highestTier = std::max(run_.highestTier, TierOf(*o));
+    if (const Tier* tier = BallBase::TierOf(*o)) run_.highestTier = std::max(run_.highestTier, tier->number);
     // Merge products are made children of the controller at once; dropped balls are held first.
     if ((!player || list[i] != player->ballSpawn) && o->parent() == &game.object()) ++run_.merges;
   }

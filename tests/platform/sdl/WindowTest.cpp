@@ -28,7 +28,8 @@
 #include "platform/present/Screen.h"
 #include "platform/present/Text.h"
 #include "platform/sdl/SdlHost.h"
-#include "scenes/FieldLayout.h"
+#include "game/Tier.h"
+#include "scenes/Palette.h"
 #include "scenes/GameSounds.h"
 #include "platform/sdl/SdlTestSupport.h"
 #include "support/ScratchFolder.h"
@@ -136,13 +137,14 @@ TEST_F(GameWindowTest, ScreenshotAfterAScriptedDropShowsTheBallsInTheirColoursAn
   std::vector<json> balls = {state["held"]};
   balls.push_back(state["balls"][0]);
   for (const json& ball : balls) {
-    const field::Tier& tier = field::TierOf(ball["tier"].get<int>());
+    const Tier& tier = TierAt(ball["tier"].get<int>());
+    const Color face = palette::ColoursOf(tier).face;
     const Vec3 centre = camera->WorldToScreenPoint({ball["x"].get<float>(), ball["y"].get<float>(), 0});
     const Vec2 probe{centre.x, centre.y + 0.6f * tier.radius * pixelsPerUnit};
-    EXPECT_TRUE(Near(shot.At(probe), Rgb(tier.color))) << ball.dump() << ": " << Show(shot.At(probe));
+    EXPECT_TRUE(Near(shot.At(probe), Rgb(face))) << ball.dump() << ": " << Show(shot.At(probe));
     // And not outside it.
     const Vec2 outside{centre.x + 1.3f * tier.radius * pixelsPerUnit, centre.y};
-    EXPECT_FALSE(Near(shot.At(outside), Rgb(tier.color), 10)) << ball.dump();
+    EXPECT_FALSE(Near(shot.At(outside), Rgb(face), 10)) << ball.dump();
   }
 
   // The score label draws its text.
