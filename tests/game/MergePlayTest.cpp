@@ -25,7 +25,7 @@ class MergePlayTest : public GameFixture {
     return tier ? tier->number : 0;
   }
   SceneObject& Spawn(int tier, float x, float y) {
-    return *game().SpawnProduct(engine->Find("Ball" + std::to_string(tier))->ref(), {x, y, 0});
+    return *game().SpawnProduct(engine->Find(TierAt(tier).tag)->ref(), {x, y, 0});
   }
 };
 

@@ -69,7 +69,7 @@ class TierRuleTest : public GameFixture, public ::testing::WithParamInterface<Ro
   // Two overlapping balls of `tier` centred at height y: they touch in the next physics step.
   void SpawnPair(int tier, float y) {
     const float r = TierAt(tier).radius;
-    const ObjectRef tmpl = engine->Find("Ball" + std::to_string(tier))->ref();
+    const ObjectRef tmpl = engine->Find(TierAt(tier).tag)->ref();
     game().SpawnProduct(tmpl, {-0.9f * r, y, 0});
     game().SpawnProduct(tmpl, {0.9f * r, y, 0});
   }
