@@ -18,6 +18,7 @@
 #include "game/PlayerController.h"
 #include "platform/ads/AdServices.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Fnv1a.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/CommandRegistry.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -99,18 +100,6 @@ double PeakResidentMb() {
   for (std::string line; std::getline(status, line);)
     if (line.starts_with("VmHWM:")) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
   return 0;
-}
-
-void Mix(std::uint64_t& h, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) {
-    h ^= bytes[i];
-    h *= 0x100000001b3ull;
-  }
-}
-template <class T>
-void MixValue(std::uint64_t& h, T value) {
-  Mix(h, &value, sizeof value);
 }
 
 }  // namespace
@@ -204,17 +193,17 @@ std::uint64_t Bot::WorldHash(Engine& engine) {
     bodies.push_back({o.serial(), p.x, p.y, o.transform().rotation()});
   });
   std::sort(bodies.begin(), bodies.end(), [](const Body& a, const Body& b) { return a.serial < b.serial; });
-  std::uint64_t h = 0xcbf29ce484222325ull;
+  Fnv1a h;
   for (const Body& b : bodies) {
-    MixValue(h, b.serial);
-    MixValue(h, b.x);
-    MixValue(h, b.y);
-    MixValue(h, b.rotation);
+    h.AddValue(b.serial);
+    h.AddValue(b.x);
+    h.AddValue(b.y);
+    h.AddValue(b.rotation);
   }
   const GameController* game = engine.FindFirst<GameController>();
-  MixValue(h, game ? game->scorce : -1);
-  MixValue(h, engine.frameCount());
-  return h;
+  h.AddValue(game ? game->scorce : -1);
+  h.AddValue(engine.frameCount());
+  return h.value();
 }
 
 // ---------------------------------------------------------------- play
