@@ -13,11 +13,15 @@ static_assert([]<std::size_t... I>(std::index_sequence<I...>) {
   return ((std::tuple_element_t<I, TierClasses>::kTier.number == kTiers[I].number) && ...);
 }(std::make_index_sequence<kTiers.size() - 1>()), "Ball_N sits on the row of N");
 
+template <class T>
+BallBase& Add(SceneObject& ball) {
+  return ball.AddComponent<T>();
+}
+
 template <std::size_t... I>
 BallBase& AddByIndex(SceneObject& ball, std::size_t index, std::index_sequence<I...>) {
-  BallBase* added = nullptr;
-  ((index == I ? (added = &ball.AddComponent<std::tuple_element_t<I, TierClasses>>(), true) : false) || ...);
-  return *added;
+  static constexpr BallBase& (*kAdders[])(SceneObject&) = {&Add<std::tuple_element_t<I, TierClasses>>...};
+  return kAdders[index](ball);
 }
 }  // namespace
 
