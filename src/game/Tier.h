@@ -78,7 +78,8 @@ constexpr const Tier* FindTier(int number) {
   return nullptr;
 }
 
-// The row of a number known to be a tier (a compile-time error otherwise, when constant).
+// The row of a number known to be a tier: a compile-time error when evaluated as a constant,
+// and a thrown exception at run time, for any other number.
 constexpr const Tier& TierAt(int number) {
   for (const Tier& t : kTiers)
     if (t.number == number) return t;
