@@ -10,6 +10,7 @@
 
 #include "game/GameController.h"
 #include "game/PlayerController.h"
+#include "game/Tier.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/present/Camera.h"
@@ -68,12 +69,11 @@ struct Game {
 // Balls of mixed tiers piled on the board (no two neighbours of one tier merge at once).
 void Pile(Game& g, int count) {
   GameController& game = GameController::Instance();
-  static constexpr int kTiers[] = {2, 4, 8, 16, 32, 64};
   for (int i = 0; i < count; ++i) {
-    const int tier = kTiers[i % 6];
+    const Tier& tier = kTiers[static_cast<std::size_t>(i % 6)];  // 2 … 64
     const float x = -4.6f + static_cast<float>(i % 8) * 1.3f;
     const float y = -8.5f + static_cast<float>(i / 8) * 1.4f;
-    game.SpawnProduct(g.engine->Find("Ball" + std::to_string(tier))->ref(), {x, y, 0});
+    game.SpawnProduct(g.engine->Find(tier.tag)->ref(), {x, y, 0});
   }
   for (int i = 0; i < 300; ++i) g.engine->Step(kFrame);
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -14,10 +13,12 @@
 #include <ostream>
 #include <tuple>
 
+#include "game/BallBase.h"
 #include "game/GameController.h"
 #include "game/PlayerController.h"
 #include "platform/ads/AdServices.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Fnv1a.h"
 #include "platform/engine/Log.h"
 #include "platform/host/CommandRegistry.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -101,18 +102,6 @@ double PeakResidentMb() {
   return 0;
 }
 
-void Mix(std::uint64_t& h, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) {
-    h ^= bytes[i];
-    h *= 0x100000001b3ull;
-  }
-}
-template <class T>
-void MixValue(std::uint64_t& h, T value) {
-  Mix(h, &value, sizeof value);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- summary
@@ -192,14 +181,6 @@ float Bot::AimX(const std::vector<BotBall>& balls, int tier, float radius, float
   return haveMerge ? mergeX : plainX;
 }
 
-int Bot::TierOf(const SceneObject& object) {
-  const std::string& tag = object.tag();
-  if (!tag.starts_with("Ball") || tag.size() == 4) return 0;
-  int tier = 0;
-  const auto [end, ec] = std::from_chars(tag.data() + 4, tag.data() + tag.size(), tier);
-  return ec == std::errc() && end == tag.data() + tag.size() ? tier : 0;
-}
-
 std::uint64_t Bot::WorldHash(Engine& engine) {
   struct Body {
     std::uint64_t serial;
@@ -212,17 +193,17 @@ std::uint64_t Bot::WorldHash(Engine& engine) {
     bodies.push_back({o.serial(), p.x, p.y, o.transform().rotation()});
   });
   std::sort(bodies.begin(), bodies.end(), [](const Body& a, const Body& b) { return a.serial < b.serial; });
-  std::uint64_t h = 0xcbf29ce484222325ull;
+  Fnv1a h;
   for (const Body& b : bodies) {
-    MixValue(h, b.serial);
-    MixValue(h, b.x);
-    MixValue(h, b.y);
-    MixValue(h, b.rotation);
+    h.AddValue(b.serial);
+    h.AddValue(b.x);
+    h.AddValue(b.y);
+    h.AddValue(b.rotation);
   }
   const GameController* game = engine.FindFirst<GameController>();
-  MixValue(h, game ? game->scorce : -1);
-  MixValue(h, engine.frameCount());
-  return h;
+  h.AddValue(game ? game->scorce : -1);
+  h.AddValue(engine.frameCount());
+  return h.value();
 }
 
 // ---------------------------------------------------------------- play
@@ -458,11 +439,11 @@ std::vector<BotBall> Bot::Field(const GameController& game) const {
   for (const ObjectRef& ref : game.listObject) {
     const SceneObject* o = ref.get();
     if (!o || o->destroyPending() || ref == held) continue;
-    const int tier = TierOf(*o);
-    if (tier == 0) continue;
+    const Tier* tier = BallBase::TierOf(*o);
+    if (!tier) continue;
     const auto* col = o->GetComponent<CircleCollider2D>();
     const Vec3 p = o->transform().position();
-    balls.push_back({p.x, p.y, col ? col->radius() : field::TierOf(tier).radius, tier});
+    balls.push_back({p.x, p.y, col ? col->radius() : tier->radius, tier->number});
   }
   return balls;
 }
@@ -485,9 +466,10 @@ void Bot::PlayTurn(GameController& game) {
   SceneObject* held = player ? player->ballSpawn.get() : nullptr;
   if (phase_ == Phase::Wait) {
     if (held && !held->destroyPending() && (sinceDrop_ >= options_.settleFrames || FieldAtRest(game))) {
-      const int tier = TierOf(*held);
+      const Tier* row = BallBase::TierOf(*held);
+      const int tier = row ? row->number : 0;
       const auto* col = held->GetComponent<CircleCollider2D>();
-      const float radius = col ? col->radius() : field::TierOf(tier).radius;
+      const float radius = col ? col->radius() : (row ? *row : kTiers[0]).radius;
       const float from = player->transform().position().x;
       targetX_ = AimX(Field(game), tier, radius, from);
       // A finger height over the field with no interface element under it.
@@ -536,7 +518,7 @@ void Bot::Observe(GameController& game) {
   for (std::size_t i = seen_; i < list.size(); ++i) {
     const SceneObject* o = list[i].get();
     if (!o) continue;
-    run_.highestTier = std::max(run_.highestTier, TierOf(*o));
+    if (const Tier* tier = BallBase::TierOf(*o)) run_.highestTier = std::max(run_.highestTier, tier->number);
     // Merge products are made children of the controller at once; dropped balls are held first.
     if ((!player || list[i] != player->ballSpawn) && o->parent() == &game.object()) ++run_.merges;
   }

@@ -93,9 +93,6 @@ class Bot {
   // frame count: equal for equal games, bit for bit.
   static std::uint64_t WorldHash(Engine& engine);
 
-  // The tier a ball's tag names ("Ball64" → 64), or 0.
-  static int TierOf(const SceneObject& object);
-
  private:
   enum class Phase { Wait, Aim };
 

@@ -10,7 +10,7 @@
 #include "app/WindowRunner.h"
 #include "platform/sdl/IconPainter.h"
 #include "platform/services/NotificationSchedule.h"
-#include "scenes/FieldLayout.h"
+#include "game/Tier.h"
 #include "scenes/Palette.h"
 
 int main(int argc, char** argv) {
@@ -27,10 +27,11 @@ int main(int argc, char** argv) {
   }
   if (options.mode == zv::LaunchOptions::Mode::Icon) {
     // The top tier's ball on the field's background.
-    const zv::field::Tier& top = zv::field::kTiers.back();
+    const zv::Tier& top = zv::kTiers.back();
+    const zv::palette::BallColours& colours = zv::palette::ColoursOf(top);
     std::string error;
     if (zv::IconPainter::Write(options.iconPath, options.iconSize, zv::palette::kFieldBackground,
-                               {top.color, std::to_string(top.number), top.label}, error))
+                               {colours.face, std::to_string(top.number), colours.label}, error))
       return 0;
     std::cerr << "zelvora: cannot draw the icon " << options.iconPath << ": " << error << '\n';
     return 1;

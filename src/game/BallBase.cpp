@@ -4,6 +4,11 @@
 
 namespace zv {
 
+const Tier* BallBase::TierOf(const SceneObject& object) {
+  const auto* ball = object.GetComponent<BallBase>();
+  return ball ? &ball->tier() : nullptr;
+}
+
 void BallBase::SpawnEffect(const ObjectRef& obj, Vec3 at, float lifetime) {
   const SceneObject* tmpl = obj.get();
   if (!tmpl) return;

@@ -1,6 +1,7 @@
 // The merge rule shared by the tiers 2 … 1024: two balls of one tier that touch
 // vanish and one ball of the next tier appears at the contact point. Each tier class
-// (Ball_2 … Ball_1024, BallTiers.h) is this template with its row of the tier table.
+// (Ball_2 … Ball_1024, BallTiers.h) is this template with its tier's number; what the
+// rule does for that tier is read from the tier's row of kTiers (game/Tier.h).
 #pragma once
 #include "game/BallBase.h"
 #include "platform/engine/SceneObject.h"
@@ -8,26 +9,7 @@
 
 namespace zv {
 
-class GameController;
 class AudioSource;
-
-// One row of the tier table.
-struct TierRow {
-  int tier;
-  const char* partnerTag;
-  int mergeSound;                   // index into the merge clips
-  void (GameController::*check)();  // adds the merge's points
-  bool unlocksDraw;                 // the 16 merge widens the dropper's draw
-  // Milestone of the product (the first 128, 256, 512, 1024 on this device): its stored
-  // flag and its picture in the new-unlock panel; null getter when the row has none.
-  int (*milestone)();
-  void (*setMilestone)(int);
-  ObjectRef GameController::*milestonePicture;
-  bool congratulation;  // counts towards the congratulation panel
-  // "A ball of this tier has existed" flag, set when such a ball starts; null when none.
-  int (*existed)();
-  void (*setExisted)(int);
-};
 
 // Merge-rule plumbing that does not depend on the tier, written once.
 class BallTierBase : public BallBase {
@@ -42,27 +24,30 @@ class BallTierBase : public BallBase {
   void SpawnEntities(Vec3 at);
 
  protected:
-  void StartFor(const TierRow& row);
+  using BallBase::BallBase;
+  void StartRule();
   // Runs the rule for one contact; `partner` is the other ball's component of this
   // tier's class, or null.
-  void ContactFor(const TierRow& row, const Contact& contact, BallTierBase* partner);
-  void TriggerFor(const TriggerHit& hit);
+  void ContactRule(const Contact& contact, BallTierBase* partner);
+  void TriggerRule(const TriggerHit& hit);
 
  private:
-  void Merge(const TierRow& row, const Contact& contact, BallTierBase& partner);
+  void Merge(const Contact& contact, BallTierBase& partner);
 };
 
-template <class Self, const TierRow& Row>
+template <class Self, int Number>
 class BallTier : public BallTierBase {
  public:
-  static constexpr int kTier = Row.tier;
-  static const TierRow& row() { return Row; }
-  void OnStart() override { StartFor(Row); }
+  static constexpr const Tier& kTier = TierAt(Number);
+  static_assert(!IsTopTier(kTier), "the top tier has its own class");
+
+  BallTier() : BallTierBase(kTier) {}
+  void OnStart() override { StartRule(); }
   void OnContact(const Contact& contact) override {
     const SceneObject* other = contact.other.get();
-    ContactFor(Row, contact, other ? other->GetComponent<Self>() : nullptr);
+    ContactRule(contact, other ? other->GetComponent<Self>() : nullptr);
   }
-  void OnTriggerEnter(const TriggerHit& hit) override { TriggerFor(hit); }
+  void OnTriggerEnter(const TriggerHit& hit) override { TriggerRule(hit); }
 };
 
 }  // namespace zv

@@ -1,42 +1,45 @@
 #include "game/BallTiers.h"
 
-#include "game/GameController.h"
-#include "storage/AudioManager.h"
-#include "storage/GameData.h"
+#include <tuple>
+#include <utility>
 
 namespace zv {
-namespace tiers {
-using G = GameController;
-using E = ObjectRef GameController::*;
-// tier, partner tag, merge sound, check, unlocks draw, milestone flag (get, set, picture),
-// congratulation, existed flag (get, set)
-const TierRow k2{2, "Ball2", 0, &G::Check_2, false, nullptr, nullptr, E{}, false, nullptr, nullptr};
-const TierRow k4{4, "Ball4", 1, &G::Check_4, false, nullptr, nullptr, E{}, false, nullptr, nullptr};
-const TierRow k8{8, "Ball8", 2, &G::Check_8, false, nullptr, nullptr, E{}, false, nullptr, nullptr};
-const TierRow k16{16, "Ball16", 3, &G::Check_16, true, nullptr, nullptr, E{}, false, nullptr, nullptr};
-const TierRow k32{32, "Ball32", 4, &G::Check_32, false, nullptr, nullptr, E{}, true, nullptr, nullptr};
-const TierRow k64{64,        "Ball64",         5, &G::Check_64, false, &GameData::Le128, &GameData::SetLe128,
-                  &G::effect128, true,         &GameData::N64,  &GameData::SetN64};
-const TierRow k128{128,       "Ball128",        6, &G::Check_128, false, &GameData::Le256, &GameData::SetLe256,
-                   &G::effect256, true,          &GameData::N128,  &GameData::SetN128};
-const TierRow k256{256,       "Ball256",        7, &G::Check_256, false, &GameData::Le512, &GameData::SetLe512,
-                   &G::effect512, true,          &GameData::N256,  &GameData::SetN256};
-const TierRow k512{512,        "Ball512",         8, &G::Check_512, false, &GameData::Le1024, &GameData::SetLe1024,
-                   &G::effect1024, true,           &GameData::N512,  &GameData::SetN512};
-const TierRow k1024{1024, "Ball1024", 9, &G::Check_1024, false, nullptr, nullptr, E{}, true, nullptr, nullptr};
-}  // namespace tiers
+namespace {
+// The tier classes in table order; the static_assert below keeps the two in step.
+using TierClasses = std::tuple<Ball_2, Ball_4, Ball_8, Ball_16, Ball_32, Ball_64, Ball_128, Ball_256, Ball_512,
+                               Ball_1024, Ball_2048>;
+static_assert(std::tuple_size_v<TierClasses> == kTiers.size());
+static_assert([]<std::size_t... I>(std::index_sequence<I...>) {
+  return ((std::tuple_element_t<I, TierClasses>::kTier.number == kTiers[I].number) && ...);
+}(std::make_index_sequence<kTiers.size() - 1>()), "Ball_N sits on the row of N");
+
+template <class T>
+BallBase& Add(SceneObject& ball) {
+  return ball.AddComponent<T>();
+}
+
+template <std::size_t... I>
+BallBase& AddByIndex(SceneObject& ball, std::size_t index, std::index_sequence<I...>) {
+  static constexpr BallBase& (*kAdders[])(SceneObject&) = {&Add<std::tuple_element_t<I, TierClasses>>...};
+  return kAdders[index](ball);
+}
+}  // namespace
+
+BallBase& AddTierComponent(SceneObject& ball, const Tier& tier) {
+  return AddByIndex(ball, IndexOf(tier), std::make_index_sequence<kTiers.size()>());
+}
 
 void Ball_2048::OnContact(const Contact& contact) {
   const SceneObject* other = contact.other.get();
-  if (!other || other->tag() != "Ball2048" || isSpawn) return;
-  PlayMix(9);
+  if (!other || other->tag() != tier().tag || isSpawn) return;
+  PlayMix(tier().mergeSound);
   Engine::Current().Destroy(contact.other);
   Engine::Current().Destroy(&object());
   const Vec2 p = contact.points[0];
-  SpawnEffect(effectMerge, {p.x, p.y, 0}, 2.0f);
+  SpawnEffect(effectMerge, {p.x, p.y, 0}, tier().effectSeconds);
   isSpawn = true;
 }
 
-void Ball_2048::OnDestroyed() { PlayMix(5); }
+void Ball_2048::OnDestroyed() { PlayMix(tier().destroySound); }
 
 }  // namespace zv

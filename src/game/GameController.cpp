@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <iterator>
+#include <utility>
 
 #include "game/BallBase.h"
 #include "game/BallController.h"
@@ -13,6 +15,25 @@
 #include "storage/GameData.h"
 
 namespace zv {
+namespace {
+// The preview fields of the droppable tiers, in table order.
+using G = GameController;
+constexpr ObjectRef G::*kPreviewImages[] = {&G::img2, &G::img4, &G::img8, &G::img16, &G::img32};
+constexpr Ref<Animator> G::*kPreviewAnimations[] = {&G::animimg2, &G::animimg4, &G::animimg8, &G::animimg16,
+                                                    &G::animimg32};
+static_assert(std::size(kPreviewImages) == kDroppableTiers && std::size(kPreviewAnimations) == kDroppableTiers);
+
+// The new-unlock panel's pictures under the names the tier rows give them.
+constexpr std::pair<std::string_view, ObjectRef G::*> kMilestonePictures[] = {
+    {"effect128", &G::effect128}, {"effect256", &G::effect256}, {"effect512", &G::effect512},
+    {"effect1024", &G::effect1024}};
+
+// The slot of a droppable tier among the preview fields, or -1.
+int PreviewSlot(int number) {
+  const Tier* tier = FindTier(number);
+  return tier && tier->Has(kDroppable) ? static_cast<int>(IndexOf(*tier)) : -1;
+}
+}  // namespace
 
 void GameController::OnStart() {
   int delay = 0;
@@ -82,30 +103,31 @@ void GameController::LoseNotifi() {
 }
 
 void GameController::OffImg() {
-  for (const ObjectRef* img : {&img2, &img4, &img8, &img16, &img32})
-    if (SceneObject* o = img->get()) o->SetActive(false);
+  for (ObjectRef GameController::*img : kPreviewImages)
+    if (SceneObject* o = (this->*img).get()) o->SetActive(false);
 }
 
 ObjectRef GameController::PreviewImage(int tier) const {
-  switch (tier) {
-    case 2: return img2;
-    case 4: return img4;
-    case 8: return img8;
-    case 16: return img16;
-    case 32: return img32;
-    default: return {};
-  }
+  const int slot = PreviewSlot(tier);
+  return slot < 0 ? ObjectRef{} : this->*kPreviewImages[slot];
 }
 
 Ref<Animator> GameController::PreviewAnimation(int tier) const {
-  switch (tier) {
-    case 2: return animimg2;
-    case 4: return animimg4;
-    case 8: return animimg8;
-    case 16: return animimg16;
-    case 32: return animimg32;
-    default: return {};
-  }
+  const int slot = PreviewSlot(tier);
+  return slot < 0 ? Ref<Animator>{} : this->*kPreviewAnimations[slot];
+}
+
+void GameController::SetPreview(int tier, ObjectRef image, Ref<Animator> animation) {
+  const int slot = PreviewSlot(tier);
+  if (slot < 0) return;
+  this->*kPreviewImages[slot] = image;
+  this->*kPreviewAnimations[slot] = animation;
+}
+
+void GameController::ShowNewUnlock(std::string_view picture) {
+  if (SceneObject* panel = panelNewUnlock.get()) panel->SetActive(true);
+  for (const auto& [name, field] : kMilestonePictures)
+    if (SceneObject* o = (this->*field).get()) o->SetActive(name == picture);
 }
 
 Vec2 GameController::RewardPoint() const {

@@ -3,8 +3,10 @@
 // Reached from everywhere as GameController::Instance(); main thread only.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/Tier.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Singleton.h"
 
@@ -44,17 +46,22 @@ class GameController : public SingletonMonoBehavior<GameController> {
   void OnPlay();
   void WaitPlay();
   void UpdateText(int i);
-  void Check_2() { UpdateText(4); }
-  void Check_4() { UpdateText(8); }
-  void Check_8() { UpdateText(16); }
-  void Check_16() { UpdateText(32); }
-  void Check_32() { UpdateText(64); }
-  void Check_64() { UpdateText(128); }
-  void Check_128() { UpdateText(256); }
-  void Check_256() { UpdateText(512); }
-  void Check_512() { UpdateText(1024); }
-  void Check_1024() { UpdateText(2048); }
+  // Records the merge of two balls of `tier`: adds the points of its row.
+  void Check(const Tier& tier) { UpdateText(tier.points); }
+  void Check_2() { Check(TierAt(2)); }
+  void Check_4() { Check(TierAt(4)); }
+  void Check_8() { Check(TierAt(8)); }
+  void Check_16() { Check(TierAt(16)); }
+  void Check_32() { Check(TierAt(32)); }
+  void Check_64() { Check(TierAt(64)); }
+  void Check_128() { Check(TierAt(128)); }
+  void Check_256() { Check(TierAt(256)); }
+  void Check_512() { Check(TierAt(512)); }
+  void Check_1024() { Check(TierAt(1024)); }
   void ShowCongration();
+  // Opens the new-unlock panel showing the milestone picture named `picture` ("effect128" …
+  // "effect1024", as a tier row names it) and hiding the other three.
+  void ShowNewUnlock(std::string_view picture);
   void LoseNotifi();
   void OffImg();
   void Spawn64() { SpawnEntities(ball_64, RewardPoint()); }
@@ -72,6 +79,8 @@ class GameController : public SingletonMonoBehavior<GameController> {
   // The preview picture and its animation player for a droppable tier (2..32), or empty.
   ObjectRef PreviewImage(int tier) const;
   Ref<Animator> PreviewAnimation(int tier) const;
+  // Sets both for a droppable tier (scene set-up); other tiers are ignored.
+  void SetPreview(int tier, ObjectRef image, Ref<Animator> animation);
 
   // Parses a remote "DelayInter" text as a decimal integer (sign and surrounding blanks allowed).
   static bool ParseDelay(const std::string& text, int& out);

@@ -1,7 +1,11 @@
 #include "game/PlayerController.h"
 
+#include <iterator>
+#include <string>
+
 #include "game/BallController.h"
 #include "game/GameController.h"
+#include "game/Tier.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/present/Animator.h"
@@ -27,14 +31,13 @@ Vec3 PlayerController::SpawnPoint() const {
 }
 
 ObjectRef PlayerController::TemplateFor(int tier) const {
-  switch (tier) {
-    case 2: return ball_2;
-    case 4: return ball_4;
-    case 8: return ball_8;
-    case 16: return ball_16;
-    case 32: return ball_32;
-    default: return {};
-  }
+  // The held-ball templates of the droppable tiers, in table order.
+  static constexpr ObjectRef PlayerController::*kTemplates[] = {&PlayerController::ball_2, &PlayerController::ball_4,
+                                                                &PlayerController::ball_8, &PlayerController::ball_16,
+                                                                &PlayerController::ball_32};
+  static_assert(std::size(kTemplates) == kDroppableTiers);
+  const Tier* row = FindTier(tier);
+  return row && row->Has(kDroppable) ? this->*kTemplates[IndexOf(*row)] : ObjectRef{};
 }
 
 void PlayerController::InitGame() { SpawnEntities(ball_2, SpawnPoint()); }
@@ -111,16 +114,11 @@ void PlayerController::SpawnBallUI() {
 }
 
 void PlayerController::ShowPreview(int tier) {
-  static constexpr struct {
-    int tier;
-    const char* state;  // the appear animation's state name on each preview picture
-  } kStates[] = {{2, "Img2"}, {4, "img4"}, {8, "Img8"}, {16, "img16"}, {32, "img32"}};
   GameController& game = GameController::Instance();
   game.OffImg();
   if (SceneObject* img = game.PreviewImage(tier).get()) img->SetActive(true);
-  for (const auto& s : kStates)
-    if (s.tier == tier)
-      if (Animator* a = game.PreviewAnimation(tier).get()) a->Play(s.state);
+  if (const Tier* row = FindTier(tier))
+    if (Animator* a = game.PreviewAnimation(tier).get()) a->Play(std::string(row->previewState));
   game.numberBall = tier;
 }
 

@@ -9,6 +9,7 @@
 #include "game/Effectgame.h"
 #include "game/GameController.h"
 #include "game/PlayerController.h"
+#include "game/Tier.h"
 #include "game/ScreenShake.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -32,7 +33,6 @@
 namespace zv {
 namespace {
 
-using field::kTiers;
 constexpr std::size_t kTierCount = kTiers.size();
 constexpr int kFxSources = 6;
 
@@ -56,31 +56,10 @@ SceneObject& Effect(Engine& e, const std::string& name, Color color, float radiu
   return fx;
 }
 
-template <class TierComponent>
-BallBase& AddTier(SceneObject& ball) {
-  return ball.AddComponent<TierComponent>();
-}
-
-BallBase& AddTierComponent(SceneObject& ball, int number) {
-  switch (number) {
-    case 2: return AddTier<Ball_2>(ball);
-    case 4: return AddTier<Ball_4>(ball);
-    case 8: return AddTier<Ball_8>(ball);
-    case 16: return AddTier<Ball_16>(ball);
-    case 32: return AddTier<Ball_32>(ball);
-    case 64: return AddTier<Ball_64>(ball);
-    case 128: return AddTier<Ball_128>(ball);
-    case 256: return AddTier<Ball_256>(ball);
-    case 512: return AddTier<Ball_512>(ball);
-    case 1024: return AddTier<Ball_1024>(ball);
-    default: return AddTier<Ball_2048>(ball);
-  }
-}
-
-SceneObject& BallTemplate(Engine& e, const field::Tier& tier, const ObjectRef& mergeEffect) {
+SceneObject& BallTemplate(Engine& e, const Tier& tier, const ObjectRef& mergeEffect) {
   const std::string number = std::to_string(tier.number);
-  SceneObject& ball = e.CreateTemplate("Ball" + number);
-  ball.SetTag("Ball" + number);
+  SceneObject& ball = e.CreateTemplate(std::string(tier.tag));
+  ball.SetTag(std::string(tier.tag));
   auto& rb = ball.AddComponent<Rigidbody2D>();
   rb.SetGravityScale(3);
   rb.SetMass(0);  // heavier as they grow: mass of the shape at density 1
@@ -102,9 +81,9 @@ SceneObject& BallTemplate(Engine& e, const field::Tier& tier, const ObjectRef& m
   SceneObject& picture = e.CreateTemplate("Sprite", &ball);
   auto& sprite = picture.AddComponent<SpriteRenderer>();
   sprite.radius = tier.radius;
-  sprite.color = tier.color;
+  sprite.color = palette::ColoursOf(tier).face;
   sprite.label = number;
-  sprite.labelColor = tier.label;
+  sprite.labelColor = palette::ColoursOf(tier).label;
   sprite.uprightLabel = true;
   sprite.labelSize = tier.radius * (tier.number >= 1000 ? 0.62f : tier.number >= 100 ? 0.8f : 0.95f);
   sprite.sortingOrder = 1;
@@ -118,9 +97,9 @@ SceneObject& BallTemplate(Engine& e, const field::Tier& tier, const ObjectRef& m
   body.line = &line;
   body.isLine = true;
 
-  BallBase& tierComponent = AddTierComponent(ball, tier.number);
+  BallBase& tierComponent = AddTierComponent(ball, tier);
   tierComponent.effectMerge = mergeEffect;
-  if (tier.number != 2) tierComponent.anim = &appear;
+  if (tier.Has(kAppears)) tierComponent.anim = &appear;
   if (auto* t = dynamic_cast<BallTierBase*>(&tierComponent)) t->audio = &land;
   return ball;
 }
@@ -136,11 +115,7 @@ Templates MakeTemplates(Engine& e) {
   return t;
 }
 
-ObjectRef BallOf(const Templates& t, int number) {
-  for (std::size_t i = 0; i < kTierCount; ++i)
-    if (kTiers[i].number == number) return t.balls[i]->ref();
-  return {};
-}
+ObjectRef BallOf(const Templates& t, int number) { return t.balls[IndexOf(TierAt(number))]->ref(); }
 
 void MakeCamera(Engine& e) {
   SceneObject& cam = e.CreateObject("Main Camera");
@@ -245,30 +220,17 @@ void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
   SceneObject& next = kit::Element(e, canvas, "Next", {1, 1}, {-48, -40}, {300, 110});
   kit::Label(kit::Element(e, next, "Caption", {0, 0.5f}, {0, 0}, {150, 100}), "Next", 48, {0.35f, 0.3f, 0.4f, 1},
              Text::Alignment::MiddleLeft);
-  struct Preview {
-    int tier;
-    const char* state;
-    ObjectRef GameController::*img;
-    Ref<Animator> GameController::*anim;
-  };
-  static constexpr Preview kPreviews[] = {
-      {2, "Img2", &GameController::img2, &GameController::animimg2},
-      {4, "img4", &GameController::img4, &GameController::animimg4},
-      {8, "Img8", &GameController::img8, &GameController::animimg8},
-      {16, "img16", &GameController::img16, &GameController::animimg16},
-      {32, "img32", &GameController::img32, &GameController::animimg32},
-  };
-  for (const Preview& p : kPreviews) {
-    const field::Tier& tier = field::TierOf(p.tier);
-    SceneObject& img = kit::Element(e, next, "img" + std::to_string(p.tier), {1, 0.5f}, {0, 0}, {100, 100});
-    kit::Picture(img, "ball" + std::to_string(p.tier), tier.color);
-    kit::Label(kit::Fill(e, img, "Number"), std::to_string(p.tier), 44, tier.label, Text::Alignment::MiddleCenter,
-               true);
+  for (std::size_t i = 0; i < kDroppableTiers; ++i) {
+    const Tier& tier = kTiers[i];
+    const std::string number = std::to_string(tier.number);
+    SceneObject& img = kit::Element(e, next, "img" + number, {1, 0.5f}, {0, 0}, {100, 100});
+    kit::Picture(img, "ball" + number, palette::ColoursOf(tier).face);
+    kit::Label(kit::Fill(e, img, "Number"), number, 44, palette::ColoursOf(tier).label,
+               Text::Alignment::MiddleCenter, true);
     auto& anim = img.AddComponent<Animator>();
-    anim.AddState(kit::PopIn(p.state));
+    anim.AddState(kit::PopIn(std::string(tier.previewState)));
     img.SetActive(false);
-    game.*p.img = img.ref();
-    game.*p.anim = &anim;
+    game.SetPreview(tier.number, img.ref(), &anim);
   }
 }
 

@@ -1,6 +1,9 @@
 // The colours and sizes every screen shares, so that panels built in different files look
 // like one game.
 #pragma once
+#include <iterator>
+
+#include "game/Tier.h"
 #include "platform/engine/Math.h"
 #include "platform/present/Color.h"
 
@@ -17,5 +20,34 @@ inline constexpr Color kOnText{1, 1, 1, 1};
 inline constexpr Color kPrimary{0.36f, 0.62f, 0.95f, 1};  // plain actions
 inline constexpr Color kVideo{0.33f, 0.73f, 0.45f, 1};    // actions paid by a video
 inline constexpr Color kDecline{0.62f, 0.6f, 0.66f, 1};   // cancel, no thanks
+
+
+// The balls' faces and the colour of the number on them, by a tier's colour index.
+struct BallColours {
+  Color face;
+  Color label;
+};
+inline constexpr Color kBallDark{0.16f, 0.13f, 0.2f, 1};
+inline constexpr Color kBallLight{1, 1, 1, 1};
+inline constexpr BallColours kBalls[] = {
+    {{0.96f, 0.83f, 0.37f, 1}, kBallDark},   // 2
+    {{0.95f, 0.64f, 0.37f, 1}, kBallDark},   // 4
+    {{0.93f, 0.42f, 0.30f, 1}, kBallLight},  // 8
+    {{0.91f, 0.29f, 0.50f, 1}, kBallLight},  // 16
+    {{0.69f, 0.37f, 0.91f, 1}, kBallLight},  // 32
+    {{0.37f, 0.49f, 0.91f, 1}, kBallLight},  // 64
+    {{0.25f, 0.72f, 0.88f, 1}, kBallDark},   // 128
+    {{0.25f, 0.82f, 0.63f, 1}, kBallDark},   // 256
+    {{0.48f, 0.82f, 0.29f, 1}, kBallDark},   // 512
+    {{0.82f, 0.75f, 0.29f, 1}, kBallDark},   // 1024
+    {{1.00f, 0.84f, 0.00f, 1}, kBallDark},   // 2048
+};
+static_assert([] {
+  for (const Tier& t : kTiers)
+    if (t.colour < 0 || static_cast<std::size_t>(t.colour) >= std::size(kBalls)) return false;
+  return true;
+}(), "every tier's colour is in the palette");
+
+constexpr const BallColours& ColoursOf(const Tier& tier) { return kBalls[tier.colour]; }
 
 }  // namespace zv::palette

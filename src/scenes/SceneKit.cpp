@@ -8,7 +8,7 @@
 #include "platform/present/EventSystem.h"
 #include "platform/present/Image.h"
 #include "platform/present/RectTransform.h"
-#include "scenes/FieldLayout.h"
+#include "scenes/Palette.h"
 
 namespace zv::kit {
 
@@ -69,12 +69,13 @@ Button& ButtonWith(SceneObject& o, std::string caption, Color face, Color textCo
 
 SceneObject& BallPicture(Engine& e, SceneObject& parent, std::string name, int number, Vec2 anchor, Vec2 offset,
                          float size) {
-  const field::Tier& tier = field::TierOf(number);
+  const Tier* tier = FindTier(number);
+  const palette::BallColours& colours = palette::ColoursOf(tier ? *tier : kTiers[0]);
   const std::string digits = std::to_string(number);
   SceneObject& ball = Element(e, parent, std::move(name), anchor, offset, {size, size});
-  Picture(ball, "ball" + digits, tier.color);
+  Picture(ball, "ball" + digits, colours.face);
   const float share = number >= 1000 ? 0.28f : number >= 100 ? 0.36f : 0.44f;
-  Label(Fill(e, ball, "Number"), digits, static_cast<int>(size * share), tier.label, Text::Alignment::MiddleCenter, true);
+  Label(Fill(e, ball, "Number"), digits, static_cast<int>(size * share), colours.label, Text::Alignment::MiddleCenter, true);
   return ball;
 }
 

@@ -20,11 +20,12 @@ class MergePlayTest : public GameFixture {
   MergePlayTest() { Frames(1); }
   SceneObject* Held() { return player().ballSpawn.get(); }
   int TierOfHeld() {
-    SceneObject* h = Held();
-    return h ? std::stoi(h->tag().substr(4)) : 0;
+    const SceneObject* h = Held();
+    const Tier* tier = h ? BallBase::TierOf(*h) : nullptr;
+    return tier ? tier->number : 0;
   }
   SceneObject& Spawn(int tier, float x, float y) {
-    return *game().SpawnProduct(engine->Find("Ball" + std::to_string(tier))->ref(), {x, y, 0});
+    return *game().SpawnProduct(engine->Find(TierAt(tier).tag)->ref(), {x, y, 0});
   }
 };
 
@@ -100,7 +101,7 @@ TEST_F(MergePlayTest, TwoTwosMergeIntoAFourAtTheContactWithFourPoints) {
   Frames(60);
   std::map<int, int> tiers;
   for (const ObjectRef& r : game().listObject)
-    if (const SceneObject* o = r.get(); o && r != player().ballSpawn) ++tiers[std::stoi(o->tag().substr(4))];
+    if (const SceneObject* o = r.get(); o && r != player().ballSpawn) ++tiers[BallBase::TierOf(*o)->number];
   EXPECT_EQ(tiers, (std::map<int, int>{{4, 1}}));
   EXPECT_EQ(game().scorce, 4);
   EXPECT_EQ(game().txtScore->text, "Score: 4");

@@ -1,9 +1,9 @@
 #include "app/commands/MergeCommands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
+#include "game/BallBase.h"
 #include "game/GameController.h"
 #include "game/PlayerController.h"
 #include "platform/engine/Engine.h"
@@ -14,15 +14,10 @@
 namespace zv {
 namespace {
 
-constexpr int kTiers[] = {2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048};
-
-// The tier a ball's tag names ("Ball64" → 64), or 0 for anything else.
-int TierOf(const SceneObject& o) {
-  const std::string& tag = o.tag();
-  if (!tag.starts_with("Ball") || tag.size() == 4) return 0;
-  int tier = 0;
-  const auto [end, ec] = std::from_chars(tag.data() + 4, tag.data() + tag.size(), tier);
-  return ec == std::errc() && end == tag.data() + tag.size() ? tier : 0;
+// The number of a ball's tier, or 0 for an object that is no ball.
+int TierNumber(const SceneObject& o) {
+  const Tier* tier = BallBase::TierOf(o);
+  return tier ? tier->number : 0;
 }
 
 CommandAnswer Point(Vec3 p) { return {{"x", AnswerNumber(p.x)}, {"y", AnswerNumber(p.y)}}; }
@@ -46,12 +41,13 @@ void StateCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
   answer["numberBall"] = game->numberBall;
   answer["count"] = game->count;
   answer["preview"] = nullptr;
-  for (int tier : {2, 4, 8, 16, 32})
-    if (const SceneObject* img = game->PreviewImage(tier).get(); img && img->activeInHierarchy()) answer["preview"] = tier;
+  for (std::size_t i = 0; i < kDroppableTiers; ++i)
+    if (const SceneObject* img = game->PreviewImage(kTiers[i].number).get(); img && img->activeInHierarchy())
+      answer["preview"] = kTiers[i].number;
   const PlayerController* player = game->player.get();
   const SceneObject* held = player ? player->ballSpawn.get() : nullptr;
   if (held) {
-    CommandAnswer h = {{"tier", TierOf(*held)}};
+    CommandAnswer h = {{"tier", TierNumber(*held)}};
     h.update(Point(held->transform().position()));
     answer["held"] = h;
   } else {
@@ -61,7 +57,7 @@ void StateCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
 
   std::vector<const SceneObject*> balls;
   for (const ObjectRef& ref : game->listObject)
-    if (const SceneObject* b = ref.get(); b && b != held && !b->destroyPending() && TierOf(*b) != 0) balls.push_back(b);
+    if (const SceneObject* b = ref.get(); b && b != held && !b->destroyPending() && TierNumber(*b) != 0) balls.push_back(b);
   std::sort(balls.begin(), balls.end(), [](auto* a, auto* b) { return a->serial() < b->serial(); });
   balls.erase(std::unique(balls.begin(), balls.end()), balls.end());
   CommandAnswer list = CommandAnswer::array();
@@ -69,22 +65,23 @@ void StateCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
     const Vec3 p = b->transform().position();
     const auto* rb = b->GetComponent<Rigidbody2D>();
     const Vec2 v = rb ? rb->velocity() : Vec2{};
-    list.push_back({{"id", b->serial()}, {"tier", TierOf(*b)}, {"x", AnswerNumber(p.x)}, {"y", AnswerNumber(p.y)},
+    list.push_back({{"id", b->serial()}, {"tier", TierNumber(*b)}, {"x", AnswerNumber(p.x)}, {"y", AnswerNumber(p.y)},
                     {"vx", AnswerNumber(v.x)}, {"vy", AnswerNumber(v.y)}});
   }
   answer["balls"] = list;
 }
 
 void SpawnCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& host) {
-  const std::int64_t tier = args.Int("tier");
-  if (std::find(std::begin(kTiers), std::end(kTiers), tier) == std::end(kTiers))
-    CommandArgs::OutOfRange("tier", "one of 2, 4, 8, … 2048", args.request()["tier"]);
+  const std::int64_t number = args.Int("tier");
+  const Tier* tier = number == static_cast<int>(number) ? FindTier(static_cast<int>(number)) : nullptr;
+  if (!tier) CommandArgs::OutOfRange("tier", "one of 2, 4, 8, … 2048", args.request()["tier"]);
   const double x = args.Number("x"), y = args.Number("y");
   Engine& engine = host.engine();
   GameController* game = engine.FindFirst<GameController>();
   if (!game) throw CommandError("no game in the loaded scene (load \"MainGame\" first)");
-  SceneObject* tmpl = engine.Find("Ball" + std::to_string(tier));
-  if (!tmpl || !tmpl->isTemplate()) throw CommandError("the loaded scene has no template for tier " + std::to_string(tier));
+  SceneObject* tmpl = engine.Find(tier->tag);
+  if (!tmpl || !tmpl->isTemplate())
+    throw CommandError("the loaded scene has no template for tier " + std::to_string(tier->number));
   SceneObject* ball = game->SpawnProduct(tmpl->ref(), {static_cast<float>(x), static_cast<float>(y), 0});
   answer["id"] = ball->serial();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/engine/Fnv1a.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Routine.h"
 
@@ -94,10 +95,9 @@ class Component {
 template <class T>
 std::uint64_t Component::MethodKey(void (T::*method)()) {
   // A stable key per (class, method) pair: hash of the pointer-to-member bytes.
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&method);
-  std::uint64_t h = 1469598103934665603ULL;
-  for (std::size_t i = 0; i < sizeof(method); ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
-  return h;
+  Fnv1a h;
+  h.Add(&method, sizeof method);
+  return h.value();
 }
 
 template <class T>

@@ -3,27 +3,17 @@
 #include "platform/host/CommandRegistry.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/NumberText.h"
 
 namespace zv {
 namespace {
 
 std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
 
-std::string FormatNumber(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  // Prefer the shortest text that reads back the same (0.1, not 0.10000000000000001).
-  for (int precision = 1; precision < 17; ++precision) {
-    char shortBuf[32];
-    std::snprintf(shortBuf, sizeof shortBuf, "%.*g", precision, v);
-    if (std::strtod(shortBuf, nullptr) == v) return shortBuf;
-  }
-  return buf;
-}
+// The shortest text that reads back the same (0.1, not 0.10000000000000001).
+std::string FormatNumber(double v) { return ShortestText(v); }
 
 template <class T>
 std::string Bounds(T min, T max, T noMin, T noMax, std::string (*format)(T)) {
@@ -180,15 +170,7 @@ const CommandAnswer& CommandArgs::Object(std::string_view name) const {
   return v;
 }
 
-double AnswerNumber(float value) {
-  if (!std::isfinite(value)) return value;
-  char buf[32];
-  for (int precision = 1; precision <= 9; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
-    if (std::strtof(buf, nullptr) == value) break;
-  }
-  return std::strtod(buf, nullptr);
-}
+double AnswerNumber(float value) { return std::isfinite(value) ? ShortestDouble(value) : value; }
 
 SceneObject& ObjectAt(Engine& engine, std::string_view path) {
   SceneObject* o = engine.Find(path);

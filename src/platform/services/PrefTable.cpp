@@ -2,27 +2,17 @@
 #include "platform/services/PrefTable.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/NumberText.h"
+
 namespace zv {
 namespace {
 using nlohmann::json;
-
-// A float written through a double would print 0.1f as 0.10000000149011612; going
-// through the float's shortest text gives the double that prints "0.1" and narrows
-// back to the same float (a double has enough bits for that double rounding).
-double ShortestDoubleOf(float f) {
-  char buf[32];
-  const auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
-  double d = 0;
-  std::from_chars(buf, end, d);
-  return d;
-}
 
 json RealToJson(double d) {
   if (std::isnan(d)) return "NaN";
@@ -44,7 +34,7 @@ std::optional<double> RealFromJson(const json& v) {
 json ValueToJson(const PrefValue& value) {
   switch (TypeOf(value)) {
     case PrefType::Int: return std::get<std::int32_t>(value);
-    case PrefType::Float: return RealToJson(ShortestDoubleOf(std::get<float>(value)));
+    case PrefType::Float: return RealToJson(ShortestDouble(std::get<float>(value)));
     case PrefType::Double: return RealToJson(std::get<double>(value));
     case PrefType::Bool: return std::get<bool>(value);
     case PrefType::String: return std::get<std::string>(value);

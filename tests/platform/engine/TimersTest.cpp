@@ -207,5 +207,36 @@ TEST(ClockTest, ConvertsAndRollsOverCalendarDates) {
   EXPECT_EQ(DeviceClock::Now().ToIso(), "2025-01-01T00:00:30");
 }
 
+TEST(ClockTest, CalendarSecondsMatchKnownInstantsAndWalkDayByDay) {
+  struct Instant {
+    const char* iso;
+    std::int64_t seconds;
+  };
+  for (const Instant& i : {Instant{"1970-01-01T00:00:00", 0}, Instant{"1969-12-31T23:59:59", -1},
+                           Instant{"2000-02-29T12:00:00", 951825600}, Instant{"1900-03-01T00:00:00", -2203891200},
+                           Instant{"0000-03-01T00:00:00", -62162035200}, Instant{"9999-12-31T23:59:59", 253402300799}}) {
+    EXPECT_EQ(LocalDateTime::Parse(i.iso)->ToSeconds(), i.seconds) << i.iso;
+    EXPECT_EQ(LocalDateTime::FromSeconds(i.seconds).ToIso(), i.iso);
+  }
+  // Every day from 1600 to 2400 is one day after the one before, month lengths and leap days included.
+  LocalDateTime expected{1600, 1, 1, 6, 30, 0};
+  std::int64_t seconds = expected.ToSeconds();
+  while (expected.year < 2400) {
+    ASSERT_EQ(LocalDateTime::FromSeconds(seconds), expected) << seconds;
+    ASSERT_EQ(expected.ToSeconds(), seconds) << expected.ToIso();
+    seconds += 86400;
+    if (++expected.day > LocalDateTime::DaysInMonth(expected.year, expected.month)) {
+      expected.day = 1;
+      if (++expected.month > 12) {
+        expected.month = 1;
+        ++expected.year;
+      }
+    }
+  }
+  EXPECT_EQ(LocalDateTime::DaysInMonth(1900, 2), 28);
+  EXPECT_EQ(LocalDateTime::DaysInMonth(2000, 2), 29);
+  EXPECT_EQ(LocalDateTime::DaysInMonth(2023, 13), 0);
+}
+
 }  // namespace
 }  // namespace zv

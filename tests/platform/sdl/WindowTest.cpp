@@ -28,7 +28,7 @@
 #include "platform/present/Screen.h"
 #include "platform/present/Text.h"
 #include "platform/sdl/SdlHost.h"
-#include "scenes/FieldLayout.h"
+#include "game/Tier.h"
 #include "scenes/GameSounds.h"
 #include "scenes/Palette.h"
 #include "platform/sdl/SdlTestSupport.h"
@@ -137,13 +137,14 @@ TEST_F(GameWindowTest, ScreenshotAfterAScriptedDropShowsTheBallsInTheirColoursAn
   std::vector<json> balls = {state["held"]};
   balls.push_back(state["balls"][0]);
   for (const json& ball : balls) {
-    const field::Tier& tier = field::TierOf(ball["tier"].get<int>());
+    const Tier& tier = TierAt(ball["tier"].get<int>());
+    const Color face = palette::ColoursOf(tier).face;
     const Vec3 centre = camera->WorldToScreenPoint({ball["x"].get<float>(), ball["y"].get<float>(), 0});
     const Vec2 probe{centre.x, centre.y + 0.6f * tier.radius * pixelsPerUnit};
-    EXPECT_TRUE(Near(shot.At(probe), Rgb(tier.color))) << ball.dump() << ": " << Show(shot.At(probe));
+    EXPECT_TRUE(Near(shot.At(probe), Rgb(face))) << ball.dump() << ": " << Show(shot.At(probe));
     // And not outside it.
     const Vec2 outside{centre.x + 1.3f * tier.radius * pixelsPerUnit, centre.y};
-    EXPECT_FALSE(Near(shot.At(outside), Rgb(tier.color), 10)) << ball.dump();
+    EXPECT_FALSE(Near(shot.At(outside), Rgb(face), 10)) << ball.dump();
   }
 
   // The score label draws its text.
@@ -308,7 +309,8 @@ TEST(ZelvoraWindowTest, ScreenshotModeNeedsNoDisplayAndGivesTheSamePictureForThe
 TEST(ZelvoraWindowTest, IconModeDrawsTheTopBallWithItsNumberOnTheFieldsBackgroundWithoutADisplay) {
   ScratchFolder folder;
   const std::map<std::string, std::string> noDisplay = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
-  const field::Tier& top = field::kTiers.back();
+  const Tier& top = kTiers.back();
+  const palette::BallColours& colours = palette::ColoursOf(top);
   for (const int size : {48, 192}) {
     SCOPED_TRACE(size);
     const std::string png = folder / ("icon" + std::to_string(size) + ".png");
@@ -320,10 +322,10 @@ TEST(ZelvoraWindowTest, IconModeDrawsTheTopBallWithItsNumberOnTheFieldsBackgroun
     const float s = static_cast<float>(size);
     EXPECT_TRUE(Near(p.At({1, 1}), Rgb(palette::kFieldBackground))) << Show(p.At({1, 1}));
     // Inside the disc, above its number, and its number's ink in the middle band.
-    EXPECT_TRUE(Near(p.At({s / 2, s * 0.8f}), Rgb(top.color))) << Show(p.At({s / 2, s * 0.8f}));
+    EXPECT_TRUE(Near(p.At({s / 2, s * 0.8f}), Rgb(colours.face))) << Show(p.At({s / 2, s * 0.8f}));
     int ink = 0;
     for (float x = s * 0.25f; x < s * 0.75f; x += 1)
-      ink += Near(p.At({x, s / 2}), Rgb(top.label), 40) ? 1 : 0;
+      ink += Near(p.At({x, s / 2}), Rgb(colours.label), 40) ? 1 : 0;
     EXPECT_GT(ink, size / 20) << "no number written on the ball";
   }
   EXPECT_EQ(Zelvora(folder, {"--icon", folder / "missing/i.png"}, noDisplay).exitCode, 1);
