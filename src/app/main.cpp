@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
   if (options.mode == zv::LaunchOptions::Mode::Notifications) {
     try {
       const zv::DataFolder data =
-          !options.dataDir.empty() ? zv::DataFolder::At(options.dataDir) : zv::DataFolder::UserDefault();
+          !options.dataDir.empty() ? zv::DataFolder::At(options.dataDir, zv::DataFolder::Use::ReadOnly)
+                                   : zv::DataFolder::UserDefault(zv::DataFolder::Use::ReadOnly);
       std::cout << zv::NotificationSchedule::List(data.path());
       return 0;
     } catch (const std::runtime_error& e) {  // DataFolderError, or ConfigError for a malformed schedule
