@@ -21,6 +21,7 @@ namespace zv {
 namespace fs = std::filesystem;
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // The process id the owner wrote into the lock file, or "" when there is none.
 std::string OwnerOf(int fd) {
   char text[32] = {};
@@ -29,6 +30,7 @@ std::string OwnerOf(int fd) {
   while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
   return pid.find_first_not_of("0123456789") == std::string::npos ? pid : std::string();
 }
+#endif
 
 }  // namespace
 
