@@ -92,7 +92,9 @@ EventLog::~EventLog() {
 }
 
 void EventLog::Open(EventStream stream, Sink& sink, std::vector<EventRecord>& into) {
-  constexpr int kFlags = O_RDWR | O_APPEND | O_CREAT;
+  // Never through a link: appending to whatever a link in the folder names could damage any
+  // file of the user's.
+  constexpr int kFlags = O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW;
   std::string error;
   int fd = AtomicFile::OpenRegular(sink.path, kFlags, 0600, error);
   struct stat st {};

@@ -39,8 +39,9 @@ class EventLog {
   // `dataDir` keeps the entries in memory only. A last line cut short by a write that did not
   // finish (a full disk, a kill) is dropped from the file with one error line. A file with
   // another line that is not an entry is moved aside with one error line, and its entries
-  // are lost to the driver (never to the file system). A file that is not a regular file is
-  // refused with one error line and left alone; its stream's new entries stay in memory.
+  // are lost to the driver (never to the file system). A file that is not a regular file, or
+  // is a link, is refused with one error line and left alone; its stream's new entries stay in
+  // memory.
   explicit EventLog(const std::string& dataDir);
   ~EventLog();
   EventLog(const EventLog&) = delete;
