@@ -112,14 +112,16 @@ void BM_EventLogLaunch(benchmark::State& state) {
   Scratch dir;
   {
     std::ofstream out(dir.path + "/" + EventLog::kAnalyticsFile);
-    const std::string params = std::string(R"("params": [{"name": "value", "value": ")") + std::string(220, 'v') + "\"}]}";
-    for (std::int64_t n = 0; n < state.range(0); ++n) out << "{\"n\": " << n << R"(, "name": "ad_impression", )" << params << "\n";
+    const std::string rest =
+        R"(, "name": "ad_impression", "params": [{"name": "value", "value": ")" + std::string(220, 'v') + "\"}]}\n";
+    for (std::int64_t n = 0; n < state.range(0); ++n) out << "{\"n\": " << n << rest;
   }
   for (auto _ : state) {
     EventLog log(dir.path);
     benchmark::DoNotOptimize(log.next());
   }
-  state.counters["log_MB"] = static_cast<double>(std::filesystem::file_size(dir.path + "/" + EventLog::kAnalyticsFile)) / 1e6;
+  const auto bytes = std::filesystem::file_size(dir.path + "/" + EventLog::kAnalyticsFile);
+  state.counters["log_MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(BM_EventLogLaunch)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

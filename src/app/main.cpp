@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
       }
       std::cerr << "zelvora: the demo: the bot plays one run of at most " << zv::HeadlessRunner::kDemoFrames / 3600
                 << " minutes of game time\n";
-      if (!options.dataDir.empty() || data.temporary()) return zv::HeadlessRunner(options, data.path()).BotDemo(std::cout);
+      if (!options.dataDir.empty() || data.temporary())
+        return zv::HeadlessRunner(options, data.path()).BotDemo(std::cout);
       // The bot must not play into the player's own saved game.
       const zv::DataFolder demoData = zv::DataFolder::Temporary();
       return zv::HeadlessRunner(options, demoData.path()).BotDemo(std::cout);

@@ -1,4 +1,5 @@
-// POSIX file I/O of the stores: durable replacement, exclusive creation, moving aside.
+// POSIX file I/O of the stores and loaders: bounded reads, durable replacement, exclusive
+// creation, moving aside, and clearing what killed writers left.
 #include "platform/services/AtomicFile.h"
 
 #include <dirent.h>
@@ -321,4 +322,3 @@ int AtomicFile::RemoveLeftoverTemps(const std::string& folder) {
 }
 
 }  // namespace zv
-

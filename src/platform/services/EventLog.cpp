@@ -150,7 +150,8 @@ bool EventLog::Restore(EventStream stream, const std::string& path, int fd, std:
   const bool tornLast = !tail.empty() && tail.back() != '\n' && !lines.empty();
   // Line numbers are known only when the file was read from its start.
   const auto where = [&](std::size_t i) {
-    return start == 0 ? path + ":" + std::to_string(i + 1) : path + " (at byte " + std::to_string(lines[i].offset) + ")";
+    return start == 0 ? path + ":" + std::to_string(i + 1)
+                      : path + " (at byte " + std::to_string(lines[i].offset) + ")";
   };
   std::vector<EventRecord> found;
   const std::size_t first = lines.size() > kMaxKept ? lines.size() - kMaxKept : 0;
