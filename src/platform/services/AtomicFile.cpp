@@ -129,13 +129,13 @@ int OpenChecked(const std::string& path, int flags, unsigned mode, struct stat& 
 
 // Writes `bytes` durably into a new temporary file next to `path`; returns its name. The
 // name is unique (two writers never share one) and mkostemp creates it with O_EXCL, which
-// refuses any existing name, a planted link included.
+// refuses any existing name, a planted link included (O_NOFOLLOW says so once more).
 std::optional<std::string> WriteTemp(const std::string& path, std::string_view bytes, std::string& error,
                                      unsigned mode) {
   const std::string pattern = path + std::string(kTempMark) + std::string(kTempRandom, 'X');
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  Fd out(::mkostemp(name.data(), O_CLOEXEC));
+  Fd out(::mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW));
   if (out.fd < 0) {
     error = Reason("cannot create a temporary file for", path);
     return std::nullopt;
