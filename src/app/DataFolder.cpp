@@ -36,11 +36,13 @@ std::string OwnerOf(int fd) {
 
 DataFolder DataFolder::At(const std::string& path, Use use) {
   std::error_code ec;
-  const fs::path folder(path);
+  std::string named = path;  // "dir/" names "dir", whose parent must not be made for it
+  while (named.size() > 1 && named.back() == '/') named.pop_back();
+  const fs::path folder(named);
   if (!fs::exists(folder, ec)) {
     // The folder itself is private to its user; parents are made as any tool would make them.
     if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+    if (::mkdir(named.c_str(), 0700) != 0 && errno != EEXIST)
       throw DataFolderError("cannot use data folder '" + path + "': " + std::strerror(errno));
   }
   if (!fs::is_directory(folder, ec))
