@@ -153,7 +153,8 @@ TEST_F(DataFolderTest, AFolderMadeForDataDirAndEveryFileInItArePrivate) {
   EXPECT_EQ(Mode(fresh / "analytics.jsonl"), 0600);
   EXPECT_EQ(Mode(data()), 0755) << "an existing folder keeps its mode";
   const fs::path slash = data() / "slash";
-  const std::vector<std::string> slashArgs = {ZELVORA_BINARY, "--headless", "--drive", "--data-dir", slash.string() + "/"};
+  const std::vector<std::string> slashArgs = {ZELVORA_BINARY, "--headless", "--drive", "--data-dir",
+                                              slash.string() + "/"};
   ASSERT_EQ(zv::testing::RunProcess(scratch_, slashArgs, "", {{"TMPDIR", tmp().string()}}).exitCode, 0);
   EXPECT_EQ(Mode(slash), 0700) << "named with a final slash";
 }
