@@ -1,13 +1,16 @@
 // The stores' costs: a get (read on every ball contact) must stay under 200 ns; a set
-// with its save, 100 entries in the store, under 5 ms on the machine's disk.
+// with its save, 100 entries in the store, under 5 ms on the machine's disk. Reading the
+// event logs back at launch must cost the same whatever their length.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/services/EventLog.h"
 #include "platform/services/PlainPrefs.h"
 #include "platform/services/SecureStore.h"
 #include "platform/services/SignedFileStore.h"
@@ -102,5 +105,24 @@ void BM_PlainFlush(benchmark::State& state) {
 BENCHMARK(BM_PlainFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// A launch's read-back of an analytics log of state.range(0) entries of about 300 bytes.
+void BM_EventLogLaunch(benchmark::State& state) {
+  Log::SetEcho(false);
+  Scratch dir;
+  {
+    std::ofstream out(dir.path + "/" + EventLog::kAnalyticsFile);
+    const std::string rest =
+        R"(, "name": "ad_impression", "params": [{"name": "value", "value": ")" + std::string(220, 'v') + "\"}]}\n";
+    for (std::int64_t n = 0; n < state.range(0); ++n) out << "{\"n\": " << n << rest;
+  }
+  for (auto _ : state) {
+    EventLog log(dir.path);
+    benchmark::DoNotOptimize(log.next());
+  }
+  const auto bytes = std::filesystem::file_size(dir.path + "/" + EventLog::kAnalyticsFile);
+  state.counters["log_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_EventLogLaunch)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -222,7 +222,7 @@ std::string CommandLine::Usage() {
          "  --seed N        seed of the game's random generator (default 1)\n"
          "  --data-dir DIR  folder of everything the game stores (default: $XDG_DATA_HOME/zelvora or\n"
          "                  ~/.local/share/zelvora; with --drive or --screenshot a new temporary\n"
-         "                  folder, removed at exit)\n"
+         "                  folder, removed at exit); one copy of the game uses a folder at a time\n"
          "  --frame-dt S    unscaled seconds per frame (default 1/60)\n"
          "  --clock T       the device's local time at start (default: the real local time)\n"
          "  --frames N      frames to run: the window then closes by itself, the bot stops\n"

@@ -1,32 +1,63 @@
-// Data folder resolution and the temporary folder of driven runs.
+// Data folder resolution, its ownership lock and the temporary folder of driven runs.
 #include "app/DataFolder.h"
 
+#include <fcntl.h>
 #include <stdlib.h>  // mkdtemp
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <utility>
 #include <vector>
 
+#include "platform/services/AtomicFile.h"
+
 namespace zv {
 namespace fs = std::filesystem;
+namespace {
 
-DataFolder DataFolder::At(const std::string& path) {
+#ifndef __EMSCRIPTEN__
+// The process id the owner wrote into the lock file, or "" when there is none.
+std::string OwnerOf(int fd) {
+  char text[32] = {};
+  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  std::string pid(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+  while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+  return pid.find_first_not_of("0123456789") == std::string::npos ? pid : std::string();
+}
+#endif
+
+}  // namespace
+
+DataFolder DataFolder::At(const std::string& path, Use use) {
   std::error_code ec;
-  fs::create_directories(path, ec);
-  if (ec || !fs::is_directory(path, ec))
+  std::string named = path;  // "dir/" names "dir", whose parent must not be made for it
+  while (named.size() > 1 && named.back() == '/') named.pop_back();
+  const fs::path folder(named);
+  if (!fs::exists(folder, ec)) {
+    // The folder itself is private to its user; parents are made as any tool would make them.
+    if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
+    if (::mkdir(named.c_str(), 0700) != 0 && errno != EEXIST)
+      throw DataFolderError("cannot use data folder '" + path + "': " + std::strerror(errno));
+  }
+  if (!fs::is_directory(folder, ec))
     throw DataFolderError("cannot use data folder '" + path + "': " + (ec ? ec.message() : "not a folder"));
-  return DataFolder(fs::absolute(path, ec).lexically_normal().string(), false);
+  DataFolder data(fs::absolute(folder, ec).lexically_normal().string(), false);
+  if (use == Use::Own) data.Own();
+  return data;
 }
 
-DataFolder DataFolder::UserDefault() {
+DataFolder DataFolder::UserDefault(Use use) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && fs::path(xdg).is_absolute()) return At((fs::path(xdg) / "zelvora").string());
+  if (xdg && fs::path(xdg).is_absolute()) return At((fs::path(xdg) / "zelvora").string(), use);
   const char* home = std::getenv("HOME");
   if (!home || !*home) throw DataFolderError("cannot find a data folder: set --data-dir, XDG_DATA_HOME or HOME");
-  return At((fs::path(home) / ".local" / "share" / "zelvora").string());
+  return At((fs::path(home) / ".local" / "share" / "zelvora").string(), use);
 }
 
 DataFolder DataFolder::Temporary() {
@@ -38,16 +69,48 @@ DataFolder DataFolder::Temporary() {
   buffer.push_back('\0');
   if (!mkdtemp(buffer.data()))
     throw DataFolderError("cannot create a temporary data folder in '" + base.string() + "': " + std::strerror(errno));
-  return DataFolder(buffer.data(), true);
+  DataFolder data(buffer.data(), true);
+  data.Own();
+  return data;
+}
+
+void DataFolder::Own() {
+#ifndef __EMSCRIPTEN__  // one page, one game: nothing to share the folder with
+  const std::string file = path_ + "/" + kLockFile;
+  std::string error;
+  lock_ = AtomicFile::OpenRegular(file, O_RDWR | O_CREAT | O_NOFOLLOW, 0600, error);
+  if (lock_ < 0) throw DataFolderError("cannot lock data folder '" + path_ + "': " + error);
+  if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      const std::string owner = OwnerOf(lock_);
+      throw DataFolderError("data folder '" + path_ + "' is in use by another copy of the game" +
+                            (owner.empty() ? std::string() : " (process " + owner + ")") +
+                            "; quit that one first, or give this one another folder with --data-dir");
+    }
+    // A file system without locks (some network mounts): go on, as before there were locks.
+    std::cerr << "zelvora: cannot lock data folder '" << path_ << "' (" << std::strerror(errno)
+              << "); make sure no other copy of the game uses it\n";
+  }
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(lock_, 0) != 0 || ::pwrite(lock_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+    std::cerr << "zelvora: cannot note this process in '" << file << "': " << std::strerror(errno) << '\n';
+  AtomicFile::RemoveLeftoverTemps(path_);
+#endif
 }
 
 DataFolder::DataFolder(DataFolder&& other) noexcept
-    : path_(std::move(other.path_)), temporary_(std::exchange(other.temporary_, false)) {}
+    : path_(std::move(other.path_)),
+      temporary_(std::exchange(other.temporary_, false)),
+      lock_(std::exchange(other.lock_, -1)) {}
 
 DataFolder::~DataFolder() {
-  if (!temporary_) return;
-  std::error_code ec;
-  fs::remove_all(path_, ec);
+  if (temporary_) {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  // Closing the descriptor releases the lock; the file stays, so that no two copies ever
+  // lock two different files of one name.
+  if (lock_ >= 0) ::close(lock_);
 }
 
 }  // namespace zv

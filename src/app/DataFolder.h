@@ -1,12 +1,15 @@
 // The folder of everything the game stores for one user: a named one, the user's default
-// one, or a fresh temporary one that is removed with this object.
+// one, or a fresh temporary one that is removed with this object. A folder the game writes
+// to is owned by one process at a time: this object holds an advisory lock on its
+// "zelvora.lock" for its whole life, so a second copy of the game on the same folder is
+// refused instead of overwriting the first one's saves.
 #pragma once
 #include <stdexcept>
 #include <string>
 
 namespace zv {
 
-// A folder that cannot be found or created; what() says which and why, on one line.
+// A folder that cannot be found, created or owned; what() says which and why, on one line.
 class DataFolderError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -14,10 +17,17 @@ class DataFolderError : public std::runtime_error {
 
 class DataFolder {
  public:
-  // The folder at `path`, created with its parents when missing. Throws DataFolderError.
-  static DataFolder At(const std::string& path);
+  static constexpr const char* kLockFile = "zelvora.lock";
+  // Own: the game will write to the folder (the lock is taken, and the temporary files a
+  // killed copy left are removed). ReadOnly: only read (no lock; the game's writes replace
+  // files whole, so a reader never sees half of one).
+  enum class Use { Own, ReadOnly };
+
+  // The folder at `path`, created when missing (mode 0700, its missing parents as usual).
+  // Throws DataFolderError, also when another process owns it.
+  static DataFolder At(const std::string& path, Use use = Use::Own);
   // $XDG_DATA_HOME/zelvora when XDG_DATA_HOME is an absolute path, else ~/.local/share/zelvora.
-  static DataFolder UserDefault();
+  static DataFolder UserDefault(Use use = Use::Own);
   // A new, empty folder under the system's temporary folder, removed (with its contents) by
   // the destructor.
   static DataFolder Temporary();
@@ -32,8 +42,12 @@ class DataFolder {
 
  private:
   DataFolder(std::string path, bool temporary) : path_(std::move(path)), temporary_(temporary) {}
+  // Takes the folder's lock for this object; throws DataFolderError when it is taken.
+  void Own();
+
   std::string path_;
   bool temporary_;
+  int lock_ = -1;  // the lock file's descriptor while owned
 };
 
 }  // namespace zv

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   if (options.mode == zv::LaunchOptions::Mode::Notifications) {
     try {
       const zv::DataFolder data =
-          !options.dataDir.empty() ? zv::DataFolder::At(options.dataDir) : zv::DataFolder::UserDefault();
+          !options.dataDir.empty() ? zv::DataFolder::At(options.dataDir, zv::DataFolder::Use::ReadOnly)
+                                   : zv::DataFolder::UserDefault(zv::DataFolder::Use::ReadOnly);
       std::cout << zv::NotificationSchedule::List(data.path());
       return 0;
     } catch (const std::runtime_error& e) {  // DataFolderError, or ConfigError for a malformed schedule
@@ -51,12 +52,14 @@ int main(int argc, char** argv) {
     const bool drive = options.mode == zv::LaunchOptions::Mode::Drive;
     const bool bot = options.mode == zv::LaunchOptions::Mode::Bot;
     const bool screenshot = options.mode == zv::LaunchOptions::Mode::Screenshot;
-    // A script (a test, a replay) would otherwise play into the player's own saved game.
+    // A script (a test, a replay) would otherwise play into the player's own saved game, and
+    // so would the demo (headless play) and the bot.
     const bool scripted = !options.scriptPath.empty();
-    // Declared first so that it is removed only after the game has shut down.
-    const zv::DataFolder data = !options.dataDir.empty()                 ? zv::DataFolder::At(options.dataDir)
-                                : drive || bot || screenshot || scripted ? zv::DataFolder::Temporary()
-                                                                         : zv::DataFolder::UserDefault();
+    const bool demo = options.headless && !drive && !bot;
+    // Declared first so that it is removed (and its lock released) only after the game has shut down.
+    const zv::DataFolder data = !options.dataDir.empty() ? zv::DataFolder::At(options.dataDir)
+                                : drive || bot || screenshot || scripted || demo ? zv::DataFolder::Temporary()
+                                                                                 : zv::DataFolder::UserDefault();
     if (bot) return zv::HeadlessRunner(options, data.path()).PlayBot(options, std::cout);
     if (screenshot) {
       zv::WindowRunner::UseOffscreenDrivers();
@@ -80,7 +83,8 @@ int main(int argc, char** argv) {
       }
       std::cerr << "zelvora: the demo: the bot plays one run of at most " << zv::HeadlessRunner::kDemoFrames / 3600
                 << " minutes of game time\n";
-      if (!options.dataDir.empty()) return zv::HeadlessRunner(options, data.path()).BotDemo(std::cout);
+      if (!options.dataDir.empty() || data.temporary())
+        return zv::HeadlessRunner(options, data.path()).BotDemo(std::cout);
       // The bot must not play into the player's own saved game.
       const zv::DataFolder demoData = zv::DataFolder::Temporary();
       return zv::HeadlessRunner(options, demoData.path()).BotDemo(std::cout);

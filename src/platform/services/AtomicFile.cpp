@@ -1,13 +1,19 @@
-// POSIX file I/O of the stores: durable replacement, exclusive creation, moving aside.
+// POSIX file I/O of the stores and loaders: bounded reads, durable replacement, exclusive
+// creation, moving aside, and clearing what killed writers left.
 #include "platform/services/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdlib.h>  // mkostemp
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/engine/Clock.h"
 
@@ -83,16 +89,58 @@ bool SyncFolder(const std::string& folder, std::string& error) {
   return true;
 }
 
-// Writes `bytes` durably into a fresh temporary file next to `path`; returns its name.
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kTempRandom = 6;  // the X's of mkostemp
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// OpenRegular, also giving the file's status.
+int OpenChecked(const std::string& path, int flags, unsigned mode, struct stat& st, std::string& error) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused just below.
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
+  if (fd < 0) {
+    const int openErrno = errno;
+    error = Reason("cannot open", path);
+    errno = openErrno;
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0) {
+    error = Reason("cannot inspect", path);
+    ::close(fd);
+    errno = EIO;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = "cannot use " + path + ": it is " + KindOf(st.st_mode) + ", not a regular file";
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  return fd;
+}
+
+// Writes `bytes` durably into a new temporary file next to `path`; returns its name. The
+// name is unique (two writers never share one) and mkostemp creates it with O_EXCL, which
+// refuses any existing name, a planted link included (O_NOFOLLOW says so once more).
 std::optional<std::string> WriteTemp(const std::string& path, std::string_view bytes, std::string& error,
                                      unsigned mode) {
-  // One fixed name: a temp file left behind by a killed process is simply reused.
-  std::string temp = path + ".tmp";
-  Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode)));
+  const std::string pattern = path + std::string(kTempMark) + std::string(kTempRandom, 'X');
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  Fd out(::mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW));
   if (out.fd < 0) {
-    error = Reason("cannot create", temp);
+    error = Reason("cannot create a temporary file for", path);
     return std::nullopt;
   }
+  std::string temp(name.data());
   if (::fchmod(out.fd, static_cast<mode_t>(mode)) != 0 || !WriteAll(out.fd, bytes) || ::fsync(out.fd) != 0 ||
       !out.CloseChecked()) {
     error = Reason("cannot write", temp);
@@ -104,15 +152,32 @@ std::optional<std::string> WriteTemp(const std::string& path, std::string_view b
 
 }  // namespace
 
-AtomicFile::ReadResult AtomicFile::Read(const std::string& path) {
+int AtomicFile::OpenRegular(const std::string& path, int flags, unsigned mode, std::string& error) {
+  struct stat st {};
+  return OpenChecked(path, flags, mode, st, error);
+}
+
+AtomicFile::ReadResult AtomicFile::Read(const std::string& path, std::size_t maxBytes) {
   ReadResult result;
-  Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  Fd in(OpenChecked(path, O_RDONLY, 0, st, result.error));
   if (in.fd < 0) {
-    if (errno == ENOENT) return result;
+    if (errno == ENOENT) {
+      result.error.clear();
+      return result;
+    }
     result.status = ReadStatus::Failed;
-    result.error = Reason("cannot open", path);
     return result;
   }
+  const auto tooLarge = [&](std::uint64_t size) {
+    result.status = ReadStatus::Failed;
+    result.error = "cannot read " + path + ": it has " + std::to_string(size) + " bytes, more than the " +
+                   std::to_string(maxBytes) + " it may have";
+    result.bytes.clear();
+    return result;
+  };
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return tooLarge(static_cast<std::uint64_t>(st.st_size));
+  result.bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buf[16384];
   for (;;) {
     const ssize_t n = ::read(in.fd, buf, sizeof buf);
@@ -125,6 +190,7 @@ AtomicFile::ReadResult AtomicFile::Read(const std::string& path) {
     }
     if (n == 0) break;
     result.bytes.append(buf, static_cast<std::size_t>(n));
+    if (result.bytes.size() > maxBytes) return tooLarge(result.bytes.size());  // it grew while being read
   }
   result.status = ReadStatus::Ok;
   return result;
@@ -232,6 +298,27 @@ bool AtomicFile::EnsureFolder(const std::string& folder, std::string& error) {
     return false;
   }
   return true;
+}
+
+bool AtomicFile::IsTempName(std::string_view name) {
+  const auto mark = name.rfind(kTempMark);
+  if (mark == std::string_view::npos || mark == 0 || name.size() - mark - kTempMark.size() != kTempRandom)
+    return false;
+  for (const char c : name.substr(mark + kTempMark.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+int AtomicFile::RemoveLeftoverTemps(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    // unlinkat removes a link itself, never what it points to, and refuses folders.
+    if (IsTempName(entry->d_name) && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 }  // namespace zv

@@ -1,9 +1,12 @@
-// Whole-file reads and crash-safe writes for the stores and their key. A write goes to
-// a temporary file in the same folder, is flushed to disk, renamed over the target and
+// Bounded whole-file reads and crash-safe writes for every file the game keeps or reads. A
+// read opens only a regular file and checks its size before reading it. A write goes to a
+// temporary file of its own ("<target>.tmp-XXXXXX", created exclusively, so a planted link
+// is never followed) in the same folder, is flushed to disk, renamed over the target and
 // the folder flushed, so that after a crash the target holds either the old or the new
 // bytes, never a mix. POSIX only; called on the main thread. In the browser every change is
 // then copied to the page's IndexedDB storage, without waiting for it.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +21,15 @@ class AtomicFile {
     std::string bytes;
     std::string error;  // the reason, when Failed
   };
-  static ReadResult Read(const std::string& path);
+  // The bytes of the regular file `path`, when it has at most `maxBytes`. Failed, with one
+  // line naming the file, when it cannot be opened, is not a regular file (a folder, a FIFO,
+  // a device; never waited on) or is larger.
+  static ReadResult Read(const std::string& path, std::size_t maxBytes);
+
+  // Opens `path` with `flags` (O_NONBLOCK and O_CLOEXEC added; `mode` when created) and keeps
+  // the descriptor only when it names a regular file, in blocking mode. -1 with one line
+  // naming the file in `error` otherwise; a missing file leaves errno at ENOENT.
+  static int OpenRegular(const std::string& path, int flags, unsigned mode, std::string& error);
 
   // Replaces `path` with `bytes` (file mode `mode`). Returns true once the new bytes are
   // durable; false with the reason in `error`, leaving the old file as it was.
@@ -38,6 +49,12 @@ class AtomicFile {
   static std::string FolderOf(const std::string& path);
   // Creates the folder and its parents (mode 0700) when missing.
   static bool EnsureFolder(const std::string& folder, std::string& error);
+
+  // Whether `name` (no folder) is a temporary file name of Write or CreateNew.
+  static bool IsTempName(std::string_view name);
+  // Removes the temporary files a killed writer left in `folder`. Only for the folder's
+  // owner (no other process may be writing there); returns how many were removed.
+  static int RemoveLeftoverTemps(const std::string& folder);
 };
 
 }  // namespace zv

@@ -2,7 +2,8 @@
 // line per entry in analytics.jsonl and attribution.jsonl of the data folder, and the same
 // entries in memory for the driver. Both files share one sequence number "n", so one
 // `since` reads both; the numbers go on across launches (they are read back at start).
-// Safe to call from any thread.
+// A launch reads only the end of each file (the entries it keeps), so its cost does not grow
+// with the history. The files are mode 0600. Safe to call from any thread.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -31,10 +32,16 @@ class EventLog {
   // small: an entry costs about 1 KB, and ad revenue alone adds one every few seconds, so a
   // long session must not carry its whole history (nor a launch read it all back).
   static constexpr std::size_t kMaxKept = 1000;
+  // Most bytes read back from the end of one file at launch, whatever its lines' lengths.
+  static constexpr std::size_t kMaxTailBytes = 8 * 1024 * 1024;
 
-  // Reads back and then appends to the two files in `dataDir`; an empty `dataDir` keeps the
-  // entries in memory only. A file with a line that is not an entry is moved aside with one
-  // error line, and its entries are lost to the driver (never to the file system).
+  // Reads back the last entries of the two files in `dataDir`, then appends to them; an empty
+  // `dataDir` keeps the entries in memory only. A last line cut short by a write that did not
+  // finish (a full disk, a kill) is dropped from the file with one error line. A file with
+  // another line that is not an entry is moved aside with one error line, and its entries
+  // are lost to the driver (never to the file system). A file that is not a regular file, or
+  // is a link, is refused with one error line and left alone; its stream's new entries stay in
+  // memory.
   explicit EventLog(const std::string& dataDir);
   ~EventLog();
   EventLog(const EventLog&) = delete;
@@ -52,7 +59,12 @@ class EventLog {
     std::string path;
     std::FILE* file = nullptr;
   };
-  void Restore(EventStream stream, Sink& sink, std::vector<EventRecord>& into);
+  // Opens the sink's file and reads its last entries into `into`.
+  void Open(EventStream stream, Sink& sink, std::vector<EventRecord>& into);
+  // Reads the file behind `fd` (size `size`); false with the reason in `problem` when a line
+  // other than the last is not an entry. A torn last line is cut off the file.
+  bool Restore(EventStream stream, const std::string& path, int fd, std::uint64_t size,
+               std::vector<EventRecord>& into, std::string& problem);
   void Keep(EventRecord record);
 
   mutable std::mutex mutex_;

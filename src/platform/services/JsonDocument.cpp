@@ -158,12 +158,9 @@ JsonDocument JsonDocument::Parse(std::string_view text, std::string path) {
 }
 
 bool JsonDocument::Load(const std::string& path, JsonDocument& out) {
-  const AtomicFile::ReadResult read = AtomicFile::Read(path);
+  const AtomicFile::ReadResult read = AtomicFile::Read(path, kMaxFileBytes);
   if (read.status == AtomicFile::ReadStatus::Missing) return false;
   if (read.status == AtomicFile::ReadStatus::Failed) throw ConfigError(path, 0, read.error);
-  if (read.bytes.size() > kMaxFileBytes)
-    throw ConfigError(path, 0, "the file has " + std::to_string(read.bytes.size()) + " bytes, more than the " +
-                                   std::to_string(kMaxFileBytes) + " a configuration or state file may have");
   out = Parse(read.bytes, path);
   return true;
 }

@@ -42,7 +42,8 @@ class JsonDocument {
   // than kMaxDepth, with the line of the offending byte.
   static JsonDocument Parse(std::string_view text, std::string path);
   // Reads and parses the file. Returns false when it does not exist; throws ConfigError
-  // when it cannot be read, is larger than kMaxFileBytes or does not parse.
+  // when it cannot be read, is not a regular file, is larger than kMaxFileBytes or does not
+  // parse.
   static bool Load(const std::string& path, JsonDocument& out);
 
   const Json& root() const { return root_; }

@@ -13,10 +13,10 @@ PrefTable PrefFile::Load(const Decoder& decode) {
     Log::Info(label_ + ": no data folder is set; values are kept in memory only");
     return {};
   }
-  AtomicFile::ReadResult read = AtomicFile::Read(path_);
+  AtomicFile::ReadResult read = AtomicFile::Read(path_, kMaxFileBytes);
   if (read.status == AtomicFile::ReadStatus::Missing) return {};
   if (read.status == AtomicFile::ReadStatus::Failed) {
-    refuseSaves_ = true;
+    refusal_ = path_ + " could not be read at start";
     Log::Error(label_ + ": " + read.error + "; every value reads as missing and nothing will be saved");
     return {};
   }
@@ -31,17 +31,29 @@ PrefTable PrefFile::Load(const Decoder& decode) {
     Log::Error(label_ + ": " + path_ + ": " + reason + "; moved aside to " + *aside +
                "; every value reads as missing");
   } else {
-    refuseSaves_ = true;
+    refusal_ = path_ + " could not be moved aside at start";
     Log::Error(label_ + ": " + path_ + ": " + reason + "; " + error +
                "; every value reads as missing and nothing will be saved");
   }
   return {};
 }
 
+void PrefFile::Refuse(const std::string& reason) {
+  if (memoryOnly()) return;
+  refusal_ = reason;
+  Log::Error(label_ + ": " + reason + "; " + path_ + " is left as it is, every value reads as missing and nothing " +
+             "will be saved");
+}
+
 bool PrefFile::Store(std::string_view bytes) {
   if (memoryOnly()) return true;
-  if (refuseSaves_) {
-    Log::Error(label_ + ": not saved: " + path_ + " could not be read or moved aside at start");
+  if (!refusal_.empty()) {
+    Log::Error(label_ + ": not saved: " + refusal_);
+    return false;
+  }
+  if (bytes.size() > kMaxFileBytes) {
+    Log::Error(label_ + ": not saved: the values take " + std::to_string(bytes.size()) + " bytes, more than the " +
+               std::to_string(kMaxFileBytes) + " a store file may have");
     return false;
   }
   std::string error;

@@ -2,6 +2,7 @@
 // one error line naming the file and the reason, the file moved aside under a
 // timestamped name (never overwritten), every value missing, the game going on.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,14 +16,23 @@ class PrefFile {
  public:
   using Decoder = std::function<std::optional<PrefTable>(std::string_view bytes, std::string& reason)>;
 
+  // Largest store file read or written: the game's own values take a few kilobytes, so this
+  // leaves room for any use while a file planted in their place costs a bounded read.
+  static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+
   // `label` starts the log lines. An empty `path` keeps the values in memory only.
   PrefFile(std::string label, std::string path);
 
   // The table in the file: empty when there is none yet. A file that is empty or that
   // `decode` refuses is moved aside; a file that cannot be read is left in place and
   // saves are refused from then on, since a save would replace values never read.
+  // Only a regular file of at most kMaxFileBytes is read; anything else counts as unreadable.
   PrefTable Load(const Decoder& decode);
-  // Replaces the file with `bytes` atomically; false with an error line.
+  // Instead of Load, when the file must not be opened at all (its key cannot be read):
+  // one error line with `reason`, the file left as it is, and every save refused.
+  void Refuse(const std::string& reason);
+  // Replaces the file with `bytes` atomically; false with an error line (also when `bytes`
+  // is larger than kMaxFileBytes, so the store never writes what it would refuse to read).
   bool Store(std::string_view bytes);
 
   const std::string& path() const { return path_; }
@@ -31,7 +41,7 @@ class PrefFile {
  private:
   std::string label_;
   std::string path_;
-  bool refuseSaves_ = false;
+  std::string refusal_;  // why saves are refused; empty while they are not
 };
 
 }  // namespace zv

@@ -2,6 +2,12 @@
 // refused with its line rather than silently ignored.
 #include "platform/services/RankBoardConfig.h"
 
+#include <limits.h>  // PATH_MAX
+#include <stdlib.h>  // realpath
+
+#include <cerrno>
+#include <cstring>
+
 #include "platform/engine/Log.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/JsonDocument.h"
@@ -22,6 +28,21 @@ void Duration(const JsonDocument& doc, const Pointer& at, float& out) {
   out = static_cast<float>(v);
 }
 
+// Whether `path`, with its links and ".." resolved, lies inside one of `folders`; sets `resolved`.
+bool Inside(const std::string& path, const std::vector<std::string>& folders, std::string& resolved) {
+  char buffer[PATH_MAX];
+  if (!::realpath(path.c_str(), buffer)) return false;
+  resolved = buffer;
+  for (const std::string& folder : folders) {
+    if (folder.empty() || !::realpath(folder.c_str(), buffer)) continue;
+    std::string root = buffer;
+    if (root.back() != '/') root += '/';
+    if (resolved.starts_with(root)) return true;
+  }
+  errno = EACCES;
+  return false;
+}
+
 void Position(const JsonDocument& doc, const Pointer& at, int& out) {
   if (!doc.root().contains(at)) return;
   const Json& v = doc.root().at(at);
@@ -32,7 +53,8 @@ void Position(const JsonDocument& doc, const Pointer& at, int& out) {
 
 }  // namespace
 
-void RankBoardConfig::Apply(const JsonDocument& doc, RankBoardConfig& config) {
+void RankBoardConfig::Apply(const JsonDocument& doc, RankBoardConfig& config,
+                            const std::vector<std::string>& allowedFolders) {
   RankBoardConfig next = config;
   const Pointer root;
   doc.RequireObject(root, {"playerName", "usernamesText", "rankCounterAnimationDuration", "popupAppearDuration",
@@ -43,7 +65,14 @@ void RankBoardConfig::Apply(const JsonDocument& doc, RankBoardConfig& config) {
     const std::string name = doc.RequireString(at).get<std::string>();
     if (name.empty()) doc.Fail(at, Name(at) + " must name a text file");
     const std::string path = name.front() == '/' ? name : AtomicFile::FolderOf(doc.path()) + "/" + name;
-    AtomicFile::ReadResult read = AtomicFile::Read(path);
+    std::string resolved;
+    if (!Inside(path, allowedFolders, resolved)) {
+      if (errno == ENOENT) doc.Fail(at, Name(at) + " names a missing file: " + path);
+      if (errno == EACCES && !resolved.empty())
+        doc.Fail(at, Name(at) + " must name a file inside the data folder or the game's own data, not " + path);
+      doc.Fail(at, Name(at) + " names a file that cannot be read: " + path + ": " + std::strerror(errno));
+    }
+    AtomicFile::ReadResult read = AtomicFile::Read(resolved, JsonDocument::kMaxFileBytes);
     if (read.status == AtomicFile::ReadStatus::Missing) doc.Fail(at, Name(at) + " names a missing file: " + path);
     if (read.status == AtomicFile::ReadStatus::Failed)
       doc.Fail(at, Name(at) + " names a file that cannot be read: " + path + ": " + read.error);
@@ -65,7 +94,7 @@ void RankBoardConfig::Apply(const JsonDocument& doc, RankBoardConfig& config) {
 
 RankBoardConfig RankBoardConfig::Load(const std::string& configDir, const std::string& dataDir) {
   RankBoardConfig config;
-  auto read = [&config](const std::string& dir, bool shipped) {
+  auto read = [&](const std::string& dir, bool shipped) {
     if (dir.empty()) return;
     const std::string path = dir + "/" + kFileName;
     try {
@@ -74,7 +103,7 @@ RankBoardConfig RankBoardConfig::Load(const std::string& configDir, const std::s
         if (shipped) Log::Error("Rank board settings missing: " + path + "; the built-in values are used");
         return;
       }
-      Apply(doc, config);
+      Apply(doc, config, {configDir, dataDir});
     } catch (const ConfigError& e) {
       Log::Error(std::string("Rank board settings refused: ") + e.what() + "; the values read before it are kept");
     }

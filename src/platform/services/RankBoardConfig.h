@@ -1,10 +1,12 @@
 // The rank board's shipped configuration: the player's display name, the text of made-up
 // usernames and the popup's durations. Read from data/rank_board.json, then overridden key by
 // key by a user file rank_board.json in the data folder; the usernames come from the text
-// file that "usernamesText" names, relative to the JSON file that names it.
+// file that "usernamesText" names, relative to the JSON file that names it, which must lie
+// inside one of the two folders (its lines are shown on screen).
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zv {
 
@@ -27,10 +29,11 @@ struct RankBoardConfig {
   // "<path>:<line>: <what is wrong>" and the values read before it are kept. An empty folder
   // name skips that file. Main thread; reads files.
   static RankBoardConfig Load(const std::string& configDir, const std::string& dataDir);
-  // Applies the keys present in `doc` over `config` (reading the usernames file it names).
-  // Throws ConfigError, leaving `config` unchanged, at the first key that is unknown,
-  // mistyped or out of range.
-  static void Apply(const JsonDocument& doc, RankBoardConfig& config);
+  // Applies the keys present in `doc` over `config` (reading the usernames file it names,
+  // which after resolving links must be inside one of `allowedFolders`, and a regular file
+  // of at most JsonDocument::kMaxFileBytes). Throws ConfigError, leaving `config` unchanged,
+  // at the first key that is unknown, mistyped or out of range.
+  static void Apply(const JsonDocument& doc, RankBoardConfig& config, const std::vector<std::string>& allowedFolders);
 
   static constexpr const char* kFileName = "rank_board.json";
 };

@@ -2,6 +2,7 @@
 #include "platform/services/SecureStore.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/engine/Log.h"
 #include "platform/services/AtomicFile.h"
@@ -12,19 +13,16 @@ namespace zv {
 namespace {
 const char* kLabel = "SecurePrefs";
 
-// The setting first; then the install's own key. A key the store cannot have leaves
-// a random one for this run, so the game goes on (its values will not verify later).
-StoreKey ResolveKey(const std::string& dataDir) {
+// The setting first; then the install's own key. Null, with the reason, when the data
+// folder's key exists but cannot be read: a throwaway key would make the store unreadable.
+std::optional<StoreKey> ResolveKey(const std::string& dataDir, std::string& error) {
   if (const char* setting = std::getenv(SecureStore::kKeyVariable); setting && *setting) {
     if (auto key = StoreKey::FromHex(setting)) return *key;
     Log::Error(std::string(kLabel) + ": " + SecureStore::kKeyVariable +
                " is not 64 hexadecimal digits; using the key of the data folder");
   }
   if (dataDir.empty()) return StoreKey::Random();
-  std::string error;
-  if (auto key = StoreKey::LoadOrCreate(dataDir + "/" + SecureStore::kKeyFileName, error)) return *key;
-  Log::Error(std::string(kLabel) + ": " + error + "; values signed with it cannot be verified");
-  return StoreKey::Random();
+  return StoreKey::LoadOrCreate(dataDir + "/" + SecureStore::kKeyFileName, error);
 }
 }  // namespace
 
@@ -35,8 +33,11 @@ std::unique_ptr<SecurePrefs> SecureStore::OpenIn(const std::string& dir) {
     std::string error;
     if (!AtomicFile::EnsureFolder(dir, error)) Log::Error(std::string(kLabel) + ": " + error);
   }
-  StoreKey key = ResolveKey(dir);
-  return std::make_unique<SignedFileStore>(dir.empty() ? std::string() : dir + "/" + kFileName, std::move(key));
+  std::string path = dir.empty() ? std::string() : dir + "/" + kFileName;
+  std::string error;
+  std::optional<StoreKey> key = ResolveKey(dir, error);
+  if (!key) return std::make_unique<SignedFileStore>(std::move(path), error);
+  return std::make_unique<SignedFileStore>(std::move(path), std::move(*key));
 }
 
 SecureStore::~SecureStore() = default;

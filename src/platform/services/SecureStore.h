@@ -4,7 +4,10 @@
 // On first use it opens "secure.store" in the application's data folder, signed with
 // the key of the environment variable ZELVORA_STORE_KEY (64 hexadecimal digits) or,
 // when that is not set, with the per-install key kept in "store.key" beside it (made
-// once, mode 0600). Without a data folder the values live in memory only.
+// once, mode 0600). A key file that exists but cannot be read stops the store: the store
+// file is left alone, values read as missing and saves fail, so that a later launch with
+// the key readable again finds everything. Without a data folder the values live in memory
+// only.
 #pragma once
 #include <memory>
 #include <string>

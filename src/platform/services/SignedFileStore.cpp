@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/engine/Log.h"
+
 namespace zv {
 namespace {
 constexpr std::string_view kMagic = "ZVSTORE 1 ";
@@ -31,10 +33,17 @@ Mac Sign(std::string_view header, std::string_view body, const StoreKey& key) {
 SignedFileStore::SignedFileStore(std::string path, StoreKey key)
     : SecurePrefs("SecurePrefs"), key_(std::move(key)), file_("SecurePrefs", std::move(path)) {
   if (sodium_init() < 0) std::abort();
-  table_ = file_.Load([this](std::string_view bytes, std::string& reason) { return Open(bytes, key_, reason); });
+  table_ = file_.Load([this](std::string_view bytes, std::string& reason) { return Open(bytes, *key_, reason); });
 }
 
-bool SignedFileStore::Save() { return file_.Store(Seal(table_, key_)); }
+SignedFileStore::SignedFileStore(std::string path, const std::string& keyError)
+    : SecurePrefs("SecurePrefs"), file_("SecurePrefs", std::move(path)) {
+  if (file_.memoryOnly()) Log::Info("SecurePrefs: no data folder is set; values are kept in memory only");
+  else file_.Refuse(keyError);
+}
+
+// Without a key the file refuses the save before looking at the bytes.
+bool SignedFileStore::Save() { return file_.Store(key_ ? Seal(table_, *key_) : std::string()); }
 
 std::string SignedFileStore::Seal(const PrefTable& table, const StoreKey& key) {
   const std::string body = table.Encode();

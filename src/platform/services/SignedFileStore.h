@@ -10,6 +10,7 @@
 // match (edited, or signed with another key) is reported on one error line, moved aside
 // and read as empty; the next Save writes a new valid file.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ class SignedFileStore final : public SecurePrefs {
   // Loads and verifies `path` when it exists. An empty `path` keeps the values in
   // memory only (one information line says so).
   SignedFileStore(std::string path, StoreKey key);
+  // The store at `path` when its key cannot be had (`keyError` says why): the file is not
+  // opened, so it stays as it is for a later launch; every value reads as missing and every
+  // Save is refused with an error line.
+  SignedFileStore(std::string path, const std::string& keyError);
 
   bool Save() override;
   const PrefValue* Find(std::string_view key) const override { return table_.Find(key); }
@@ -42,7 +47,7 @@ class SignedFileStore final : public SecurePrefs {
   bool Erase(std::string_view key) override { return table_.Erase(key); }
 
  private:
-  StoreKey key_;
+  std::optional<StoreKey> key_;  // null: saves are refused
   PrefFile file_;
   PrefTable table_;
 };

@@ -57,7 +57,7 @@ std::string StoreKey::ToHex() const {
 
 std::optional<StoreKey> StoreKey::LoadOrCreate(const std::string& path, std::string& error) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    AtomicFile::ReadResult read = AtomicFile::Read(path);
+    AtomicFile::ReadResult read = AtomicFile::Read(path, kMaxFileBytes);
     if (read.status == AtomicFile::ReadStatus::Ok) {
       auto key = FromHex(read.bytes);
       sodium_memzero(read.bytes.data(), read.bytes.size());

@@ -2,6 +2,7 @@
 // what a later launch reads back.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -107,6 +108,58 @@ TEST(EventLog, ACorruptLogIsMovedAsideWithItsLineAndTheOtherKept) {
   // The attribution entries survive, and numbering goes on after them.
   EXPECT_EQ(app.services().eventLog().Since(0).size(), 2u);
   EXPECT_EQ(app.services().eventLog().next(), 6);
+}
+
+TEST(EventLog, OnlyATornLastLineIsDroppedAndALastLineMissingOnlyItsEndIsKept) {
+  struct Case {
+    const char* name;
+    const char* tail;  // appended after the six entries, with no line end
+    std::int64_t next;
+    std::size_t errors;
+  };
+  for (const Case c : {Case{"torn", "{\"n\": 6, \"name\": \"lev", 6, 1},
+                       Case{"whole but its line end", "{\"n\": 6, \"name\": \"x\", \"params\": []}", 7, 0}}) {
+    SCOPED_TRACE(c.name);
+    ServicesApp app;
+    LogSample(app.services());
+    app.Relaunch();  // closes the files
+    const std::string path = app.data / EventLog::kAnalyticsFile;
+    std::ofstream(path, std::ios::app) << c.tail;
+    const std::int64_t mark = Log::Next();
+    app.Relaunch();
+    const auto errors = testing::ErrorsSince(mark);
+    ASSERT_EQ(errors.size(), c.errors) << ::testing::PrintToString(errors);
+    if (c.errors) {
+      EXPECT_NE(errors[0].find(path + ":5: dropped its last line"), std::string::npos) << errors[0];
+    }
+    EXPECT_TRUE(app.data.FilesWith(".bad-").empty()) << "the log is not moved aside";
+    EXPECT_EQ(app.services().eventLog().next(), c.next);
+    app.services().analytics().LogEvent("after");
+    const auto lines = Lines(path);  // every line parses
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.next - 2 + 1));
+    EXPECT_EQ(lines.back()["n"], c.next);
+  }
+}
+
+TEST(EventLog, ALaunchReadsOnlyTheEndOfALongLog) {
+  ServicesApp app;
+  app.Relaunch();
+  const std::string path = app.data / EventLog::kAnalyticsFile;
+  {
+    // A line no launch could read, far before the entries that are kept: never looked at.
+    std::ofstream out(path, std::ios::trunc);
+    out << "not an entry\n" << std::string(EventLog::kMaxTailBytes, ' ') << "\n";
+    for (int n = 0; n < 3000; ++n) out << "{\"n\": " << n << ", \"name\": \"e\", \"params\": []}\n";
+  }
+  const std::int64_t mark = Log::Next();
+  app.Relaunch();
+  EXPECT_TRUE(testing::ErrorsSince(mark).empty());
+  EventLog& log = app.services().eventLog();
+  EXPECT_EQ(log.next(), 3000);
+  const auto kept = log.Since(0);
+  ASSERT_EQ(kept.size(), EventLog::kMaxKept);
+  EXPECT_EQ(kept.front().n, 3000 - static_cast<std::int64_t>(EventLog::kMaxKept));
+  EXPECT_TRUE(app.data.FilesWith(".bad-").empty());
 }
 
 TEST(EventLog, NothingIsCollectedWhileCollectionIsOff) {

@@ -239,5 +239,19 @@ TEST_F(SignedFileStoreTest, WithoutAPathValuesLiveInMemoryOnly) {
   EXPECT_THAT(Log::Since(mark).back().text, HasSubstr("kept in memory only"));
 }
 
+TEST_F(SignedFileStoreTest, ASaveLargerThanAStoreMayBeIsRefusedSoTheGameNeverWritesWhatItWouldRefuse) {
+  const std::string before = ValidFile();
+  SignedFileStore store = Open();
+  store.SetString("Huge", std::string(PrefFile::kMaxFileBytes, 'a'));
+  const std::int64_t mark = Log::Next();
+  EXPECT_FALSE(store.Save());
+  ASSERT_THAT(ErrorsSince(mark), SizeIs(1));
+  EXPECT_THAT(ErrorsSince(mark)[0], HasSubstr("more than the 16777216 a store file may have"));
+  EXPECT_EQ(ReadAll(path()), before);
+  store.DeleteKey("Huge");
+  EXPECT_TRUE(store.Save()) << "the store goes on once it fits again";
+  EXPECT_EQ(Open().GetInt("Rank_none_com.zelvora.game", 0), 42);
+}
+
 }  // namespace
 }  // namespace zv
