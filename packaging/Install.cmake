@@ -1,7 +1,7 @@
 # The installed game and its Debian package: `cmake --install` lays out the program, the shipped
 # configuration, a desktop entry and the game's own icon under the prefix, and `cpack` (./run
 # package) wraps the same layout into a .deb. The program finds its configuration from its own
-# place (src/app/ShippedData), so the layout below is fixed: bin/ and share/zelvora/ side by side.
+# place (src/app/ShippedData), so the layout below is fixed: bin/ and share/games/zelvora/ side by side.
 
 # The build tree's copy of data/, next to the program, where ShippedData finds it before an
 # install; copied again whenever a file of data/ changes.
@@ -36,7 +36,7 @@ endforeach()
 add_custom_target(zelvora_icons ALL DEPENDS ${icon_files})
 
 install(TARGETS zelvora RUNTIME DESTINATION bin)
-install(FILES ${shipped_files} DESTINATION share/zelvora)
+install(FILES ${shipped_files} DESTINATION share/games/zelvora)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/zelvora.desktop DESTINATION share/applications)
 
 # The .deb. The libraries' packages (libsdl2-2.0-0, libbox2d2, libsodium23, ...) and their

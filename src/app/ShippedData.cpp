@@ -18,7 +18,7 @@ std::string ShippedData::Locate() {
 }
 
 std::vector<fs::path> ShippedData::Candidates(const fs::path& exeDir) {
-  return {exeDir / ".." / "share" / "zelvora", exeDir / "data", exeDir / ".." / "data"};
+  return {exeDir / ".." / "share" / "games" / "zelvora", exeDir / "data", exeDir / ".." / "data"};
 }
 
 std::string ShippedData::First(const std::vector<fs::path>& candidates) {

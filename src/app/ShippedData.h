@@ -24,7 +24,7 @@ class ShippedData {
   static std::string Locate();
 
   // The places looked at for an executable in `exeDir`, in order: the installed layout
-  // (<exeDir>/../share/zelvora, as `cmake --install` and the .deb lay it out), then the build
+  // (<exeDir>/../share/games/zelvora, as `cmake --install` and the .deb lay it out), then the build
   // tree's copy of data/ next to the game (<exeDir>/data) or one folder up (<exeDir>/../data,
   // for the test and benchmark programs in their subfolders).
   static std::vector<std::filesystem::path> Candidates(const std::filesystem::path& exeDir);

@@ -2,7 +2,7 @@
 # The installed game: `cmake --install` of this build into a temporary prefix, and the .deb that
 # cpack makes of it unpacked into a temporary root. Each must hold the program, the shipped
 # configuration, the desktop entry and the icons, and the installed program must start headless
-# from there, with no build tree to fall back on; without its share/zelvora it must say so.
+# from there, with no build tree to fall back on; without its share/games/zelvora it must say so.
 #   install_test.sh BUILD_DIR CMAKE CPACK
 set -eu
 build=$1 cmake=$2 cpack=$3
@@ -22,7 +22,7 @@ check_layout() {
   p=$1
   [ -x "$p/bin/zelvora" ] || fail "$p/bin/zelvora missing"
   for f in ads.json notifications.json rank_board.json remote_config.json usernames.txt; do
-    [ -f "$p/share/zelvora/$f" ] || fail "$p/share/zelvora/$f missing"
+    [ -f "$p/share/games/zelvora/$f" ] || fail "$p/share/games/zelvora/$f missing"
   done
   grep -q '^Exec=zelvora$' "$p/share/applications/zelvora.desktop" || fail "no desktop entry in $p"
   if command -v desktop-file-validate >/dev/null; then
@@ -36,19 +36,19 @@ check_layout() {
   done
 }
 
-# check_runs PREFIX: the installed program answers the driver from its own share/zelvora,
+# check_runs PREFIX: the installed program answers the driver from its own share/games/zelvora,
 # and refuses clearly once that is gone.
 check_runs() {
   p=$1
   out=$(printf '{"cmd":"frames","n":30}\n{"cmd":"state"}\n' | "$p/bin/zelvora" --headless --drive --seed 3 2>&1) ||
     fail "the game in $p failed: $out"
   echo "$out" | grep -q '"scene"' || fail "no state from the game in $p: $out"
-  mv "$p/share/zelvora" "$p/share/zelvora.away"
+  mv "$p/share/games/zelvora" "$p/share/games/zelvora.away"
   if out=$(printf '{"cmd":"state"}\n' | "$p/bin/zelvora" --headless --drive 2>&1); then
     fail "the game in $p ran without its data: $out"
   fi
   echo "$out" | grep -q "cannot find the game's data" || fail "unclear error without data: $out"
-  mv "$p/share/zelvora.away" "$p/share/zelvora"
+  mv "$p/share/games/zelvora.away" "$p/share/games/zelvora"
 }
 
 "$cmake" --install "$build" --prefix "$root/prefix" >/dev/null || fail "cmake --install failed"
