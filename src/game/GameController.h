@@ -73,7 +73,7 @@ class GameController : public SingletonMonoBehavior<GameController> {
   ObjectRef PreviewImage(int tier) const;
   Ref<Animator> PreviewAnimation(int tier) const;
 
-  // Parses a remote "DelayInter" text as a decimal integer (sign and surrounding blanks allowed).
+  // Parses a remote "DelayInter" text as a decimal integer (one optional sign, and surrounding blanks, allowed).
   static bool ParseDelay(const std::string& text, int& out);
 
  private:
