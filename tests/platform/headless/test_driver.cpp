@@ -105,7 +105,7 @@ TEST_F(DriverTest, EachBadRequestGetsOneErrorNamingItAndChangesNothing) {
       {R"({"cmd": "frames", "n": 1.5})", "field 'n' must be an integer ≥ 0"},
       {R"({"cmd": "frames", "n": -1})", "value out of range: field 'n' must be an integer ≥ 0, got -1"},
       {R"({"cmd": "frames", "n": 99999999999999999999})", "value out of range: field 'n'"},
-      {R"({"cmd": "seconds", "s": -0.5})", "value out of range: field 's' must be a number ≥ 0, got -0.5"},
+      {R"({"cmd": "seconds", "s": -0.5})", "value out of range: field 's' must be a number between 0 and 86400, got -0.5"},
       {R"({"cmd": "seconds", "s": 1e300})", "value out of range: field 's'"},
       {R"({"cmd": "seconds", "s": true})", "field 's' must be a number between 0 and 86400"},
       {R"({"cmd": "object", "path": "Canvas/Nope"})", "unknown object path: Canvas/Nope"},
