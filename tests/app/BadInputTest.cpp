@@ -25,6 +25,7 @@ namespace zv::testing {
 namespace {
 
 constexpr std::size_t kHuge = 10 * 1024 * 1024;
+constexpr std::size_t kAlmostMiB = 1000 * 1000;
 const std::string kDeep = std::string(100000, '[') + std::string(100000, ']');
 
 struct BadCase {
@@ -190,8 +191,9 @@ TEST_F(BadDriverLineTest, EachGetsOneClearErrorAndTheDriverGoesOn) {
   const std::vector<BadCase> cases = {
       {"malformed", R"({"cmd": "frames", "n": })", "bad JSON: parse error at line 1, column", true},
       {"truncated", R"({"cmd": "fra)", "bad JSON: parse error at line 1, column", true},
-      {"huge", "{\"cmd\": \"" + std::string(kHuge, 'a') + "\"}", "unknown command: aaaa", false},
-      {"huge field", "{\"cmd\": \"frames\", \"n\": 1, \"pad\": \"" + std::string(kHuge, ' ') + "\"}", "", false},
+      // Just under the driver's 1 MiB line (longer lines are tested in DriverLimitsTest).
+      {"huge", "{\"cmd\": \"" + std::string(kAlmostMiB, 'a') + "\"}", "unknown command: aaaa", false},
+      {"huge field", "{\"cmd\": \"frames\", \"n\": 1, \"pad\": \"" + std::string(kAlmostMiB, ' ') + "\"}", "", false},
       {"wrong type of command", R"({"cmd": 5})", "field 'cmd' must be a string", false},
       {"wrong type of field", R"({"cmd": "frames", "n": "many"})", "field 'n' must be an integer", false},
       {"not an object", "[1, 2]", "a request must be a JSON object", false},

@@ -57,6 +57,7 @@ TEST_F(DriverLimitsTest, EachLinePastALimitIsRefusedAndTheDriverGoesOn) {
       {R"({"cmd":"spawn","tier":")" + longName + R"(","x":0,"y":0})", "field 'tier' must be"},
       {R"({"cmd":"remote","values":{")" + longName + R"(":1}})", "field 'values.nnnn"},
       {"{\"cmd\":\"" + longName, "bad JSON: parse error"},
+      {R"({"cmd":"clock","local":"9999-12-31T22:00:00"})", "value out of range: field 'local' must be a local date and time from 1970-01-01T00:00:00 to 9899-12-31T23:59:59"},
   };
   // Two balls of one tier at the world's corner merge into one there.
   std::string script = R"({"cmd":"load_scene","name":"MainGame"})" "\n"
