@@ -121,6 +121,7 @@ void NotificationController::PushFirstLaunch(const LocalDateTime& now, int C, in
 }
 
 void NotificationController::Push_Notif(const LocalDateTime& now, int C, int r, int c) {
+  if (c < 0 || c > kMaxDayCounter) c = 0;  // as a stored counter out of range reads
   // As at the first launch: the schedule saved first, then the counter.
   PushLaterDays(now, C, r, c);
   Scheduler().Flush();

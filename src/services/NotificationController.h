@@ -38,7 +38,8 @@ class NotificationController : public Component {
   void Push_Notification();
   // The later-launch schedule: counter `c` becomes c + 1, the old schedule is cancelled and
   // the days after c, then the last day's repeats, are scheduled. `C` is the number of
-  // configured days and `r` the random offset (1 or 2) in days.
+  // configured days and `r` the random offset (1 or 2) in days; a `c` outside
+  // 0 … kMaxDayCounter counts as 0.
   void Push_Notif(const LocalDateTime& now, int C, int r, int c);
 
   // "<key>_<PACKAGE.IDENTIFIER>" for the running app.
