@@ -1,7 +1,7 @@
 // The worst of each kind of bad input, for every file the game reads and for driver lines:
 // malformed, truncated, huge (10 MB; a driver line just under its 1 MiB limit), wrong types,
-// deep nesting, and a number no double holds (the fuzzers' first find). Each gives one clear error naming the file (and its line where
-// there is one), loses nothing and crashes nothing.
+// deep nesting, and a number no double holds (the fuzzers' first find). Each gives one clear
+// error naming the file (and its line where there is one), loses nothing and crashes nothing.
 #include <gtest/gtest.h>
 #include <sodium.h>
 
