@@ -48,7 +48,9 @@ std::int64_t ParseFrames(const std::string& text) {
 
 LocalDateTime ParseClock(const std::string& text) {
   const auto clock = LocalDateTime::Parse(text);
-  if (!clock) throw UsageError("--clock must be a local date and time YYYY-MM-DDTHH:MM:SS, got '" + text + "'");
+  if (!clock || !DeviceClock::InRange(*clock))
+    throw UsageError("--clock must be a local date and time YYYY-MM-DDTHH:MM:SS " + DeviceClock::RangeText() +
+                     ", got '" + text + "'");
   return *clock;
 }
 

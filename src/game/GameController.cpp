@@ -45,8 +45,10 @@ bool GameController::ParseDelay(const std::string& text, int& out) {
   std::size_t begin = 0, end = text.size();
   while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
   while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  if (begin < end && text[begin] == '+') ++begin;
-  if (begin == end) return false;
+  // One optional sign: from_chars reads a minus by itself, so a plus must be followed by a digit.
+  const bool plus = begin < end && text[begin] == '+';
+  if (plus) ++begin;
+  if (begin == end || (plus && text[begin] == '-')) return false;
   int value = 0;
   const char* first = text.data() + begin;
   const char* last = text.data() + end;

@@ -82,7 +82,7 @@ class GameController : public SingletonMonoBehavior<GameController> {
   // Sets both for a droppable tier (scene set-up); other tiers are ignored.
   void SetPreview(int tier, ObjectRef image, Ref<Animator> animation);
 
-  // Parses a remote "DelayInter" text as a decimal integer (sign and surrounding blanks allowed).
+  // Parses a remote "DelayInter" text as a decimal integer (one optional sign, and surrounding blanks, allowed).
   static bool ParseDelay(const std::string& text, int& out);
 
  private:

@@ -25,6 +25,16 @@ PlainPrefs& Prefs() { return PlainPrefs::Of(Engine::Current()); }
 
 int TimesOf(const NotificationDay& day) { return static_cast<int>(day.list_Times.size()); }
 
+// The stored day counter, or 0 (its default) when the stored value is one no launch writes:
+// negative, or too large to count on from.
+int StoredCounter(PlainPrefs& prefs, const std::string& key) {
+  const int c = prefs.GetInt(key, 0);
+  if (c >= 0 && c <= NotificationController::kMaxDayCounter) return c;
+  Log::Error("Notification day counter " + std::to_string(c) + " is out of range (0 to " +
+             std::to_string(NotificationController::kMaxDayCounter) + "); read as 0");
+  return 0;
+}
+
 }  // namespace
 
 std::string NotificationController::StoredKey(const char* key) {
@@ -68,7 +78,7 @@ void NotificationController::Push_Notification() {
   if (const PrefValue* stored = prefs.Find(firstKey)) {
     const std::string* text = std::get_if<std::string>(stored);
     if (const auto first = text ? LocalDateTime::Parse(*text) : std::nullopt) {
-      const int c = prefs.GetInt(counterKey, 0);
+      const int c = StoredCounter(prefs, counterKey);
       const std::int64_t wholeDays = (now.ToSeconds() - first->ToSeconds()) / kDay;  // truncated, like a time span's days
       // Year, month and day are compared one by one, not as a date.
       if (wholeDays < 2 && first->year >= now.year && first->month >= now.month && first->day >= now.day) return;
@@ -81,11 +91,14 @@ void NotificationController::Push_Notification() {
                " cannot be read as a date and time; treated as a first launch");
   }
 
+  // The schedule is saved before the launch is recorded: a kill in between rebuilds it at the
+  // next launch, where the other order would leave no schedule for good.
+  CancelAll();
+  PushFirstLaunch(now, C, r);
+  Scheduler().Flush();
   prefs.SetString(firstKey, now.ToIso());
   prefs.SetInt(counterKey, 1);
   prefs.Flush();
-  CancelAll();
-  PushFirstLaunch(now, C, r);
 }
 
 void NotificationController::PushFirstLaunch(const LocalDateTime& now, int C, int r) {
@@ -108,9 +121,16 @@ void NotificationController::PushFirstLaunch(const LocalDateTime& now, int C, in
 }
 
 void NotificationController::Push_Notif(const LocalDateTime& now, int C, int r, int c) {
+  if (c < 0 || c > kMaxDayCounter) c = 0;  // as a stored counter out of range reads
+  // As at the first launch: the schedule saved first, then the counter.
+  PushLaterDays(now, C, r, c);
+  Scheduler().Flush();
   PlainPrefs& prefs = Prefs();
   prefs.SetInt(StoredKey(KEY_NOTIFICATION_DAY), c + 1);
   prefs.Flush();
+}
+
+void NotificationController::PushLaterDays(const LocalDateTime& now, int C, int r, int c) {
   CancelAll();
   if (C <= 0) return;
   const auto& days = notificationData.list_NotificationDays;

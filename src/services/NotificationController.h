@@ -15,6 +15,9 @@ class NotificationController : public Component {
   // The stored keys are these texts + "_" + the package identifier in upper case.
   static constexpr const char* KEY_NOTIFICATION_DAY = "KEY_NOTIFICATION_DAY_CONNECTED";
   static constexpr const char* KEY_NOTIFICATION_DAY_FIRST = "KEY_NOTIFICATION_DAY_FIRST_CONNECTED";
+  // The largest day counter a launch counts on from (c + 1 must fit an int); a stored value
+  // outside 0 … kMaxDayCounter reads as 0.
+  static constexpr int kMaxDayCounter = 2147483646;
 
   // Set by the scene before the component is created.
   NotificationData notificationData;
@@ -35,7 +38,8 @@ class NotificationController : public Component {
   void Push_Notification();
   // The later-launch schedule: counter `c` becomes c + 1, the old schedule is cancelled and
   // the days after c, then the last day's repeats, are scheduled. `C` is the number of
-  // configured days and `r` the random offset (1 or 2) in days.
+  // configured days and `r` the random offset (1 or 2) in days; a `c` outside
+  // 0 … kMaxDayCounter counts as 0.
   void Push_Notif(const LocalDateTime& now, int C, int r, int c);
 
   // "<key>_<PACKAGE.IDENTIFIER>" for the running app.
@@ -43,6 +47,8 @@ class NotificationController : public Component {
 
  private:
   void PushFirstLaunch(const LocalDateTime& now, int C, int r);
+  // Push_Notif's schedule, without touching the counter.
+  void PushLaterDays(const LocalDateTime& now, int C, int r, int c);
   // Every time of the last day on the 15 days from day offset `firstOffset`; the entry of
   // repeat k and time j gets id `idBase` + k + j.
   void PushRepeats(const LocalDateTime& now, int firstOffset, int idBase);

@@ -40,10 +40,24 @@ int RequireInt(const JsonDocument& doc, const Pointer& at, int low, int high) {
   return static_cast<int>(n);
 }
 
+// An array of at most `most` elements.
+const Json& RequireShortArray(const JsonDocument& doc, const Pointer& at, const char* what, std::size_t most) {
+  const Json& v = RequireArray(doc, at, what);
+  if (v.size() > most)
+    doc.Fail(at, Name(at) + " must hold at most " + std::to_string(most) + " " + what + ", got " + std::to_string(v.size()));
+  return v;
+}
+
 std::vector<std::string> RequireStrings(const JsonDocument& doc, const Pointer& at) {
   const Json& list = RequireArray(doc, at, "strings");
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < list.size(); ++i) out.push_back(doc.RequireString(at / i).get<std::string>());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    std::string text = doc.RequireString(at / i).get<std::string>();
+    if (text.size() > NotificationData::kMaxTextBytes)
+      doc.Fail(at / i, Name(at / i) + " must be at most " + std::to_string(NotificationData::kMaxTextBytes) +
+                           " bytes long, got " + std::to_string(text.size()));
+    out.push_back(std::move(text));
+  }
   return out;
 }
 
@@ -65,7 +79,7 @@ NotificationDay ReadDay(const JsonDocument& doc, const Pointer& at, bool firstDa
   RequireKeys(doc, at, {"id", "list_Times"});
   NotificationDay day;
   day.id = RequireInt(doc, at / "id", 0, NotificationData::kMaxId);
-  const Json& times = RequireArray(doc, at / "list_Times", "times");
+  const Json& times = RequireShortArray(doc, at / "list_Times", "times", NotificationData::kMaxTimesPerDay);
   for (std::size_t j = 0; j < times.size(); ++j) day.list_Times.push_back(ReadTime(doc, at / "list_Times" / j, firstDay));
   return day;
 }
@@ -76,7 +90,7 @@ NotificationData NotificationData::Parse(const JsonDocument& doc) {
   const Pointer root;
   RequireKeys(doc, root, {"list_NotificationDays"});
   const Pointer daysAt = root / "list_NotificationDays";
-  const Json& days = RequireArray(doc, daysAt, "days");
+  const Json& days = RequireShortArray(doc, daysAt, "days", kMaxDays);
   if (days.empty()) doc.Fail(daysAt, Name(daysAt) + " must hold at least one day");
   NotificationData data;
   for (std::size_t i = 0; i < days.size(); ++i) data.list_NotificationDays.push_back(ReadDay(doc, daysAt / i, i == 0));

@@ -1,7 +1,7 @@
 // The worst of each kind of bad input, for every file the game reads and for driver lines:
-// malformed, truncated, huge (10 MB), wrong types, deep nesting, and a number no double holds
-// (the fuzzers' first find). Each gives one clear error naming the file (and its line where
-// there is one), loses nothing and crashes nothing.
+// malformed, truncated, huge (10 MB; a driver line just under its 1 MiB limit), wrong types,
+// deep nesting, and a number no double holds (the fuzzers' first find). Each gives one clear
+// error naming the file (and its line where there is one), loses nothing and crashes nothing.
 #include <gtest/gtest.h>
 #include <sodium.h>
 
@@ -27,6 +27,7 @@ namespace zv::testing {
 namespace {
 
 constexpr std::size_t kHuge = 10 * 1024 * 1024;
+constexpr std::size_t kAlmostMiB = 1000 * 1000;
 const std::string kDeep = std::string(100000, '[') + std::string(100000, ']');
 
 struct BadCase {
@@ -189,8 +190,9 @@ TEST_F(BadDriverLineTest, EachGetsOneClearErrorAndTheDriverGoesOn) {
   const std::vector<BadCase> cases = {
       {"malformed", R"({"cmd": "frames", "n": })", "bad JSON: parse error at line 1, column", true},
       {"truncated", R"({"cmd": "fra)", "bad JSON: parse error at line 1, column", true},
-      {"huge", "{\"cmd\": \"" + std::string(kHuge, 'a') + "\"}", "unknown command: aaaa", false},
-      {"huge field", "{\"cmd\": \"frames\", \"n\": 1, \"pad\": \"" + std::string(kHuge, ' ') + "\"}", "", false},
+      // Just under the driver's 1 MiB line (longer lines are tested in DriverLimitsTest).
+      {"huge", "{\"cmd\": \"" + std::string(kAlmostMiB, 'a') + "\"}", "unknown command: aaaa", false},
+      {"huge field", "{\"cmd\": \"frames\", \"n\": 1, \"pad\": \"" + std::string(kAlmostMiB, ' ') + "\"}", "", false},
       {"wrong type of command", R"({"cmd": 5})", "field 'cmd' must be a string", false},
       {"wrong type of field", R"({"cmd": "frames", "n": "many"})", "field 'n' must be an integer", false},
       {"not an object", "[1, 2]", "a request must be a JSON object", false},

@@ -83,7 +83,7 @@ TEST_F(ZelvoraTest, BadArgumentsGiveOneLineAndCodeTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {"--seed", "minus"},       {"--seed", "-1"},     {"--frame-dt", "0"},   {"--frame-dt", "fast"},
       {"--clock", "2024-02-30T00:00:00"}, {"--clock"}, {"--fly"},             {"extra"},
-      {"--drive=yes"},
+      {"--drive=yes"},           {"--clock", "9999-12-31T22:00:00"},            {"--clock", "1969-12-31T23:59:59"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.front());

@@ -230,7 +230,12 @@ TEST(DelayTextTest, OnlyDecimalIntegersParse) {
   EXPECT_EQ(v, 45);
   EXPECT_TRUE(GameController::ParseDelay("  -3 ", v));
   EXPECT_EQ(v, -3);
-  for (const char* bad : {"4.5", "", "abc", "12x", "99999999999"}) EXPECT_FALSE(GameController::ParseDelay(bad, v)) << bad;
+  EXPECT_TRUE(GameController::ParseDelay("+7", v));
+  EXPECT_EQ(v, 7);
+  for (const char* bad : {"4.5", "", "abc", "12x", "99999999999", "+-5", "-+5", "++5", "--5", "+", "-"}) {
+    EXPECT_FALSE(GameController::ParseDelay(bad, v)) << bad;
+    EXPECT_EQ(v, 7) << bad << " changes nothing";
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/services/JsonDocument.h"
+#include "platform/services/NotificationSchedule.h"
 #include "platform/services/PlainPrefs.h"
 #include "services/EngageFixture.h"
 
@@ -325,6 +327,30 @@ TEST_F(NotificationControllerTest, ShippedDaysGiveSchedulesWithoutClashingIds) {
       }
     }
   EXPECT_EQ(offsets, (std::set<int>{9, 10})) << "both random offsets were met";
+}
+
+// The largest configuration the reader accepts, at the clock's latest day, with texts that
+// JSON writes six times longer (control characters): the schedule the launch writes still
+// reads back whole.
+TEST_F(NotificationControllerTest, TheLargestConfigurationWritesAScheduleThatReadsBack) {
+  boot.recordNotifications = false;
+  const std::string text(NotificationData::kMaxTextBytes, '\x01');
+  days = {};
+  for (std::size_t d = 0; d < NotificationData::kMaxDays; ++d) {
+    NotificationDay day{static_cast<int>(100 * (d + 1)), {}};
+    for (std::size_t t = 0; t < NotificationData::kMaxTimesPerDay; ++t)
+      day.list_Times.push_back(At(d == 0 ? static_cast<int>(t + 1) : static_cast<int>(8 + 2 * t), {text}, {text}));
+    days.list_NotificationDays.push_back(std::move(day));
+  }
+  LocalDateTime lastDay = DeviceClock::kLatest;
+  lastDay.hour = 10;
+  Launch(lastDay);
+  const std::size_t scheduled = services().localNotifications().scheduled().size();
+  EXPECT_GT(scheduled, NotificationData::kMaxDays * NotificationData::kMaxTimesPerDay);
+  engine.reset();
+  const std::string path = NotificationSchedule::PathIn(data.path());
+  EXPECT_LE(ReadAll(path).size(), JsonDocument::kMaxFileBytes);
+  EXPECT_EQ(NotificationSchedule::Load(path).size(), scheduled);
 }
 
 }  // namespace

@@ -50,6 +50,13 @@ TEST(NotificationDataTest, ADataFolderFileReplacesTheShippedDays) {
   EXPECT_THAT(errors[0], HasSubstr("Notification days refused: " + (data / NotificationData::kFileName) + ":2: "));
 }
 
+// `count` copies of `element`, comma-separated.
+std::string Repeated(const std::string& element, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += (i ? ", " : "") + element;
+  return out;
+}
+
 TEST(NotificationDataTest, MalformedFilesAreRefusedWithLineAndReason) {
   struct Case {
     int line;
@@ -82,6 +89,17 @@ TEST(NotificationDataTest, MalformedFilesAreRefusedWithLineAndReason) {
       {"{\"list_NotificationDays\": [{\"id\": 100, \"list_Times\": [\n{\"list_Title\": [\"a\"], "
        "\"list_StrInfor\": [\"x\"]}]}]}",
        {2, "missing key 'timePush'"}},
+      // Past the bounds that keep the written schedule readable.
+      {"{\"list_NotificationDays\": [" + Repeated(day0, 61) + "]}",
+       {1, "'list_NotificationDays' must hold at most 60 days, got 61"}},
+      {"{\"list_NotificationDays\": [{\"id\": 100, \"list_Times\": [" + Repeated(time, 7) + "]}]}",
+       {1, "'list_NotificationDays/0/list_Times' must hold at most 6 times, got 7"}},
+      {"{\"list_NotificationDays\": [{\"id\": 100, \"list_Times\": [{\"timePush\": 2, \"list_Title\": [\"a\"], "
+       "\"list_StrInfor\": [\"" + std::string(201, 'x') + "\"]}]}]}",
+       {1, "'list_NotificationDays/0/list_Times/0/list_StrInfor/0' must be at most 200 bytes long, got 201"}},
+      {"{\"list_NotificationDays\": [{\"id\": 100, \"list_Times\": [{\"timePush\": 2, \"list_Title\": [\"" +
+       std::string(201, 't') + "\"], \"list_StrInfor\": [\"x\"]}]}]}",
+       {1, "'list_NotificationDays/0/list_Times/0/list_Title/0' must be at most 200 bytes long"}},
   };
   for (const auto& [text, c] : cases) {
     SCOPED_TRACE(text);

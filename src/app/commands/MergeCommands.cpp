@@ -75,7 +75,8 @@ void SpawnCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& ho
   const std::int64_t number = args.Int("tier");
   const Tier* tier = number == static_cast<int>(number) ? FindTier(static_cast<int>(number)) : nullptr;
   if (!tier) CommandArgs::OutOfRange("tier", "one of 2, 4, 8, … 2048", args.request()["tier"]);
-  const double x = args.Number("x"), y = args.Number("y");
+  const double x = args.Number("x", -CommandArgs::kWorldLimit, CommandArgs::kWorldLimit);
+  const double y = args.Number("y", -CommandArgs::kWorldLimit, CommandArgs::kWorldLimit);
   Engine& engine = host.engine();
   GameController* game = engine.FindFirst<GameController>();
   if (!game) throw CommandError("no game in the loaded scene (load \"MainGame\" first)");

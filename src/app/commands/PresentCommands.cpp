@@ -11,6 +11,7 @@
 #include "platform/present/InterfaceSystem.h"
 #include "platform/present/Pointer.h"
 #include "platform/present/RectTransform.h"
+#include "platform/present/Screen.h"
 
 namespace zv {
 namespace {
@@ -23,9 +24,12 @@ PointerPhase PhaseOf(const std::string& phase) {
 
 void PointerCommand(const CommandArgs& args, CommandAnswer&, DriverHost& host) {
   const PointerPhase phase = PhaseOf(args.OneOf("phase", {"down", "move", "up"}));
-  const double x = args.Number("x"), y = args.Number("y");
   const std::string space = args.OptionalOneOf("space", "world", {"world", "screen"});
   Engine& engine = host.engine();
+  const Screen& size = engine.System<Screen>();
+  const double xLimit = space == "world" ? CommandArgs::kWorldLimit : CommandArgs::kScreenLimit * size.width();
+  const double yLimit = space == "world" ? CommandArgs::kWorldLimit : CommandArgs::kScreenLimit * size.height();
+  const double x = args.Number("x", -xLimit, xLimit), y = args.Number("y", -yLimit, yLimit);
   Vec2 screen{static_cast<float>(x), static_cast<float>(y)};
   if (space == "world") {
     const Camera* camera = Camera::Main();
@@ -41,10 +45,10 @@ void TapCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& host
   Engine& engine = host.engine();
   SceneObject& object = ActiveObjectAt(engine, path);
   Button* button = object.GetComponent<Button>();
-  if (!button) throw CommandError("not a button: " + path);
-  if (!button->interactable || !button->shown()) throw CommandError("button not interactable: " + path);
+  if (!button) throw CommandError("not a button: " + Excerpt(path));
+  if (!button->interactable || !button->shown()) throw CommandError("button not interactable: " + Excerpt(path));
   const RectTransform* rect = object.GetComponent<RectTransform>();
-  if (!rect || !rect->canvas()) throw CommandError("button not on a canvas: " + path);
+  if (!rect || !rect->canvas()) throw CommandError("button not on a canvas: " + Excerpt(path));
 
   const Vec2 centre = rect->ScreenRect().center();
   const ObjectId id = object.id();

@@ -86,6 +86,8 @@ void Clock(const CommandArgs& args, CommandAnswer&, DriverHost& host) {
   const std::string text = args.String("local");
   const std::optional<LocalDateTime> local = LocalDateTime::Parse(text);
   if (!local) CommandArgs::Mistyped("local", "a local date and time YYYY-MM-DDTHH:MM:SS");
+  if (!DeviceClock::InRange(*local))
+    CommandArgs::OutOfRange("local", "a local date and time " + DeviceClock::RangeText(), args.request().at("local"));
   Engine& engine = host.engine();
   engine.clock().Set(*local, engine.unscaledTime());
 }

@@ -1,5 +1,6 @@
 #include "platform/engine/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -78,9 +79,16 @@ LocalDateTime LocalDateTime::SystemNow() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
+std::string DeviceClock::RangeText() { return "from " + kEarliest.ToIso() + " to " + kLatest.ToIso(); }
+
 void DeviceClock::Set(LocalDateTime local, double unscaledNow) {
-  base_ = static_cast<double>(local.ToSeconds());
+  const std::int64_t seconds = std::clamp(local.ToSeconds(), kEarliest.ToSeconds(), kLatest.ToSeconds());
+  base_ = static_cast<double>(seconds);
   baseUnscaled_ = unscaledNow;
+}
+
+double DeviceClock::SecondsAt(double unscaledNow) const {
+  return std::min(base_ + (unscaledNow - baseUnscaled_), static_cast<double>(kLatest.ToSeconds()));
 }
 
 LocalDateTime DeviceClock::At(double unscaledNow) const {

@@ -74,6 +74,8 @@ class Component {
  private:
   friend class Engine;
   friend class SceneObject;
+  // Room a delayed call keeps for its member-function pointer (two words on the ABIs we build for).
+  static constexpr std::size_t kMethodBytes = 16;
   template <class T> static std::uint64_t MethodKey(void (T::*method)());
   void ScheduleCall(std::uint64_t key, void (*thunk)(Component&, const void*), const void* method, std::size_t size,
                     float seconds);
@@ -103,6 +105,7 @@ std::uint64_t Component::MethodKey(void (T::*method)()) {
 template <class T>
 void Component::Invoke(void (T::*method)(), float seconds) {
   static_assert(std::is_base_of_v<Component, T>);
+  static_assert(sizeof(method) <= kMethodBytes, "a delayed call cannot hold this member-function pointer");
   ScheduleCall(
       MethodKey(method),
       [](Component& c, const void* m) {

@@ -10,7 +10,11 @@
 
 namespace zv {
 namespace {
-Engine* gCurrent = nullptr;  // the one current engine (see Engine.h)
+// The engines alive, oldest first; the last is the current one (see Engine.h).
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
 std::atomic<std::uint32_t> gEngineIds{0};
 // Tolerance for comparing accumulated times, so that nominal delays land on the frame they name.
 constexpr double kTimeEpsilon = 1e-6;
@@ -31,27 +35,27 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       engineId_(++gEngineIds),
-      previous_(gCurrent),
       random_(config_.seed),
       application_(config_.app) {
-  gCurrent = this;
+  LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
   Clear();
   while (!systems_.empty()) systems_.pop_back();
-  if (gCurrent == this) gCurrent = previous_;
+  std::erase(LiveEngines(), this);
 }
 
 Engine& Engine::Current() {
-  if (!gCurrent) {
+  Engine* current = TryCurrent();
+  if (!current) {
     std::fprintf(stderr, "fatal: no engine exists\n");
     std::abort();
   }
-  return *gCurrent;
+  return *current;
 }
 
-Engine* Engine::TryCurrent() { return gCurrent; }
+Engine* Engine::TryCurrent() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
 
 // ---------------------------------------------------------------- objects
 
@@ -394,7 +398,11 @@ void Engine::RunFrameHooks() {
 void Engine::ScheduleCall(Component& owner, std::uint64_t key, void (*thunk)(Component&, const void*),
                           const void* method, std::size_t size, float seconds) {
   DelayedCall call{time_ + static_cast<double>(seconds), callSeq_++, owner.objectRef(), owner.slot_, key, thunk, {}, false};
-  std::memcpy(call.method, method, std::min(size, sizeof call.method));
+  if (size > sizeof call.method) {  // Component::Invoke asserts this at compile time
+    std::fprintf(stderr, "fatal: a delayed call's method pointer of %zu bytes does not fit\n", size);
+    std::abort();
+  }
+  std::memcpy(call.method, method, size);
   calls_.push_back(call);
   std::push_heap(calls_.begin(), calls_.end(), std::greater<>());
 }

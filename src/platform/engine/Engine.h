@@ -10,8 +10,9 @@
 //   6. end of frame: pending destruction, then a requested scene load
 // The backend renders after Step returns.
 //
-// One engine is current per process (the last one constructed); game code reaches it
-// through Engine::Current() and the static facades (Time, Random::Game, Clock).
+// One engine is current per process: the most recently constructed of those alive, so that
+// engines may end in any order; game code reaches it through Engine::Current() and the
+// static facades (Time, Random::Game, Clock).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -160,7 +161,7 @@ class Engine {
     std::uint32_t slot;
     std::uint64_t key;
     void (*thunk)(Component&, const void*);
-    alignas(std::max_align_t) unsigned char method[16];
+    alignas(std::max_align_t) unsigned char method[Component::kMethodBytes];
     bool cancelled = false;
     bool operator>(const DelayedCall& o) const { return due != o.due ? due > o.due : seq > o.seq; }
   };
@@ -197,7 +198,6 @@ class Engine {
 
   EngineConfig config_;
   std::uint32_t engineId_;
-  Engine* previous_;
   Random random_;
   DeviceClock clock_;
   Application application_;

@@ -13,8 +13,10 @@
 namespace zv {
 namespace {
 
-// One call of `seconds` may not ask for more frames than this (about 1.1 years at 60 Hz).
-constexpr double kMaxFramesPerCall = 2147483647.0;
+// Per request, so that every request answers in bounded time (10,000,000 frames are about
+// two days of game time at 60 Hz) and the driver gets back to its input.
+constexpr std::int64_t kMaxFramesPerCall = 10'000'000;
+constexpr double kMaxSecondsPerCall = 86'400;
 
 void AnswerClock(CommandAnswer& answer, Engine& engine) {
   answer["frame"] = engine.frameCount();
@@ -22,18 +24,18 @@ void AnswerClock(CommandAnswer& answer, Engine& engine) {
 }
 
 void FramesCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& host) {
-  host.StepFrames(args.Int("n", 0));
+  host.StepFrames(args.Int("n", 0, kMaxFramesPerCall));
   AnswerClock(answer, host.engine());
 }
 
 void SecondsCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& host) {
-  const double s = args.Number("s", 0);
+  const double s = args.Number("s", 0, kMaxSecondsPerCall);
   // Whole frames until at least s has passed; the tolerance keeps 1 s at 1/60 s per frame
   // at 60 frames despite rounding in s / dt.
   const double frames = std::ceil(s / host.frameDuration() - 1e-9);
-  if (frames > kMaxFramesPerCall)
-    CommandArgs::OutOfRange("s", "at most " + std::to_string(static_cast<long long>(kMaxFramesPerCall)) +
-                                     " frames long", args.request().at("s"));
+  if (frames > static_cast<double>(kMaxFramesPerCall))
+    CommandArgs::OutOfRange("s", "at most " + std::to_string(kMaxFramesPerCall) + " frames long at this frame duration",
+                            args.request().at("s"));
   host.StepFrames(frames > 0 ? static_cast<std::int64_t>(frames) : 0);
   AnswerClock(answer, host.engine());
 }
@@ -65,7 +67,7 @@ void SceneCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
 
 void LoadSceneCommand(const CommandArgs& args, CommandAnswer&, DriverHost& host) {
   const std::string name = args.String("name");
-  if (!host.engine().HasScene(name)) throw CommandError("unknown scene: " + name);
+  if (!host.engine().HasScene(name)) throw CommandError("unknown scene: " + Excerpt(name));
   host.engine().LoadScene(name);
 }
 

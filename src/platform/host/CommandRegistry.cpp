@@ -10,7 +10,7 @@
 namespace zv {
 namespace {
 
-std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+std::string Quoted(std::string_view name) { return "'" + Excerpt(name) + "'"; }
 
 // The shortest text that reads back the same (0.1, not 0.10000000000000001).
 std::string FormatNumber(double v) { return ShortestText(v); }
@@ -76,13 +76,23 @@ bool ReadWhole(const CommandAnswer& v, std::int64_t& out, bool& tooBig) {
 
 }  // namespace
 
+std::string Excerpt(std::string_view text) {
+  std::size_t chars = 0, cut = 0;
+  for (; cut < text.size(); ++cut) {
+    const bool continuation = (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80;
+    if (!continuation && ++chars > kMaxQuotedChars) break;
+  }
+  if (cut == text.size()) return std::string(text);
+  return std::string(text.substr(0, cut)) + "… (" + std::to_string(text.size()) + " bytes)";
+}
+
 void CommandArgs::Mistyped(std::string_view name, std::string_view expected) {
   throw CommandError("field " + Quoted(name) + " must be " + std::string(expected));
 }
 
 void CommandArgs::OutOfRange(std::string_view name, std::string_view expected, const CommandAnswer& got) {
   throw CommandError("value out of range: field " + Quoted(name) + " must be " + std::string(expected) +
-                     ", got " + got.dump());
+                     ", got " + Excerpt(got.dump(-1, ' ', false, CommandAnswer::error_handler_t::replace)));
 }
 
 const CommandAnswer* CommandArgs::Find(std::string_view name) const {
@@ -174,13 +184,13 @@ double AnswerNumber(float value) { return std::isfinite(value) ? ShortestDouble(
 
 SceneObject& ObjectAt(Engine& engine, std::string_view path) {
   SceneObject* o = engine.Find(path);
-  if (!o) throw CommandError("unknown object path: " + std::string(path));
+  if (!o) throw CommandError("unknown object path: " + Excerpt(path));
   return *o;
 }
 
 SceneObject& ActiveObjectAt(Engine& engine, std::string_view path) {
   SceneObject& o = ObjectAt(engine, path);
-  if (!o.activeInHierarchy()) throw CommandError("object not active: " + std::string(path));
+  if (!o.activeInHierarchy()) throw CommandError("object not active: " + Excerpt(path));
   return o;
 }
 

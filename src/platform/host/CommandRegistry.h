@@ -51,6 +51,10 @@ class CommandArgs {
   static constexpr std::int64_t kNoMax = std::numeric_limits<std::int64_t>::max();
   static constexpr double kNoLow = -std::numeric_limits<double>::infinity();
   static constexpr double kNoHigh = std::numeric_limits<double>::infinity();
+  // Bounds of positions: world coordinates in units; screen coordinates in screen sizes
+  // either side of the origin. Far beyond any view, and far inside what the physics' floats hold.
+  static constexpr double kWorldLimit = 1000;
+  static constexpr double kScreenLimit = 10;
 
   explicit CommandArgs(const CommandAnswer& request) : request_(request) {}
 
@@ -85,6 +89,12 @@ class CommandArgs {
   const CommandAnswer& Require(std::string_view name) const;
   const CommandAnswer& request_;
 };
+
+// What an error quotes of a text from a request (a path, a name, a value): the text itself
+// up to kMaxQuotedChars characters (UTF-8), else its start and "… (N bytes)", so that a
+// megabyte-long name cannot make a megabyte-long answer.
+inline constexpr std::size_t kMaxQuotedChars = 200;
+std::string Excerpt(std::string_view text);
 
 // A float as the shortest decimal that reads back as the same float (0.1f answers 0.1, not
 // 0.10000000149011612), for positions and velocities in answers.

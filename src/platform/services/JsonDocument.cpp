@@ -193,14 +193,15 @@ const JsonDocument::Json& JsonDocument::RequireString(const Pointer& at) const {
   return v;
 }
 
-double JsonDocument::RequireNumber(const Pointer& at, double low) const {
+double JsonDocument::RequireNumber(const Pointer& at, double low, double high) const {
   const Json& v = root_.at(at);
   if (!v.is_number()) Fail(at, Describe(at) + " must be a number");
   const double d = v.get<double>();
-  if (!std::isfinite(d) || d < low) {
-    char bound[32];
-    std::snprintf(bound, sizeof bound, "%g", low);
-    Fail(at, Describe(at) + " must be a number ≥ " + bound + ", got " + v.dump());
+  if (!std::isfinite(d) || d < low || d > high) {
+    char bounds[64];
+    if (std::isfinite(high)) std::snprintf(bounds, sizeof bounds, "from %.15g to %.15g", low, high);
+    else std::snprintf(bounds, sizeof bounds, "≥ %g", low);
+    Fail(at, Describe(at) + " must be a number " + bounds + ", got " + v.dump());
   }
   return d;
 }

@@ -2,6 +2,7 @@
 // stands, so that a refusal can name the file, the line and what is wrong with it.
 #pragma once
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -58,7 +59,8 @@ class JsonDocument {
   // The object at `at`, whose keys must all be among `allowed`.
   const Json& RequireObject(const Pointer& at, std::initializer_list<std::string_view> allowed) const;
   const Json& RequireString(const Pointer& at) const;
-  double RequireNumber(const Pointer& at, double low) const;
+  // A finite number of at least `low` and at most `high`.
+  double RequireNumber(const Pointer& at, double low, double high = std::numeric_limits<double>::infinity()) const;
 
  private:
   Json root_;

@@ -32,8 +32,9 @@ class LocalNotificationScheduler final : public NotificationScheduler {
 
   const std::vector<ScheduledNotification>& scheduled() const { return entries_; }
   // Writes the schedule if it changed since the last save (atomically). A launch hands over
-  // dozens of notifications in one frame, so the services save once at the end of the frame.
-  void Flush();
+  // dozens of notifications at once: the game flushes when it has built the schedule, and
+  // the services once more at the end of every frame.
+  void Flush() override;
 
  private:
   Engine& engine_;

@@ -46,8 +46,10 @@ void ApplySourceFile(const JsonDocument& doc, RemoteSource& into) {
                "'status' must be one of \"success\", \"throttled\", \"error\", \"pending\", \"unavailable\"");
     into.status = *status;
   }
-  if (obj.contains("latency_seconds")) into.latencySeconds = doc.RequireNumber(root / "latency_seconds", 0);
-  if (obj.contains("throttle_seconds")) into.throttleSeconds = doc.RequireNumber(root / "throttle_seconds", 0);
+  if (obj.contains("latency_seconds"))
+    into.latencySeconds = doc.RequireNumber(root / "latency_seconds", 0, RemoteSource::kMaxLatencySeconds);
+  if (obj.contains("throttle_seconds"))
+    into.throttleSeconds = doc.RequireNumber(root / "throttle_seconds", 0, RemoteSource::kMaxThrottleSeconds);
   if (obj.contains("values")) {
     const Json& values = doc.root().at(root / "values");
     if (!values.is_object()) doc.Fail(root / "values", "'values' must be a JSON object of strings");

@@ -7,8 +7,9 @@
 // Source file keys, all optional:
 //   "status"           "success" | "throttled" | "error" | "pending" | "unavailable"
 //                      ("unavailable" also makes the dependency check fail)
-//   "latency_seconds"  number ≥ 0: how long a fetch takes, in the engine's unscaled time
-//   "throttle_seconds" number ≥ 0: how long a throttled answer holds fetches off
+//   "latency_seconds"  number 0 … 86,400: how long a fetch takes, in the engine's unscaled time
+//   "throttle_seconds" number 0 … 31,536,000 (a year): how long a throttled answer holds
+//                      fetches off; its end is a date in the cache, which must read back
 //   "values"           {key: string}: what a successful fetch delivers
 //
 // What the device keeps (remote_config_cache.json in the data folder): the active values,
@@ -46,6 +47,8 @@ std::optional<ServedStatus> ParseServedStatus(std::string_view name);
 
 // What the source serves, after the data folder's file is laid over the shipped one.
 struct RemoteSource {
+  static constexpr double kMaxLatencySeconds = 86'400;
+  static constexpr double kMaxThrottleSeconds = 365.0 * 86'400;
   ServedStatus status = ServedStatus::Success;
   double latencySeconds = 0.5;
   double throttleSeconds = 3600;

@@ -39,6 +39,9 @@ class NotificationScheduler {
   virtual void CancelAll() = 0;
   // Cancels every notification with this id.
   virtual void Cancel(int id) = 0;
+  // Makes what is scheduled last now (a kill right after must not lose it). A platform
+  // whose scheduler keeps every change at once does nothing.
+  virtual void Flush() {}
 };
 
 }  // namespace zv

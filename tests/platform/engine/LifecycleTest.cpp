@@ -2,6 +2,7 @@
 // destruction, handles that empty, templates and copies, scenes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,26 @@ TEST_F(LifecycleTest, HandlesFromAnEarlierEngineReadEmpty) {
   EXPECT_FALSE(stale);
   engine.CreateObject("y");
   EXPECT_FALSE(stale);
+}
+
+// The current engine is the newest one alive, whichever order engines end in; a handle
+// resolves through it (ASan catches a current engine that was freed).
+TEST_F(LifecycleTest, EnginesMayEndInEitherOrder) {
+  for (const bool oldestFirst : {true, false}) {
+    SCOPED_TRACE(oldestFirst ? "oldest first" : "newest first");
+    auto first = std::make_unique<Engine>();
+    auto second = std::make_unique<Engine>();
+    const ObjectRef kept = (oldestFirst ? *second : *first).CreateObject("kept").ref();
+    EXPECT_EQ(&Engine::Current(), second.get());
+    (oldestFirst ? first : second).reset();
+    Engine& survivor = oldestFirst ? *second : *first;
+    EXPECT_EQ(&Engine::Current(), &survivor);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(survivor.Find("kept"), kept.get());
+    (oldestFirst ? second : first).reset();
+    EXPECT_EQ(&Engine::Current(), &engine) << "the fixture's engine is current again";
+    EXPECT_FALSE(kept);
+  }
 }
 
 }  // namespace

@@ -238,5 +238,20 @@ TEST(ClockTest, CalendarSecondsMatchKnownInstantsAndWalkDayByDay) {
   EXPECT_EQ(LocalDateTime::DaysInMonth(2023, 13), 0);
 }
 
+// Every date the clock gives keeps a four-digit year: it stops at its latest time, and a time
+// out of range is taken as the nearest end.
+TEST(ClockTest, StaysWithinItsRange) {
+  EXPECT_FALSE(DeviceClock::InRange({9999, 12, 31, 22, 0, 0}));
+  EXPECT_FALSE(DeviceClock::InRange({1969, 12, 31, 23, 59, 59}));
+  EXPECT_TRUE(DeviceClock::InRange(DeviceClock::kLatest));
+  DeviceClock clock;
+  clock.Set(DeviceClock::kLatest, 0);
+  EXPECT_EQ(clock.At(1e12), DeviceClock::kLatest);
+  clock.Set({9999, 12, 31, 22, 0, 0}, 0);
+  EXPECT_EQ(clock.At(0), DeviceClock::kLatest);
+  clock.Set({1900, 1, 1, 0, 0, 0}, 0);
+  EXPECT_EQ(clock.At(0), DeviceClock::kEarliest);
+}
+
 }  // namespace
 }  // namespace zv

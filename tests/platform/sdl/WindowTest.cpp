@@ -268,8 +268,13 @@ TEST(ZelvoraWindowTest, TheWindowOpensRendersOneHundredTwentyFramesAndClosesClea
 TEST(ZelvoraWindowTest, UnderXvfbTooWhenItIsInstalled) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   ScratchFolder folder;
-  const std::map<std::string, std::string> x11 = {
-      {"SDL_VIDEODRIVER", "x11"}, {"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"}};
+  // All in software, the window's framebuffer too: SDL would otherwise put it on OpenGL,
+  // whose software driver (Mesa's, JIT code unloaded before the leak check) leaves
+  // allocations that no library name can suppress.
+  const std::map<std::string, std::string> x11 = {{"SDL_VIDEODRIVER", "x11"},
+                                                  {"SDL_RENDER_DRIVER", "software"},
+                                                  {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
+                                                  {"SDL_AUDIODRIVER", "dummy"}};
   const Outcome run = Zelvora(folder, {"-a", ZELVORA_BINARY, "--frames", "120"}, x11, "xvfb-run");
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }

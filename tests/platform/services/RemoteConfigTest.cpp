@@ -194,7 +194,10 @@ TEST(RemoteSource, AMalformedFileIsRefusedWithItsLineAndTheShippedOneServes) {
        "the value of 'DelayInter' must be a string"},
       {"{\n  \"status\": \"sometimes\"\n}\n", 2, "'status' must be one of"},
       {"{\"latency\": 1}", 1, "unknown key 'latency'"},
-      {"{\n\"latency_seconds\": -1}", 2, "'latency_seconds' must be a number ≥ 0"},
+      {"{\n\"latency_seconds\": -1}", 2, "'latency_seconds' must be a number from 0 to 86400, got -1"},
+      {"{\"latency_seconds\": 86401}", 1, "'latency_seconds' must be a number from 0 to 86400"},
+      {"{\"throttle_seconds\": 1e300}", 1, "'throttle_seconds' must be a number from 0 to 31536000, got 1e+300"},
+      {"{\"throttle_seconds\": 31536001}", 1, "'throttle_seconds' must be a number from 0 to 31536000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -208,6 +211,25 @@ TEST(RemoteSource, AMalformedFileIsRefusedWithItsLineAndTheShippedOneServes) {
     EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
     EXPECT_EQ(app.remote().source().values, (StringMap{{"DelayInter", "45"}, {"config_test_string", "remote string"}}));
   }
+}
+
+// The longest throttle accepted, answered at the clock's latest time, leaves a cache the
+// next launch reads.
+TEST(RemoteSourceLimitsTest, TheLongestThrottleFromTheLatestClockReadsBack) {
+  Log::SetEcho(false);
+  ServicesApp app(DeviceClock::kLatest);
+  const std::string source = app.data / LocalRemoteConfig::kSourceFile;
+  testing::WriteAll(source, R"({"status": "throttled", "throttle_seconds": 31536000, "latency_seconds": 0})");
+  app.Relaunch();
+  app.remote().Fetch(0);
+  app.Frames(2);
+  const FetchInfo info = app.remote().info();
+  EXPECT_EQ(info.lastFetchFailureReason, FetchFailureReason::Throttled);
+  const std::int64_t mark = Log::Next();
+  app.Relaunch();
+  EXPECT_TRUE(testing::ErrorsSince(mark).empty()) << ::testing::PrintToString(testing::ErrorsSince(mark));
+  EXPECT_EQ(app.remote().info().throttledEndTime, info.throttledEndTime);
+  EXPECT_EQ(info.throttledEndTime.year, 9900);
 }
 
 }  // namespace
