@@ -9,6 +9,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeName.h"
 #include "platform/headless/Labels.h"
+#include "platform/present/RectTransform.h"
+#include "platform/present/Screen.h"
 
 namespace zv {
 namespace {
@@ -56,11 +58,18 @@ void ObjectCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& h
   answer["components"] = std::move(components);
   if (auto text = LabelText(o)) answer["text"] = *text;
   answer["texts"] = LabelTexts(o);
+  // An interface element under a canvas: where it is drawn (the rectangle the ray cast hits).
+  if (const auto* rect = o.GetComponent<RectTransform>(); rect && rect->canvas()) {
+    const Rect r = rect->ScreenRect();
+    answer["rect"] = {AnswerNumber(r.x), AnswerNumber(r.y), AnswerNumber(r.width), AnswerNumber(r.height)};
+  }
 }
 
 void SceneCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
   answer["name"] = host.engine().sceneName();
   answer["objects"] = host.engine().liveObjectCount();
+  const Screen& screen = host.engine().System<Screen>();
+  answer["screen"] = {screen.width(), screen.height()};
 }
 
 void LoadSceneCommand(const CommandArgs& args, CommandAnswer&, DriverHost& host) {

@@ -131,6 +131,11 @@ void SceneRenderer::Draw(Engine& engine, const ViewRect& view) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   DrawInterface(engine);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  // SDL's renderer rewrites every finger event relative to the viewport it has when the event
+  // arrives (between frames). Left on the view, touches would be corrected for the bars twice:
+  // once by SDL, once by the letterbox. Back on the whole window, the letterbox is the one
+  // conversion for mouse, pen and touch alike.
+  SDL_RenderSetViewport(renderer_, nullptr);
   text_.EndFrame();
   shapes_.EndFrame();
 }
