@@ -7,7 +7,9 @@
 #include <string>
 
 #include "platform/ads/AdServices.h"
+#include "platform/present/Screen.h"
 #include "platform/present/Text.h"
+#include "ui/SafeAreaPanel.h"
 
 namespace zv {
 namespace {
@@ -69,6 +71,12 @@ void AdOverlay::MirrorFullscreen() {
 
 void AdOverlay::MirrorViews() {
   const AdServices& ads = Engine::Current().System<AdServices>();
+  // A view fits the safe area only while shown; one hidden through a rotation would come
+  // back where the old safe area had it.
+  const Rect safe = Screen::Current().safeArea();
+  for (const ObjectRef& view : {banner, mrec})
+    if (SceneObject* o = view.get(); o && !o->activeSelf())
+      if (SafeAreaPanel* fit = o->GetComponent<SafeAreaPanel>()) fit->RefreshPanel(safe);
   Show(banner, ads.adView(AdFormat::Banner).visible);
   Show(mrec, ads.adView(AdFormat::MRec).visible);
 }

@@ -7,6 +7,7 @@
 #include "game/BallTiers.h"
 #include "game/CaneraEffect.h"
 #include "game/Effectgame.h"
+#include "game/FieldView.h"
 #include "game/GameController.h"
 #include "game/PlayerController.h"
 #include "game/ScreenShake.h"
@@ -18,6 +19,7 @@
 #include "platform/present/AudioSource.h"
 #include "platform/present/Button.h"
 #include "platform/present/Camera.h"
+#include "platform/present/CanvasScaler.h"
 #include "platform/present/EventSystem.h"
 #include "platform/present/Image.h"
 #include "platform/present/LineRenderer.h"
@@ -141,7 +143,7 @@ ObjectRef BallOf(const Templates& t, int number) {
   return {};
 }
 
-void MakeCamera(Engine& e) {
+FieldView& MakeCamera(Engine& e) {
   SceneObject& cam = e.CreateObject("Main Camera");
   cam.SetTag(Camera::kMainTag);
   cam.transform().SetPosition({0, 0, -10});
@@ -149,6 +151,11 @@ void MakeCamera(Engine& e) {
   camera.orthographic = true;
   camera.orthographicSize = field::kCameraSize;
   camera.backgroundColor = {0.98f, 0.94f, 0.86f, 1};
+  // Before the walls: they are fitted to the camera's rectangle when created.
+  auto& view = cam.AddComponent<FieldView>();
+  view.aspect = field::kAspect;
+  view.bottomBand = field::kBannerBand;
+  return view;
 }
 
 Ref<Animator> MakeBoard(Engine& e) {
@@ -274,7 +281,7 @@ void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
 }  // namespace
 
 void BuildMainGameScene(Engine& e) {
-  MakeCamera(e);
+  FieldView& view = MakeCamera(e);
   const Ref<Animator> board = MakeBoard(e);
   MakeWalls(e);
   const ObjectRef lose = MakeLoseTrigger(e);
@@ -304,6 +311,8 @@ void BuildMainGameScene(Engine& e) {
   game.ball_512 = BallOf(t, 512);
 
   SceneObject& canvas = kit::Canvas(e, "Canvas", 0);
+  // The banner's band in this canvas's units: it scales as the ads' canvas does.
+  view.scaler = canvas.GetComponent<CanvasScaler>();
   MakeHud(e, canvas, game);
   // The rank button and list come before the panels, so an open panel's backdrop covers them.
   const RankPanels rank = BuildRankPanels(e, canvas);

@@ -10,7 +10,7 @@
 namespace zv {
 namespace {
 
-TEST(LetterboxTest, ViewKeepsNineBySixteenCentredWithBarsOnTheSpareSides) {
+TEST(LetterboxTest, ViewIsTheWholeWindowButNeverWiderThanNineBySixteen) {
   struct Case {
     int w, h;
     ViewRect view;
@@ -18,7 +18,7 @@ TEST(LetterboxTest, ViewKeepsNineBySixteenCentredWithBarsOnTheSpareSides) {
   const Case cases[] = {
       {540, 960, {0, 0, 540, 960}},      // the default window: no bars
       {1080, 960, {270, 0, 540, 960}},   // too wide: bars left and right
-      {540, 1200, {0, 120, 540, 960}},   // too tall: bars top and bottom
+      {540, 1200, {0, 0, 540, 1200}},    // taller: all view, the game's bands take the rest
       {1000, 1000, {218, 0, 563, 1000}}, // 562.5 rounds up; the odd pixel goes right
       {0, -5, {0, 0, 1, 1}},             // a collapsed window still has a view to divide by
   };
