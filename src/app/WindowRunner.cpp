@@ -31,6 +31,10 @@ WindowOptions WindowFor(const LaunchOptions& options, bool offscreen, SessionRec
                         std::function<EdgeInsets()> insets) {
   WindowOptions w;
   w.insets = std::move(insets);
+  if (options.screen) {
+    w.width = options.screen->width;
+    w.height = options.screen->height;
+  }
   w.hidden = offscreen;
   // Offscreen runs are for pictures and tests, recorded ones for replays: every frame the
   // same length, so the same seed and inputs give the same game.

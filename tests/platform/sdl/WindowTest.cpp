@@ -356,7 +356,6 @@ TEST(ZelvoraWindowTest, WindowOptionsThatCannotWorkGiveOneLineAndCodeTwo) {
       {"--frames", "-1"},     {"--frames", "many"},         {"--screenshot", ""},
       {"--screenshot", "a.png", "--drive"}, {"--script", "s.jsonl", "--headless"}, {"--frames", "5", "--drive"},
       {"--record", "r.jsonl", "--headless"}, {"--record", "r.jsonl", "--script", "s.jsonl"},
-      {"--screen", "540x960"},  // the window's screen is the window's
       {"--screen", "540x0", "--headless"}, {"--screen", "wide", "--headless"},
   };
   for (const auto& args : cases) {
