@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeName.h"
 #include "platform/headless/Labels.h"
+#include "platform/present/InterfaceSystem.h"
 #include "platform/present/RectTransform.h"
 #include "platform/present/Screen.h"
 
@@ -17,6 +18,13 @@ namespace {
 
 // One call of `seconds` may not ask for more frames than this (about 1.1 years at 60 Hz).
 constexpr double kMaxFramesPerCall = 2147483647.0;
+
+// The object's path from its scene root, as `object` takes it.
+std::string PathOf(const SceneObject& o) {
+  std::string path = o.name();
+  for (const SceneObject* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
 
 void AnswerClock(CommandAnswer& answer, Engine& engine) {
   answer["frame"] = engine.frameCount();
@@ -70,6 +78,12 @@ void SceneCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
   answer["objects"] = host.engine().liveObjectCount();
   const Screen& screen = host.engine().System<Screen>();
   answer["screen"] = {screen.width(), screen.height()};
+  // Which button the latest press reached, for tools that press by real input (a touch in a
+  // browser) rather than by `tap`.
+  const InterfaceSystem& ui = host.engine().System<InterfaceSystem>();
+  answer["clicks"] = ui.clickCount();
+  const SceneObject* last = host.engine().Resolve(ui.lastClicked());
+  answer["clicked"] = last ? CommandAnswer(PathOf(*last)) : CommandAnswer(nullptr);
 }
 
 void LoadSceneCommand(const CommandArgs& args, CommandAnswer&, DriverHost& host) {
