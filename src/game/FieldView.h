@@ -6,13 +6,13 @@
 // height left and the sides show the background. Runs when created (before the walls are
 // fitted) and every frame after, so a resized window or a turned phone is followed.
 #pragma once
-#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/present/CanvasScaler.h"
 #include "platform/present/Rect.h"
 
 namespace zv {
 
 class Camera;
-class CanvasScaler;
 
 class FieldView : public Component {
  public:

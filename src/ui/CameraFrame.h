@@ -3,11 +3,11 @@
 // next to the field whatever room the screen's layout gives the field. The rectangle must sit
 // directly in a full-screen canvas, as a safe-area panel does.
 #pragma once
-#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/present/RectTransform.h"
 
 namespace zv {
 
-class RectTransform;
 
 class CameraFrame : public Component {
  public:
