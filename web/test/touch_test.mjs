@@ -54,7 +54,17 @@ async function pressByTouch(page, path, sides) {
   const outside = { left: { x: r.left - 2, y: c.y }, right: { x: r.right + 2, y: c.y },
                     top: { x: c.x, y: r.top - 2 }, bottom: { x: c.x, y: r.bottom + 2 } };
   const reached = (s) => s.clicked && s.clicked.endsWith(path.replace(/^\*\//, ""));
+  // A merge still under way may put a milestone panel over the one under test.
+  const clearOthers = async () => {
+    const shown = await panels(page);
+    for (const p of ["PanelNewUnlock", "PanelCongration"])
+      if (shown[p] && !path.includes(p)) {
+        await request(page, { cmd: "tap", path: `*/${p}/BtnExit` });
+        await page.waitForTimeout(300);
+      }
+  };
   for (const side of sides) {
+    await clearOthers();
     const before = (await scene(page)).clicks;
     await touchTap(page, outside[side]);
     await frames(page);
@@ -62,6 +72,7 @@ async function pressByTouch(page, path, sides) {
     if (after.clicks !== before && reached(after))
       fail(`a touch 2 px ${side} of ${path} (drawn at ${JSON.stringify(r)}) pressed it`);
   }
+  await clearOthers();
   const before = (await scene(page)).clicks;
   await touchTap(page, c);
   await frames(page);
@@ -172,6 +183,11 @@ async function milestones(page) {
     if ((await panels(page)).PanelNewUnlock) await request(page, { cmd: "tap", path: "*/PanelNewUnlock/BtnExit" });
   }
   await panelIs(page, "PanelCongration", true);
+  await page.waitForTimeout(600);  // merges still under way may unlock a ball: that panel goes first
+  if ((await panels(page)).PanelNewUnlock) {
+    await request(page, { cmd: "tap", path: "*/PanelNewUnlock/BtnExit" });
+    await page.waitForTimeout(300);
+  }
   await press(page, "*/PanelCongration/BtnExit");
   await panelIs(page, "PanelCongration", false);
   await clearInterruptions(page);
@@ -185,7 +201,10 @@ async function loss(page) {
     await clearInterruptions(page);
   }
   if ((await panels(page)).PaneLeaderBoard) {
-    await page.waitForTimeout(1500);  // the list counts up to the player's place
+    await until(page, "the result list's Next", () =>
+      window.zelvora.request({ cmd: "object", path: "*/PaneLeaderBoard/BtnNext" }).active, null, 8000);
+    await clearInterruptions(page);  // a last merge may have brought a milestone panel over it
+    await page.waitForTimeout(300);
     await press(page, "*/PaneLeaderBoard/BtnNext");
   }
   await panelIs(page, "PanelLose", true);
