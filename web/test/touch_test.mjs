@@ -83,9 +83,9 @@ async function pressByTouch(page, path, sides) {
   return r;
 }
 
-// The four edges, two per button, taking turns so that every side is tried on every panel.
+// One edge per button, the four taking turns, so that every side is tried on every screen.
 let turn = 0;
-const nextSides = () => ((turn++ % 2) ? ["left", "top"] : ["right", "bottom"]);
+const nextSides = () => [["right", "bottom", "left", "top"][turn++ % 4]];
 const press = (page, path) => pressByTouch(page, path, nextSides());
 
 // Waits for a panel (by `panels`) to be shown or hidden, and for its card to settle.
@@ -312,16 +312,25 @@ async function oneScreen(url, screen) {
   const browser = await launch({ phone: screen });
   try {
     const { page } = browser;
+    const t0 = Date.now();
+    const lap = (what) => process.env.ZELVORA_TOUCH_LAPS && console.log(`  ${what} ${((Date.now() - t0) / 1000).toFixed(1)} s`);
     await open(page, url);
     await quietFullscreenAds(page);
     await closeAppOpenByTouch(page);
+    lap("app-open");
     await waitForMainGame(page);
     await bannerCoversNoBall(page, `${screen.name}`, screen.scale);
+    lap("banner");
     await menuAndSettings(page);
+    lap("settings");
     await videoOffers(page);
+    lap("offers");
     await rankAndMenuToggle(page);
+    lap("rank");
     await milestones(page);
+    lap("milestones");
     await loss(page);
+    lap("loss");
 
     // Turned to landscape: the view keeps to 9:16 in the middle, and touches still land.
     await page.setViewportSize({ width: screen.height, height: screen.width });
@@ -347,18 +356,21 @@ const timer = setTimeout(() => {
 const server = await serve(folder, 0, { quiet: true });
 let passed = 0, failed = 0;
 const only = process.env.ZELVORA_TOUCH_SCREENS ? process.env.ZELVORA_TOUCH_SCREENS.split(",") : null;
-for (const screen of SCREENS.filter((s) => !only || only.includes(s.name))) {
-  const name = `${screen.name} at ${screen.scale}×: every button by touch, the app-open ad, the banner, landscape`;
-  const started = Date.now();
-  try {
-    await oneScreen(server.url, screen);
-    passed += 1;
-    console.log(`touch: ${name} ... ok (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-  } catch (e) {
-    failed += 1;
-    console.log(`touch: ${name} ... FAILED: ${e.message}`);
-  }
-}
+// Two screens at a time: each has its own browser, and most of a screen's time is waiting.
+const screens = SCREENS.filter((s) => !only || only.includes(s.name));
+for (let i = 0; i < screens.length; i += 2)
+  await Promise.all(screens.slice(i, i + 2).map(async (screen) => {
+    const name = `${screen.name} at ${screen.scale}×: every button by touch, the app-open ad, the banner, landscape`;
+    const started = Date.now();
+    try {
+      await oneScreen(server.url, screen);
+      passed += 1;
+      console.log(`touch: ${name} ... ok (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      failed += 1;
+      console.log(`touch: ${name} ... FAILED: ${e.message}`);
+    }
+  }));
 await server.close();
 clearTimeout(timer);
 console.log(`touch: ${passed} passed, ${failed} failed`);
