@@ -5,7 +5,8 @@
 //     at the centre of the rectangle it is drawn in (the driver's `object` rect) and not by a
 //     touch 2 px outside its edges (the driver's `scene` tells which button a press reached);
 //   - the loading screen's app-open ad closes by a touch on its close button;
-//   - screenshots: no band of the screen is black, and the banner covers no ball.
+//   - screenshots: no band of the screen is black, and the banner covers no ball;
+//   - a notch and a home bar (the page's safe-area insets) cover neither the score nor the banner.
 //   node web/test/touch_test.mjs [FOLDER]     FOLDER: the built page (default build/web)
 // Screenshots go to FOLDER/screens/. Ends with "touch: N passed, N failed"; exit code 1 on a
 // failure or when the run takes longer than ZELVORA_WEB_TEST_BUDGET seconds (240).
@@ -345,6 +346,44 @@ async function oneScreen(url, screen) {
   }
 }
 
+// A notch: the page's safe area (env(safe-area-inset-*), here set on the page's measuring
+// element as a notched phone would report it) keeps the score and the menu below the notch and
+// the banner above the home bar.
+async function notch(url) {
+  const browser = await launch({ phone: SCREENS[1] });
+  try {
+    const { page } = browser;
+    const inset = { top: 47, bottom: 34 };
+    await page.addInitScript((i) => {
+      document.addEventListener("DOMContentLoaded", () => {
+        const style = document.createElement("style");
+        style.textContent = `#safe-area { padding: ${i.top}px 0 ${i.bottom}px 0 !important; }`;
+        document.head.appendChild(style);
+      });
+    }, inset);
+    await open(page, url);
+    await quietFullscreenAds(page);
+    await ad(page, "second", "appopen", "nofill");
+    await waitForMainGame(page);
+    await ad(page, "mediation", "banner", "fill");
+    await until(page, "the banner", () =>
+      window.zelvora.request({ cmd: "object", path: "*/AdsCanvas/Banner/Frame" }).active, null, 8000);
+    const score = await rectOf(page, "*/Hud/Score");
+    const menu = await rectOf(page, "*/PanelGameplay/BtnOffUI");
+    const banner = await rectOf(page, "*/AdsCanvas/Banner/Frame");
+    const geo = await geometry(page);
+    if (score.top < inset.top) fail(`the score (top ${score.top}) is under the ${inset.top} px notch`);
+    if (menu.top < inset.top) fail(`the menu (top ${menu.top}) is under the notch`);
+    if (banner.bottom > geo.cssHeight - inset.bottom)
+      fail(`the banner (bottom ${banner.bottom}) is under the ${inset.bottom} px home bar`);
+    if (geo.fromWorld(0, FIELD.bottom).y > banner.top + 0.5) fail("the field reaches under the banner");
+    await pressByTouch(page, "*/PanelGameplay/BtnSetting", ["top"]);
+    if (browser.problems.length) fail(browser.problems.join("; "));
+  } finally {
+    await browser.close();
+  }
+}
+
 // ---------------------------------------------------------------- run
 
 const timer = setTimeout(() => {
@@ -371,6 +410,18 @@ for (let i = 0; i < screens.length; i += 2)
       console.log(`touch: ${name} ... FAILED: ${e.message}`);
     }
   }));
+if (!only) {
+  const started = Date.now();
+  try {
+    await notch(server.url);
+    passed += 1;
+    console.log(`touch: a notch and a home bar keep the score, the menu and the banner clear ... ok ` +
+                `(${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    failed += 1;
+    console.log(`touch: a notch and a home bar keep the score, the menu and the banner clear ... FAILED: ${e.message}`);
+  }
+}
 await server.close();
 clearTimeout(timer);
 console.log(`touch: ${passed} passed, ${failed} failed`);
