@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/present/Pointer.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/present/Rect.h"
 #include "platform/sdl/PointerInput.h"
 
 namespace zv {
@@ -38,6 +39,17 @@ TEST(LetterboxTest, DrawablePixelsMapToScreenPointsWithYUpAndBarsMapToNothing) {
   EXPECT_FALSE(box.ToScreen({269.9f, 400}));
   EXPECT_FALSE(box.ToScreen({810, 400}));
   EXPECT_EQ(box.ToScreenClamped({2000, -30}), (Vec2{539.5f, 959.5f}));
+}
+
+TEST(LetterboxTest, TheSafeAreaIsTheViewLessTheInsetsInScreenSpace) {
+  Letterbox box;
+  box.Fit(1170, 2532);  // a phone: all view
+  EXPECT_EQ(box.SafeArea({}), (Rect{0, 0, 1170, 2532}));
+  EXPECT_EQ(box.SafeArea({141, 0, 102, 0}), (Rect{0, 102, 1170, 2289}));  // notch on top, home bar below
+  box.Fit(2532, 1170);  // turned: the view in the middle, the notch's side inset falls on a bar
+  EXPECT_EQ(box.view(), (ViewRect{937, 0, 658, 1170}));
+  EXPECT_EQ(box.SafeArea({0, 141, 63, 141}), (Rect{0, 63, 658, 1107}));
+  EXPECT_EQ(box.SafeArea({2000, 0, 0, 0}), (Rect{0, 0, 658, 1170})) << "nothing left: the whole view";
 }
 
 SDL_Event MouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
