@@ -8,7 +8,8 @@
 //   - screenshots: no band of the screen is black, and the banner covers no ball;
 //   - a notch and a home bar (the page's safe-area insets) cover neither the score nor the banner.
 //   node web/test/touch_test.mjs [FOLDER]     FOLDER: the built page (default build/web)
-// Screenshots go to FOLDER/screens/. Ends with "touch: N passed, N failed"; exit code 1 on a
+// ZELVORA_TOUCH_SCREENS=390x844,… runs only those screens (and not the notch); ZELVORA_TOUCH_LAPS=1
+// prints the time each step took. Screenshots go to FOLDER/screens/. Ends with "touch: N passed, N failed"; exit code 1 on a
 // failure or when the run takes longer than ZELVORA_WEB_TEST_BUDGET seconds (240).
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -378,6 +379,17 @@ async function notch(url) {
       fail(`the banner (bottom ${banner.bottom}) is under the ${inset.bottom} px home bar`);
     if (geo.fromWorld(0, FIELD.bottom).y > banner.top + 0.5) fail("the field reaches under the banner");
     await pressByTouch(page, "*/PanelGameplay/BtnSetting", ["top"]);
+    await panelIs(page, "PanelSetting", true);
+    // A pen goes the same way as a finger and a mouse.
+    const exit = centreOf(await rectOf(page, "*/PanelSetting/BtnExit"));
+    const cdp = await page.context().newCDPSession(page);
+    for (const type of ["mousePressed", "mouseReleased"]) {
+      await cdp.send("Input.dispatchMouseEvent", { type, x: exit.x, y: exit.y, button: "left", clickCount: 1,
+                                                   pointerType: "pen" });
+      await page.waitForTimeout(80);
+    }
+    await cdp.detach();
+    await panelIs(page, "PanelSetting", false);
     if (browser.problems.length) fail(browser.problems.join("; "));
   } finally {
     await browser.close();
@@ -415,7 +427,7 @@ if (!only) {
   try {
     await notch(server.url);
     passed += 1;
-    console.log(`touch: a notch and a home bar keep the score, the menu and the banner clear ... ok ` +
+    console.log(`touch: a notch and a home bar keep the score, the menu and the banner clear; a pen presses ... ok ` +
                 `(${((Date.now() - started) / 1000).toFixed(1)} s)`);
   } catch (e) {
     failed += 1;
