@@ -1,9 +1,9 @@
 // Places the main camera's rectangle on the screen so that the field's fixed window on the
 // world (its width, floor and lose line never change) is as large as the screen allows, with
 // nothing over it: inside the safe area, above the banner band at the bottom. On a screen
-// taller than the window the camera takes the whole safe width and the height left over goes
-// to the bands above it (score) and below it (banner); on a wider one it takes the whole
-// height left and the sides show the background. Runs when created (before the walls are
+// taller than the window the camera takes the whole safe width and stands on the banner band,
+// and the height left over goes to the band above it (the score's); on a wider one it takes
+// the whole height above the banner band, centred, and the sides show the background. Runs when created (before the walls are
 // fitted) and every frame after, so a resized window or a turned phone is followed.
 #pragma once
 #include "platform/engine/Engine.h"
