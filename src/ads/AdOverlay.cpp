@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/ads/AdServices.h"
+#include "platform/present/RectTransform.h"
+#include "platform/present/Screen.h"
 #include "platform/present/Text.h"
 
 namespace zv {
@@ -69,6 +71,13 @@ void AdOverlay::MirrorFullscreen() {
 
 void AdOverlay::MirrorViews() {
   const AdServices& ads = Engine::Current().System<AdServices>();
+  // A view fits the safe area only while shown; one hidden through a rotation would come
+  // back where the old safe area had it.
+  const Screen& screen = Screen::Current();
+  const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
+  for (const ObjectRef& view : {banner, mrec})
+    if (SceneObject* o = view.get(); o && !o->activeSelf())
+      if (RectTransform* rect = o->GetComponent<RectTransform>()) rect->AnchorToScreenArea(screen.safeArea(), w, h);
   Show(banner, ads.adView(AdFormat::Banner).visible);
   Show(mrec, ads.adView(AdFormat::MRec).visible);
 }

@@ -175,8 +175,6 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
                      "--screenshot or 'notifications'");
   if (!options.recordPath.empty() && !options.scriptPath.empty())
     throw UsageError("--record and --script exclude each other (a script's requests are not the player's inputs)");
-  if (options.screen && !(drive || bot || options.headless))
-    throw UsageError("--screen sets the size of a headless screen (the window's is the window's); add --headless");
   // The headless backend is the only one that can be driven for now, so --drive implies it;
   // the bot plays headless too.
   if (drive || bot) options.headless = true;
@@ -232,7 +230,9 @@ std::string CommandLine::Usage() {
          "                  speed (default data folder: a temporary one)\n"
          "  --record FILE   write the window session's inputs to FILE as a driver script, with the\n"
          "                  command line that replays it (every frame then lasts --frame-dt)\n"
-         "  --screen WxH    the headless screen's size in pixels (default 1080x1920)\n"
+         "  --screen WxH    the screen's size in pixels: headless, the size the game sees (default\n"
+         "                  1080x1920); in a window or a screenshot, the window's size at start\n"
+         "                  (default 540x960)\n"
          "  --runs N        the bot stops after N finished runs\n"
          "  --soak          the bot also checks every frame that no ball leaves the field, and that\n"
          "                  resident memory stays flat; exit code 1 when either fails\n"

@@ -52,8 +52,9 @@ struct LaunchOptions {
   std::string scriptPath;
   // Window: the file that the session's inputs are written to, as a driver script.
   std::string recordPath;
-  // Headless: the screen size the engine reports, in pixels (unset: 1080 × 1920). A recorded
-  // session replays exactly only at the size it was played at.
+  // Headless: the screen size the engine reports, in pixels (unset: 1080 × 1920); window and
+  // screenshot: the window's size at start (unset: 540 × 960). A recorded session replays
+  // exactly only at the size it was played at.
   struct ScreenSize {
     int width = 0, height = 0;
   };

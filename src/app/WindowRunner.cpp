@@ -27,8 +27,14 @@ constexpr struct {
     {"row", SceneRenderer::PictureShape::RoundedRect},  {"bar", SceneRenderer::PictureShape::RoundedRect},
 };
 
-WindowOptions WindowFor(const LaunchOptions& options, bool offscreen, SessionRecorder* recorder) {
+WindowOptions WindowFor(const LaunchOptions& options, bool offscreen, SessionRecorder* recorder,
+                        std::function<EdgeInsets()> insets) {
   WindowOptions w;
+  w.insets = std::move(insets);
+  if (options.screen) {
+    w.width = options.screen->width;
+    w.height = options.screen->height;
+  }
   w.hidden = offscreen;
   // Offscreen runs are for pictures and tests, recorded ones for replays: every frame the
   // same length, so the same seed and inputs give the same game.
@@ -74,12 +80,13 @@ void WindowRunner::UseOffscreenDrivers() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
-WindowRunner::WindowRunner(const LaunchOptions& options, std::string dataDir, bool offscreen)
+WindowRunner::WindowRunner(const LaunchOptions& options, std::string dataDir, bool offscreen,
+                           std::function<EdgeInsets()> insets)
     : options_(WithSessionClock(options)),
       recorder_(RecorderFor(options_, dataDir)),
       registry_(AppCommands()),
       app_(options_, std::move(dataDir)),
-      host_(app_.Launcher(registry_), WindowFor(options_, offscreen, recorder_.get())) {
+      host_(app_.Launcher(registry_), WindowFor(options_, offscreen, recorder_.get(), std::move(insets))) {
   for (const auto& p : kPictures) host_.renderer().SetPictureShape(p.prefix, p.shape);
   if (recorder_) {
     const Screen& screen = host_.engine().System<Screen>();

@@ -4,6 +4,7 @@
 // driver requests works here too.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -24,7 +25,9 @@ class WindowRunner {
   // Opens the window (hidden when `offscreen`) and launches the game. `dataDir` must exist and
   // outlive the runner. Throws WindowUnavailable when there is no display to open it on, and
   // RecordError when --record names a file that cannot be written.
-  WindowRunner(const LaunchOptions& options, std::string dataDir, bool offscreen);
+  // `insets`: where the device covers the window's edges (see WindowOptions), if it does.
+  WindowRunner(const LaunchOptions& options, std::string dataDir, bool offscreen,
+               std::function<EdgeInsets()> insets = {});
 
   // Chooses SDL's drivers for drawing without a display: the offscreen video driver, the
   // software renderer (the same pixels everywhere) and the dummy audio driver, each unless

@@ -22,12 +22,14 @@ bool CaneraEffect::CameraCorners(Corners& out) {
     Log::Error("Make sure your camera is set to orthographic");
     return false;
   }
-  const auto w = static_cast<float>(cam->pixelWidth()), h = static_cast<float>(cam->pixelHeight());
+  // The corners of the camera's own rectangle, which is the whole screen unless the layout
+  // gives the camera a part of it.
+  const Rect r = cam->pixelRect();
   const float z = cam->nearClipPlane;
-  out.bottomLeft = cam->ScreenToWorldPoint({0, 0, z}).xy();
-  out.topLeft = cam->ScreenToWorldPoint({0, h, z}).xy();
-  out.topRight = cam->ScreenToWorldPoint({w, h, z}).xy();
-  out.bottomRight = cam->ScreenToWorldPoint({w, 0, z}).xy();
+  out.bottomLeft = cam->ScreenToWorldPoint({r.xMin(), r.yMin(), z}).xy();
+  out.topLeft = cam->ScreenToWorldPoint({r.xMin(), r.yMax(), z}).xy();
+  out.topRight = cam->ScreenToWorldPoint({r.xMax(), r.yMax(), z}).xy();
+  out.bottomRight = cam->ScreenToWorldPoint({r.xMax(), r.yMin(), z}).xy();
   return true;
 }
 

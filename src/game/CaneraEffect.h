@@ -1,5 +1,6 @@
 // Fits the play field to the screen: lays edge colliders along the bottom, left and
-// right borders of what the main camera sees, once, when created. No top wall.
+// right borders of what the main camera sees (its rectangle on the screen), once, when
+// created. No top wall.
 #pragma once
 #include "platform/engine/Engine.h"
 

@@ -14,10 +14,13 @@
 #include "platform/ads/AppLifecycle.h"
 #include "platform/engine/Engine.h"
 #include "platform/present/Button.h"
+#include "platform/present/CanvasScaler.h"
 #include "platform/present/Image.h"
 #include "platform/services/Services.h"
+#include "scenes/FieldLayout.h"
 #include "scenes/SceneKit.h"
 #include "ui/SafeAreaPanel.h"
+#include "ui/UIMeage.h"
 
 namespace zv {
 namespace {
@@ -43,12 +46,16 @@ SceneObject& Overlay(Engine& e, SceneObject& canvas, std::string name, std::stri
   return overlay;
 }
 
-// A banner or MRec as the SDK would draw it: a framed test creative at the bottom centre.
-// It does not take touches, so the panels' buttons under an MRec stay usable.
-SceneObject& AdView(Engine& e, SceneObject& canvas, std::string name, Vec2 size, std::string caption) {
-  SceneObject& view = kit::Element(e, canvas, std::move(name), kBottom, {0, 0}, size);
-  kit::Picture(view, "ad", Color::Black());
-  SceneObject& face = kit::Element(e, view, "Creative", kCentre, {0, 0}, {size.x - 12, size.y - 12});
+// A banner or MRec as the SDK would draw it: a framed test creative at the bottom centre of
+// the safe area, in the middle of its band (see FieldLayout.h), which the field and the
+// panels' buttons keep clear of. The view's object spans the safe area; its frame is the ad.
+// It does not take touches.
+SceneObject& AdView(Engine& e, SceneObject& canvas, std::string name, Vec2 size, float band, std::string caption) {
+  SceneObject& view = kit::Fill(e, canvas, std::move(name));
+  view.AddComponent<SafeAreaPanel>();
+  SceneObject& frame = kit::Element(e, view, "Frame", kBottom, {0, (band - size.y) / 2}, size);
+  kit::Picture(frame, "ad", Color::Black());
+  SceneObject& face = kit::Element(e, frame, "Creative", kCentre, {0, 0}, {size.x - 12, size.y - 12});
   kit::Picture(face, "ad", kTestAd);
   kit::Label(kit::Fill(e, face, "Text"), std::move(caption), size.y > 200 ? 52 : 40, kInk,
              Text::Alignment::MiddleCenter, true);
@@ -93,9 +100,14 @@ void MakeAdsManager(Engine& e, const AdConfig& config) {
   e.CreateObject("AppsFlyerObject", &holder).AddComponent<AppsFlyerObjectScript>();
 
   SceneObject& canvas = kit::Canvas(e, "AdsCanvas", kAdsSortingOrder, 0, &holder);
+  // Scaled as the game's canvas is, so the bands the game keeps free fit the views.
+  canvas.AddComponent<UIMeage>().can = canvas.GetComponent<CanvasScaler>();
   auto& overlay = canvas.AddComponent<AdOverlay>();
-  overlay.banner = AdView(e, canvas, "Banner", {720, 112}, "Test ad · Banner").ref();
-  overlay.mrec = AdView(e, canvas, "MRec", {600, 500}, "Test ad · MRec").ref();
+  overlay.banner =
+      AdView(e, canvas, "Banner", {field::kBannerWidth, field::kBannerHeight}, field::kBannerBand, "Test ad · Banner")
+          .ref();
+  overlay.mrec =
+      AdView(e, canvas, "MRec", {field::kMRecWidth, field::kMRecHeight}, field::kMRecBand, "Test ad · MRec").ref();
 
   SceneObject& waiting = Overlay(e, canvas, "LoadingAds", "Loading video…");
   SceneObject& close = kit::Element(e, *waiting.FindChild("SafeArea"), "btn_X_ads", {1, 1}, {-40, -40}, {120, 120});

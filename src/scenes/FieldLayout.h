@@ -1,5 +1,6 @@
 // The play field's measures, in world units, shared by the scene and the tests. The
-// camera sees 10.8 × 19.2 on a 9:16 screen; the walls lie on its borders.
+// camera always sees 10.8 × 19.2 (a 9:16 window on the world, centred on the origin); the
+// walls lie on its borders. Where that window sits on the screen is FieldView's layout.
 #pragma once
 #include "platform/present/Color.h"
 
@@ -14,6 +15,16 @@ inline constexpr float kDropperY = 7.0f;       // held balls hang here
 inline constexpr float kLoseLineY = 7.9f;
 inline constexpr float kLoseTop = 13.0f;
 inline constexpr float kRewardY = 5.5f;        // where reward balls appear
+inline constexpr float kAspect = kHalfWidth / kCameraSize;  // the camera's window, width : height
+
+// The bands the ads take at the bottom of the safe area, in canvas units of the 1080-wide
+// reference: the banner (720 × 112) and the MRec (600 × 500), each with a margin above and
+// below. The field's camera ends above the banner band; an open panel's buttons stay above
+// the MRec band (the MRec takes the banner's place while a panel is open).
+inline constexpr float kBannerWidth = 720, kBannerHeight = 112;
+inline constexpr float kMRecWidth = 600, kMRecHeight = 500;
+inline constexpr float kBannerBand = 160;
+inline constexpr float kMRecBand = 540;
 
 // The lose line and the dropper's mark, as the field draws them (the tutorial shows both).
 inline constexpr Color kLoseLineColor{0.85f, 0.3f, 0.3f, 0.8f};

@@ -10,13 +10,13 @@
 #include "game/PlayerController.h"
 #include "platform/engine/Engine.h"
 #include "platform/present/Button.h"
-#include "platform/present/Camera.h"
 #include "platform/present/CanvasScaler.h"
 #include "platform/present/Image.h"
 #include "platform/present/RectTransform.h"
 #include "scenes/FieldLayout.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
+#include "ui/CameraFrame.h"
 #include "ui/OffUI.h"
 #include "ui/PanelCongration.h"
 #include "ui/PanelGameplay.h"
@@ -56,8 +56,11 @@ SceneObject& Caption(Engine& e, SceneObject& parent, std::string name, std::stri
 }
 
 // A hidden panel: safe-area root, dimming backdrop, card of `cardHeight` and a title at its top.
+// The root ends above the MRec's band, which a panel shows while open, so the card (centred
+// in the root) and its buttons are never under the MRec.
 SceneObject& PanelCard(Engine& e, SceneObject& canvas, std::string name, std::string title, float cardHeight) {
   SceneObject& panel = SafeRoot(e, canvas, std::move(name));
+  panel.GetComponent<RectTransform>()->SetOffsets({0, field::kMRecBand}, {0, 0});
   SceneObject& backdrop = kit::Fill(e, panel, "Dim");
   backdrop.GetComponent<RectTransform>()->SetOffsets({-kBackdropOverscan, -kBackdropOverscan},
                                                      {kBackdropOverscan, kBackdropOverscan});
@@ -154,28 +157,29 @@ SceneObject& TutorialStep(Engine& e, SceneObject& panel, int number, float y, st
 }
 
 void MakeTutorial(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
-  SceneObject& panel = PanelCard(e, canvas, "PanelTutorial", "How to play", 1400);
+  // The tallest card: it fits above the MRec's band on a 9:16 screen.
+  SceneObject& panel = PanelCard(e, canvas, "PanelTutorial", "How to play", 1340);
   auto& tutorial = panel.AddComponent<PanelTutorial>();
   constexpr Vec2 kLeft{0.5f, 0.5f};
 
-  SceneObject& aim = TutorialStep(e, panel, 1, 370, "1. Drag to aim the ball.\nLift your finger\nto drop it.");
+  SceneObject& aim = TutorialStep(e, panel, 1, 345, "1. Drag to aim the ball.\nLift your finger\nto drop it.");
   kit::Picture(kit::Element(e, aim, "Dropper", kLeft, {-230, 70}, {140, 24}), "dropper", field::kDropperColor);
   kit::BallPicture(e, aim, "Ball", 2, kLeft, {-230, -20}, 110);
 
   SceneObject& merge =
-      TutorialStep(e, panel, 2, 0, "2. Two balls with the\nsame number merge\ninto the next one.");
+      TutorialStep(e, panel, 2, 15, "2. Two balls with the\nsame number merge\ninto the next one.");
   kit::BallPicture(e, merge, "BallA", 2, kLeft, {-395, 0}, 90);
   Caption(e, merge, "Plus", "+", {-320, 0}, {60, 90}, 56, kInk, true);
   kit::BallPicture(e, merge, "BallB", 2, kLeft, {-245, 0}, 90);
   Caption(e, merge, "Equals", "=", {-170, 0}, {60, 90}, 56, kInk, true);
   kit::BallPicture(e, merge, "BallC", 4, kLeft, {-90, 0}, 110);
 
-  SceneObject& lose = TutorialStep(e, panel, 3, -370, "3. Keep the balls\nbelow the red line,\nor the game is over.");
+  SceneObject& lose = TutorialStep(e, panel, 3, -315, "3. Keep the balls\nbelow the red line,\nor the game is over.");
   kit::Picture(kit::Element(e, lose, "Line", kLeft, {-230, 60}, {340, 12}), "line", field::kLoseLineColor);
   kit::BallPicture(e, lose, "BallA", 8, kLeft, {-300, -40}, 110);
   kit::BallPicture(e, lose, "BallB", 16, kLeft, {-170, -40}, 120);
 
-  Action(e, panel, "BtnExit", "Got it", {0, -600}, kButton, kPrimary, tutorial, &PanelTutorial::BtnExit);
+  Action(e, panel, "BtnExit", "Got it", {0, -570}, kButton, kPrimary, tutorial, &PanelTutorial::BtnExit);
   menu.panelTutorial = panel.ref();
 }
 
@@ -278,10 +282,13 @@ void BuildMainGamePanels(Engine& e, SceneObject& canvas, GameController& game) {
   canvas.AddComponent<UIController>();
   auto& scaling = canvas.AddComponent<UIMeage>();
   scaling.can = canvas.GetComponent<CanvasScaler>();
-  if (SceneObject* cam = e.Find("Main Camera")) scaling.mainCamera = cam->GetComponent<Camera>();
+  // By the screen's shape, not the camera's: the camera keeps the field's 9:16 whatever the
+  // screen, and the ads' canvas decides the same way (see AdsObjects).
   FitHud(e, canvas);
 
-  SceneObject& row = SafeRoot(e, canvas, "PanelGameplay");
+  // The menu column keeps its place beside the dropper: its root follows the field's camera.
+  SceneObject& row = kit::Fill(e, canvas, "PanelGameplay");
+  row.AddComponent<CameraFrame>();
   auto& menu = row.AddComponent<PanelGameplay>();
   MakeMenu(e, menu);
 

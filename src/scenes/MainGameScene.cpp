@@ -7,6 +7,7 @@
 #include "game/BallTiers.h"
 #include "game/CaneraEffect.h"
 #include "game/Effectgame.h"
+#include "game/FieldView.h"
 #include "game/GameController.h"
 #include "game/PlayerController.h"
 #include "game/Tier.h"
@@ -19,6 +20,7 @@
 #include "platform/present/AudioSource.h"
 #include "platform/present/Button.h"
 #include "platform/present/Camera.h"
+#include "platform/present/CanvasScaler.h"
 #include "platform/present/EventSystem.h"
 #include "platform/present/Image.h"
 #include "platform/present/LineRenderer.h"
@@ -117,7 +119,7 @@ Templates MakeTemplates(Engine& e) {
 
 ObjectRef BallOf(const Templates& t, int number) { return t.balls[IndexOf(TierAt(number))]->ref(); }
 
-void MakeCamera(Engine& e) {
+FieldView& MakeCamera(Engine& e) {
   SceneObject& cam = e.CreateObject("Main Camera");
   cam.SetTag(Camera::kMainTag);
   cam.transform().SetPosition({0, 0, -10});
@@ -125,6 +127,11 @@ void MakeCamera(Engine& e) {
   camera.orthographic = true;
   camera.orthographicSize = field::kCameraSize;
   camera.backgroundColor = palette::kFieldBackground;
+  // Before the walls: they are fitted to the camera's rectangle when created.
+  auto& view = cam.AddComponent<FieldView>();
+  view.aspect = field::kAspect;
+  view.bottomBand = field::kBannerBand;
+  return view;
 }
 
 Ref<Animator> MakeBoard(Engine& e) {
@@ -237,7 +244,7 @@ void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
 }  // namespace
 
 void BuildMainGameScene(Engine& e) {
-  MakeCamera(e);
+  FieldView& view = MakeCamera(e);
   const Ref<Animator> board = MakeBoard(e);
   MakeWalls(e);
   const ObjectRef lose = MakeLoseTrigger(e);
@@ -267,6 +274,8 @@ void BuildMainGameScene(Engine& e) {
   game.ball_512 = BallOf(t, 512);
 
   SceneObject& canvas = kit::Canvas(e, "Canvas", 0);
+  // The banner's band in this canvas's units: it scales as the ads' canvas does.
+  view.scaler = canvas.GetComponent<CanvasScaler>();
   MakeHud(e, canvas, game);
   // The rank button and list come before the panels, so an open panel's backdrop covers them.
   const RankPanels rank = BuildRankPanels(e, canvas);

@@ -25,6 +25,7 @@
 #include "rank/PaneLeaderBoard.h"
 #include "rank/Popup_Custom.h"
 #include "rank/Popup_cus2.h"
+#include "scenes/FieldLayout.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
 #include "ui/SafeAreaPanel.h"
@@ -110,6 +111,8 @@ Item_Cus2& ResultRow(Engine& e, SceneObject& content, int k, const std::shared_p
 Ref<PaneLeaderBoard> MakeResultList(Engine& e, SceneObject& canvas, const RankBoardConfig& config) {
   SceneObject& panel = kit::Fill(e, canvas, "PaneLeaderBoard");
   panel.AddComponent<SafeAreaPanel>();
+  // Shown with the banner: the card stays above the banner's band.
+  panel.GetComponent<RectTransform>()->SetOffsets({0, field::kBannerBand}, {0, 0});
   auto& pane = panel.AddComponent<PaneLeaderBoard>();
   Backdrop(e, panel);
   // No clipping: the rows the viewport cannot hold are drawn on the card, clear of the title

@@ -26,9 +26,7 @@ void SafeAreaPanel::RefreshPanel(const Rect& safeArea) {
   RectTransform* rect = panel_.get();
   if (!rect) return;
   const Screen& screen = Screen::Current();
-  const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
-  rect->anchorMin = {safeArea.x / w, safeArea.y / h};
-  rect->anchorMax = {(safeArea.x + safeArea.width) / w, (safeArea.y + safeArea.height) / h};
+  rect->AnchorToScreenArea(safeArea, static_cast<float>(screen.width()), static_cast<float>(screen.height()));
 }
 
 }  // namespace zv

@@ -17,17 +17,22 @@ class PlayThroughTest : public DriverFixture {
   }
   bool Lost() { return PanelShown("PaneLeaderBoard") || PanelShown("PanelLose"); }
   // What a player does when a milestone or reward panel opens mid-run: close it, and close
-  // the interstitial that closing it may bring.
+  // the interstitial that closing it may bring (which covers a second panel until it closes).
   void DismissInterruptions() {
-    for (const char* panel : {"PanelNewUnlock", "PanelCongration"})
-      if (PanelShown(panel)) Send(std::string(R"({"cmd":"tap","path":"*/)") + panel + R"(/BtnExit"})");
+    for (int round = 0; round < 2; ++round)
+      for (const char* panel : {"PanelNewUnlock", "PanelCongration"}) {
+        if (PanelShown(panel)) Send(std::string(R"({"cmd":"tap","path":"*/)") + panel + R"(/BtnExit"})");
+        CloseAds();
+      }
+    if (Send(R"({"cmd":"state"})")["isPlay"]) Send(R"({"cmd":"frames","n":45})");  // dropping resumes 0.65 s after a panel hides
+  }
+  void CloseAds() {
     for (const char* unit : {"interstitial", "rewarded"}) {
       const std::string ads = std::string(R"({"cmd":"ads","network":"mediation","unit":")") + unit;
       if (Send(ads + R"(","action":"status"})")["showing"]) Send(ads + R"(","action":"close"})");
     }
     if (Send(R"({"cmd":"ads","network":"second","unit":"interstitial","action":"status"})")["showing"])
       Send(R"({"cmd":"ads","network":"second","unit":"interstitial","action":"close"})");
-    if (Send(R"({"cmd":"state"})")["isPlay"]) Send(R"({"cmd":"frames","n":45})");  // dropping resumes 0.65 s after a panel hides
   }
 };
 

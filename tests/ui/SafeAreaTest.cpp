@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/present/Button.h"
+#include "platform/present/Camera.h"
 #include "platform/present/EventSystem.h"
 #include "platform/present/RectTransform.h"
 #include "platform/present/Screen.h"
@@ -48,16 +49,18 @@ void ExpectAnchors(const RectTransform& rt, Vec2 min, Vec2 max, const std::strin
 
 TEST_F(SafeAreaTest, ANotchedPhoneGivesAnchorsToFourPlaces) {
   for (const char* panel : kPanels) ExpectAnchors(Rect(std::string("Canvas/") + panel), {0, 0.0427f}, {1, 0.9573f}, panel);
-  ExpectAnchors(Rect("Canvas/PanelGameplay"), {0, 0.0427f}, {1, 0.9573f}, "menu row");
   ExpectAnchors(Rect("Canvas/Hud"), {0, 0.0427f}, {1, 0.9573f}, "score and preview");
+  // The menu column stays beside the field: its root is the camera's rectangle.
+  const zv::Rect view = Camera::Main()->rect;
+  ExpectAnchors(Rect("Canvas/PanelGameplay"), view.min(), {view.xMax(), view.yMax()}, "menu row");
 }
 
 TEST_F(SafeAreaTest, ShownPanelsRefitTheFrameAfterAChangeAndHiddenOnesKeepTheirAnchors) {
   Screen& s = engine->System<Screen>();
   s.SetSafeArea({60, 0, 960, 2340});  // the phone turned its notch to a side
-  ExpectAnchors(Rect("Canvas/PanelGameplay"), {0, 0.0427f}, {1, 0.9573f}, "not before the next frame");
+  ExpectAnchors(Rect("Canvas/Hud"), {0, 0.0427f}, {1, 0.9573f}, "not before the next frame");
   Frames(1);
-  ExpectAnchors(Rect("Canvas/PanelGameplay"), {60 / 1080.0f, 0}, {1020 / 1080.0f, 1}, "shown: refitted");
+  ExpectAnchors(Rect("Canvas/Hud"), {60 / 1080.0f, 0}, {1020 / 1080.0f, 1}, "shown: refitted");
   ExpectAnchors(Rect("Canvas/PanelLose"), {0, 0.0427f}, {1, 0.9573f}, "hidden: kept");
   engine->Find("Canvas/PanelLose")->SetActive(true);
   Frames(1);

@@ -1,6 +1,7 @@
-// What the browser test and the browser benchmark share: Debian's Chromium started headless
-// through Playwright on a fresh profile, the served page opened on a phone-sized screen, and
-// the game's geometry (where a point of the game view or the field is on the page).
+// What the browser tests and the browser benchmark share: Debian's Chromium started headless
+// through Playwright on a fresh profile, the served page opened on a phone-sized screen, the
+// game's geometry (where a point of the game's screen, an interface object or the field is on
+// the page, as the driver reports them), and a finger.
 //
 // Environment: ZELVORA_PLAYWRIGHT  folder of the playwright-core package (required)
 //              ZELVORA_CHROMIUM    the browser (default /usr/bin/chromium)
@@ -9,9 +10,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 
-// The game view's reference size and the field seen by its camera (world units).
-export const VIEW = { width: 1080, height: 1920 };
-export const FIELD = { halfWidth: 5.4, halfHeight: 9.6 };
+// The field in world units: between the walls, from the floor to the lose line.
+export const FIELD = { halfWidth: 5.4, bottom: -9.6, top: 7.9 };
 // A phone held upright.
 export const PHONE = { width: 390, height: 844, scale: 2 };
 
@@ -79,25 +79,54 @@ export async function open(page, url) {
   return until(page, "the page's first frame", () => window.zelvora && window.zelvora.firstFrameMs);
 }
 
-// The game view on the page (CSS pixels): the largest 9:16 box centred in the canvas.
-export async function viewBox(page) {
-  const r = await page.evaluate(() => {
-    const b = document.getElementById("canvas").getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height };
+// Where the game is on the page, from the driver's `scene` (the view's size and the field's
+// rectangle, screen pixels, origin bottom-left) and the canvas: the view fills the canvas's
+// height and is never wider than 9:16, centred, exactly as the game's letterbox places it.
+export async function geometry(page) {
+  const g = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const b = canvas.getBoundingClientRect();
+    const scene = window.zelvora.request({ cmd: "scene" });
+    return { left: b.left, top: b.top, cssWidth: b.width, cssHeight: b.height, pixelWidth: canvas.width,
+             pixelHeight: canvas.height, screen: scene.screen, field: scene.field };
   });
-  const width = Math.min(r.width, (r.height * 9) / 16);
-  const height = (width * 16) / 9;
-  return { left: r.left + (r.width - width) / 2, top: r.top + (r.height - height) / 2, width, height };
+  const rx = g.pixelWidth / g.cssWidth, ry = g.pixelHeight / g.cssHeight;
+  const offset = Math.floor((g.pixelWidth - g.screen[0]) / 2);
+  // A point of the game's screen (pixels, y up) → page CSS pixels.
+  const fromScreen = (x, y) => ({ x: g.left + (offset + x) / rx, y: g.top + (g.screen[1] - y) / ry });
+  return {
+    ...g,
+    ratio: rx,
+    fromScreen,
+    // A screen rectangle [x, y, w, h] → page CSS {left, top, right, bottom}.
+    box: (r) => {
+      const a = fromScreen(r[0], r[1] + r[3]), b = fromScreen(r[0] + r[2], r[1]);
+      return { left: a.x, top: a.y, right: b.x, bottom: b.y };
+    },
+    // A point of the field (world units, y up) → page CSS pixels.
+    fromWorld: (x, y) => {
+      const [fx, fy, fw, fh] = g.field;
+      return fromScreen(fx + ((x + FIELD.halfWidth) / (2 * FIELD.halfWidth)) * fw,
+                        fy + ((y - FIELD.bottom) / (FIELD.top - FIELD.bottom)) * fh);
+    },
+    // CSS pixels per world unit.
+    perUnit: g.field ? g.field[2] / (2 * FIELD.halfWidth) / rx : 0,
+  };
 }
 
-// A point of the reference view (1080 × 1920, y down) → page CSS pixels.
-export const fromView = (box, x, y) => ({
-  x: box.left + (x / VIEW.width) * box.width,
-  y: box.top + (y / VIEW.height) * box.height,
-});
+// The rectangle an interface object is drawn in, on the page (CSS pixels), or null when the
+// object is not shown.
+export async function rectOf(page, path) {
+  const o = await request(page, { cmd: "object", path });
+  if (!o.ok || !o.active || !o.rect) return null;
+  return (await geometry(page)).box(o.rect);
+}
 
-// A point of the field (world units, y up, origin in the middle) → page CSS pixels.
-export const fromWorld = (box, x, y) => ({
-  x: box.left + ((x + FIELD.halfWidth) / (2 * FIELD.halfWidth)) * box.width,
-  y: box.top + ((FIELD.halfHeight - y) / (2 * FIELD.halfHeight)) * box.height,
-});
+// A finger on the screen for `holdMs`, through the browser's own touch input.
+export async function touchTap(page, point, holdMs = 80) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: point.x, y: point.y }] });
+  await page.waitForTimeout(holdMs);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}

@@ -11,18 +11,17 @@ import { join } from "node:path";
 
 import { serve } from "../serve.mjs";
 import { decodePng } from "./png.mjs";
-import { fromView, fromWorld, launch, open, PHONE, request, until, viewBox } from "./browser.mjs";
+import { geometry, launch, open, PHONE, rectOf, request, touchTap, until } from "./browser.mjs";
 
 const folder = process.argv[2] || "build/web";
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180);
 const shots = join(folder, "screens");
 
-// Where the game's controls are on the reference view (1080 × 1920, y down), as the main
-// scene lays them out: the menu column's Settings button, the settings card's sound switch
-// and the score label of the top bar.
-const SETTINGS_BUTTON = { x: 956, y: 495 };
-const SOUND_SWITCH = { x: 750, y: 1000, halfWidth: 130 };
-const SCORE_LABEL = { left: 40, top: 66, right: 330, bottom: 130 };
+// Where the game's controls are drawn, as the driver reports them (object rect): the menu
+// column's Settings button, the settings card's sound switch and the score label.
+const SETTINGS_BUTTON = "*/PanelGameplay/BtnSetting";
+const SOUND_SWITCH = "*/PanelSetting/BtnSoundOn";
+const SCORE_LABEL = "*/Hud/Score";
 // Colours of the switch's two faces (the palette's "video" green and "decline" grey).
 const ON_FACE = [84, 186, 115];
 const OFF_FACE = [158, 153, 168];
@@ -67,15 +66,6 @@ async function waitForPlay(page) {
 
 // ---------------------------------------------------------------- input
 
-// A finger on the screen for `holdMs`, through the browser's own touch input.
-async function touchTap(page, point, holdMs = 120) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: point.x, y: point.y }] });
-  await page.waitForTimeout(holdMs);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
-}
-
 async function mouseClick(page, point) {
   await page.mouse.move(point.x, point.y);
   await page.mouse.down();
@@ -94,14 +84,18 @@ async function screenshot(page, name) {
   return { at: (p) => image.at(p.x * PHONE.scale, p.y * PHONE.scale) };
 }
 
-// Which face the sound switch shows: "on", "off", or what the samples looked like.
-function switchFace(shot, box) {
+const centreOf = (r) => ({ x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2 });
+
+// Which face the sound switch (drawn in `r`, page CSS pixels) shows: "on", "off", or what the
+// samples looked like.
+function switchFace(shot, r) {
   const votes = { on: 0, off: 0 };
   const seen = [];
+  const c0 = centreOf(r), half = (r.right - r.left) / 2, high = (r.bottom - r.top) / 2;
   // Left and right of the word on the switch, where only the face's colour is.
   for (const dx of [-0.78, -0.7, 0.7, 0.78])
-    for (const dy of [-20, 0, 20]) {
-      const c = shot.at(fromView(box, SOUND_SWITCH.x + dx * SOUND_SWITCH.halfWidth, SOUND_SWITCH.y + dy));
+    for (const dy of [-0.35, 0, 0.35]) {
+      const c = shot.at({ x: c0.x + dx * half, y: c0.y + dy * high });
       seen.push(c);
       if (distance(c, ON_FACE) < 60) votes.on += 1;
       else if (distance(c, OFF_FACE) < 60) votes.off += 1;
@@ -121,12 +115,12 @@ async function tapDropsABall(url) {
     await quietAds(page);
     const before = await waitForPlay(page);
     if (before.balls.length !== 0) fail(`the field is not empty at the start: ${before.balls.length} balls`);
-    const box = await viewBox(page);
+    const geo = await geometry(page);
 
     // A finger left of the middle, halfway down the field: the dropper glides under it, and
     // the ball falls when the finger lifts.
     const dropX = -2;
-    await touchTap(page, fromWorld(box, dropX, 0), 600);
+    await touchTap(page, geo.fromWorld(dropX, 0), 600);
     const ball = await until(page, "the dropped ball to come to rest", () => {
       const s = window.zelvora.request({ cmd: "state" });
       const b = s.balls.length === 1 ? s.balls[0] : null;
@@ -137,14 +131,14 @@ async function tapDropsABall(url) {
     const shot = await screenshot(page, "web-drop");
 
     // The ball: one colour all round its centre (clear of its number), unlike the field beside it.
-    const centre = fromWorld(box, ball.x, ball.y);
-    const reach = (0.26 / (2 * 5.4)) * box.width;  // inside the smallest ball (radius 0.38)
+    const centre = geo.fromWorld(ball.x, ball.y);
+    const reach = 0.26 * geo.perUnit;  // inside the smallest ball (radius 0.38)
     const ring = [];
     for (let i = 0; i < 8; i++) {
       const a = (i * Math.PI) / 4 + Math.PI / 8;
       ring.push(shot.at({ x: centre.x + reach * Math.cos(a), y: centre.y + reach * Math.sin(a) }));
     }
-    const field = shot.at(fromWorld(box, ball.x > 0 ? -4 : 4, ball.y + 2.5));
+    const field = shot.at(geo.fromWorld(ball.x > 0 ? -4 : 4, ball.y + 2.5));
     const ballColour = ring.slice().sort((p, q) => distance(p, field) - distance(q, field))[4];
     const sameColour = ring.filter((c) => distance(c, ballColour) < 45).length;
     if (distance(ballColour, field) < 90 || sameColour < 6)
@@ -154,9 +148,11 @@ async function tapDropsABall(url) {
     // The score: "Score: N" in the top bar, dark letters on the light bar.
     if (!/^Score: \d+$/.test(state.scoreText)) fail(`the score label reads ${JSON.stringify(state.scoreText)}`);
     let ink = 0, paper = 0;
-    for (let y = SCORE_LABEL.top; y <= SCORE_LABEL.bottom; y += 4)
-      for (let x = SCORE_LABEL.left; x <= SCORE_LABEL.right; x += 4) {
-        const [r, g, b] = shot.at(fromView(box, x, y));
+    const label = await rectOf(page, SCORE_LABEL);
+    if (!label) fail("no score label on screen");
+    for (let y = label.top + 2; y <= label.bottom - 2; y += 2)
+      for (let x = label.left + 2; x <= (label.left + label.right) / 2; x += 2) {
+        const [r, g, b] = shot.at({ x, y });
         const luma = 0.3 * r + 0.59 * g + 0.11 * b;
         if (luma < 110) ink += 1;
         else if (luma > 200) paper += 1;
@@ -171,11 +167,11 @@ async function tapDropsABall(url) {
 
 // Opens the settings with the mouse and reads the sound switch's face from a screenshot.
 async function soundSwitch(page, name) {
-  const box = await viewBox(page);
-  await mouseClick(page, fromView(box, SETTINGS_BUTTON.x, SETTINGS_BUTTON.y));
+  await mouseClick(page, centreOf(await rectOf(page, SETTINGS_BUTTON)));
   await until(page, "the settings to open after a click on Settings",
               () => window.zelvora.request({ cmd: "panels" }).PanelSetting, null, 5000);
   await page.waitForTimeout(400);  // the card's opening animation
+  const box = await rectOf(page, SOUND_SWITCH) || await rectOf(page, "*/PanelSetting/BtnSoundOff");
   return { box, face: switchFace(await screenshot(page, name), box) };
 }
 
@@ -189,7 +185,7 @@ async function soundOffSurvivesAReload(url) {
     const first = await soundSwitch(page, "web-settings-before");
     if (first.face !== "on") fail(`a new player's sound switch shows ${first.face}, not on`);
 
-    await mouseClick(page, fromView(first.box, SOUND_SWITCH.x, SOUND_SWITCH.y));
+    await mouseClick(page, centreOf(first.box));
     await until(page, "the sound switch to turn off",
                 () => window.zelvora.request({ cmd: "object", path: "*/PanelSetting/BtnSoundOff" }).active, null, 5000);
     await page.waitForTimeout(200);

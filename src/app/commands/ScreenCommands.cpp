@@ -5,7 +5,10 @@
 #include <array>
 #include <string_view>
 
+#include "game/GameController.h"
 #include "platform/engine/Engine.h"
+#include "platform/present/Camera.h"
+#include "scenes/FieldLayout.h"
 #include "storage/GameData.h"
 #include "ui/RootManager.h"
 
@@ -43,11 +46,25 @@ void Flags(const CommandArgs&, CommandAnswer& answer, DriverHost&) {
   answer["TimeInterAds"] = GameData::TimeInterAds();
 }
 
+// `scene`'s `field`: where the main camera draws the field (between the walls, floor to lose
+// line) in the play scene; null in a scene without a game.
+void FieldOnScreen(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
+  const Camera* camera = Camera::Main();
+  if (!camera || !host.engine().FindFirst<GameController>()) {
+    answer["field"] = nullptr;
+    return;
+  }
+  const Vec3 a = camera->WorldToScreenPoint({-field::kHalfWidth, -field::kCameraSize, 0});
+  const Vec3 b = camera->WorldToScreenPoint({field::kHalfWidth, field::kLoseLineY, 0});
+  answer["field"] = {AnswerNumber(a.x), AnswerNumber(a.y), AnswerNumber(b.x - a.x), AnswerNumber(b.y - a.y)};
+}
+
 }  // namespace
 
 void RegisterScreenCommands(CommandRegistry& registry) {
   registry.Add("panels", &Panels);
   registry.Add("flags", &Flags);
+  registry.Extend("scene", &FieldOnScreen);
 }
 
 }  // namespace zv

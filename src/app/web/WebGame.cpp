@@ -28,8 +28,22 @@ EM_JS(void, zv_web_frame_done, (double start, double end), {
   if (Module.zvFrameDone) Module.zvFrameDone(start, end);
 });
 
+// The page's safe-area insets (env(safe-area-inset-*), CSS pixels, measured by the page) in
+// canvas pixels: top, right, bottom, left into out[0..3].
+EM_JS(void, zv_web_insets, (int* out), {
+  var inset = Module.zvInsets ? Module.zvInsets() : [0, 0, 0, 0];
+  var ratio = window.devicePixelRatio || 1;
+  for (var i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = Math.round((inset[i] || 0) * ratio);
+});
+
 namespace zv {
 namespace {
+
+EdgeInsets PageInsets() {
+  int edges[4] = {0, 0, 0, 0};
+  zv_web_insets(edges);
+  return {edges[0], edges[1], edges[2], edges[3]};
+}
 
 // What a desktop window does on these keys has no place in a page: Escape would end the game
 // for good (a page cannot be quit) and F12 belongs to the browser. A hidden page is a
@@ -61,7 +75,7 @@ void WebGame::Start() {
     // so the page's other keys stay the browser's.
     setenv("SDL_VIDEODRIVER", "emscripten", 1);
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-    runner_ = std::make_unique<WindowRunner>(options_, data_->path(), false);
+    runner_ = std::make_unique<WindowRunner>(options_, data_->path(), false, &PageInsets);
   } catch (const std::exception& e) {  // DataFolderError, WindowUnavailable
     std::cerr << "zelvora: " << e.what() << '\n';
     return;

@@ -9,6 +9,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeName.h"
 #include "platform/headless/Labels.h"
+#include "platform/present/InterfaceSystem.h"
+#include "platform/present/RectTransform.h"
+#include "platform/present/Screen.h"
 
 namespace zv {
 namespace {
@@ -17,6 +20,13 @@ namespace {
 // two days of game time at 60 Hz) and the driver gets back to its input.
 constexpr std::int64_t kMaxFramesPerCall = 10'000'000;
 constexpr double kMaxSecondsPerCall = 86'400;
+
+// The object's path from its scene root, as `object` takes it.
+std::string PathOf(const SceneObject& o) {
+  std::string path = o.name();
+  for (const SceneObject* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
 
 void AnswerClock(CommandAnswer& answer, Engine& engine) {
   answer["frame"] = engine.frameCount();
@@ -58,11 +68,24 @@ void ObjectCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& h
   answer["components"] = std::move(components);
   if (auto text = LabelText(o)) answer["text"] = *text;
   answer["texts"] = LabelTexts(o);
+  // An interface element under a canvas: where it is drawn (the rectangle the ray cast hits).
+  if (const auto* rect = o.GetComponent<RectTransform>(); rect && rect->canvas()) {
+    const Rect r = rect->ScreenRect();
+    answer["rect"] = {AnswerNumber(r.x), AnswerNumber(r.y), AnswerNumber(r.width), AnswerNumber(r.height)};
+  }
 }
 
 void SceneCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
   answer["name"] = host.engine().sceneName();
   answer["objects"] = host.engine().liveObjectCount();
+  const Screen& screen = host.engine().System<Screen>();
+  answer["screen"] = {screen.width(), screen.height()};
+  // Which button the latest press reached, for tools that press by real input (a touch in a
+  // browser) rather than by `tap`.
+  const InterfaceSystem& ui = host.engine().System<InterfaceSystem>();
+  answer["clicks"] = ui.clickCount();
+  const SceneObject* last = host.engine().Resolve(ui.lastClicked());
+  answer["clicked"] = last ? CommandAnswer(PathOf(*last)) : CommandAnswer(nullptr);
 }
 
 void LoadSceneCommand(const CommandArgs& args, CommandAnswer&, DriverHost& host) {

@@ -114,6 +114,10 @@ class CommandRegistry {
 
   // Adds a command. Adding a name twice is a programming error (std::logic_error).
   void Add(std::string name, Handler handler);
+  // Adds fields to the answer of a command added before: `more` runs after its handler. For a
+  // module that knows more about what a generic command reports. An unknown name is a
+  // programming error (std::logic_error).
+  void Extend(std::string_view name, Handler more);
   const Handler* Find(std::string_view name) const;
   bool Has(std::string_view name) const { return Find(name) != nullptr; }
   std::vector<std::string> names() const;

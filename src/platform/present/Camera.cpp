@@ -8,20 +8,31 @@
 
 namespace zv {
 
-int Camera::pixelWidth() const { return Screen::Current().width(); }
-int Camera::pixelHeight() const { return Screen::Current().height(); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+Rect Camera::pixelRect() const {
+  const Screen& screen = Screen::Current();
+  const auto w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
+  return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+}
+
+int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
+int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+
+float Camera::aspect() const {
+  const Rect r = pixelRect();
+  return r.height > 0 ? r.width / r.height : 1.0f;
+}
 
 float Camera::UnitsPerPixel(float depth) const {
   const float halfHeight = orthographic ? orthographicSize : depth * std::tan(fieldOfView * 0.5f * kDegToRad);
-  return 2.0f * halfHeight / static_cast<float>(pixelHeight());
+  const float pixels = pixelRect().height;
+  return pixels > 0 ? 2.0f * halfHeight / pixels : 0.0f;
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   const Transform& t = transform();
   const float scale = UnitsPerPixel(screen.z);
-  const Vec2 fromCentre{(screen.x - static_cast<float>(pixelWidth()) * 0.5f) * scale,
-                        (screen.y - static_cast<float>(pixelHeight()) * 0.5f) * scale};
+  const Rect r = pixelRect();
+  const Vec2 fromCentre{(screen.x - (r.x + r.width * 0.5f)) * scale, (screen.y - (r.y + r.height * 0.5f)) * scale};
   const Vec2 offset = Rotate(fromCentre, t.rotation());
   const Vec3 eye = t.position();
   return {eye.x + offset.x, eye.y + offset.y, eye.z + screen.z};
@@ -35,8 +46,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   const Vec2 offset = Rotate(Vec2{world.x - eye.x, world.y - eye.y}, -t.rotation());
   // A point in the camera's own plane has no perspective image; it maps to the centre.
   const float inv = scale != 0.0f ? 1.0f / scale : 0.0f;
-  return {static_cast<float>(pixelWidth()) * 0.5f + offset.x * inv,
-          static_cast<float>(pixelHeight()) * 0.5f + offset.y * inv, depth};
+  const Rect r = pixelRect();
+  return {r.x + r.width * 0.5f + offset.x * inv, r.y + r.height * 0.5f + offset.y * inv, depth};
 }
 
 Camera* Camera::Main() {

@@ -5,6 +5,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/present/Color.h"
+#include "platform/present/Rect.h"
 
 namespace zv {
 
@@ -20,14 +21,21 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   Color backgroundColor = Color::Black();
+  // The part of the screen the camera draws into, as fractions of the screen (x, y from the
+  // bottom-left corner, width, height). The whole screen unless the scene's layout says
+  // otherwise; the world is seen through this rectangle, and the rest of the screen shows
+  // the background colour.
+  Rect rect{0, 0, 1, 1};
 
-  // The camera draws the whole screen: its size in pixels is the screen's.
+  // The camera's rectangle in screen pixels, and its size.
+  Rect pixelRect() const;
   int pixelWidth() const;
   int pixelHeight() const;
   float aspect() const;
 
-  // Screen point (pixels, origin bottom-left; z = distance in front of the camera in world
-  // units) to world point, and back (the answer's z is again the distance in front).
+  // Screen point (pixels of the whole screen, origin bottom-left; z = distance in front of the
+  // camera in world units) to world point, and back (the answer's z is again the distance in
+  // front). The centre of the camera's rectangle sees the camera's own position.
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
   Vec3 WorldToScreenPoint(Vec3 world) const;
 

@@ -30,6 +30,11 @@ void RectTransform::SetOffsets(Vec2 min, Vec2 max) {
   anchoredPosition = {min.x + sizeDelta.x * pivot.x, min.y + sizeDelta.y * pivot.y};
 }
 
+void RectTransform::AnchorToScreenArea(const Rect& area, float screenW, float screenH) {
+  anchorMin = {area.x / screenW, area.y / screenH};
+  anchorMax = {(area.x + area.width) / screenW, (area.y + area.height) / screenH};
+}
+
 void RectTransform::Stretch(Vec2 min, Vec2 max) {
   anchorMin = min;
   anchorMax = max;

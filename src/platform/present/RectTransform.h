@@ -31,6 +31,9 @@ class RectTransform : public Component {
   void SetOffsets(Vec2 min, Vec2 max);
   // Stretches over the anchor box [min, max] of the parent with no offsets.
   void Stretch(Vec2 min = {0, 0}, Vec2 max = {1, 1});
+  // Anchors to `area` (screen pixels) of a full-screen parent of `screenW` × `screenH` pixels;
+  // offsets stay as they are. The safe-area fitting of panels and ad views.
+  void AnchorToScreenArea(const Rect& area, float screenW, float screenH);
 
   // Where the element is on screen now, in pixels, scales applied. Empty (all zero) when it is
   // under no canvas. Walks up to the canvas on each call; the ray cast uses a cached layout.

@@ -1,11 +1,13 @@
-// Where the game view sits in the window: the largest rectangle of one fixed aspect (9:16,
-// portrait) centred in the window's drawable area, with bars on the other sides, and the
-// mapping from drawable pixels into the view's screen space (pixels, origin bottom-left).
+// Where the game view sits in the window: the whole drawable area, except that it is never
+// wider than one aspect (9:16, portrait): a wider window gets the view at that aspect,
+// centred, with bars left and right. And the one mapping from drawable pixels into the
+// view's screen space (pixels, origin bottom-left) that mouse, pen and touch all go through.
 // Plain arithmetic; no SDL calls.
 #pragma once
 #include <optional>
 
 #include "platform/engine/Math.h"
+#include "platform/present/Rect.h"
 
 namespace zv {
 
@@ -15,9 +17,15 @@ struct ViewRect {
   constexpr bool operator==(const ViewRect&) const = default;
 };
 
+// How much of the drawable area's edges a notch, rounded corner or system bar covers (drawable
+// pixels; negative values count as 0).
+struct EdgeInsets {
+  int top = 0, right = 0, bottom = 0, left = 0;
+};
+
 class Letterbox {
  public:
-  // The view's aspect as width : height (both > 0).
+  // The widest the view may be, as width : height (both > 0).
   explicit Letterbox(int aspectWidth = 9, int aspectHeight = 16);
 
   // Fits the view into a drawable area of the given size (pixels; below 1 counts as 1).
@@ -33,6 +41,8 @@ class Letterbox {
   std::optional<Vec2> ToScreen(Vec2 drawable) const;
   // The same, with points outside the view moved onto its nearest edge pixel.
   Vec2 ToScreenClamped(Vec2 drawable) const;
+  // The part of the view that the insets leave uncovered, in the view's screen space.
+  Rect SafeArea(const EdgeInsets& insets) const;
 
  private:
   int aspectW_, aspectH_;

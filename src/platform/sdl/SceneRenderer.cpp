@@ -110,9 +110,12 @@ void SceneRenderer::Draw(Engine& engine, const ViewRect& view) {
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  // Only the bars: the view is covered anyway, and clearing it too would cost a whole extra
-  // fill of the window with the software renderer.
+  // The bars continue the game's background (black only when nothing sees the world). Only
+  // the bars: the view is covered anyway, and clearing it too would cost a whole extra fill
+  // of the window with the software renderer.
+  const Camera* camera = Camera::Main();
+  const SDL_Color bar = camera ? ToSdl(camera->backgroundColor) : SDL_Color{0, 0, 0, 255};
+  SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
   int w = view.w, h = view.h;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const SDL_Rect bars[] = {{0, 0, view.x, h}, {view.x + view.w, 0, w - view.x - view.w, h},
@@ -131,6 +134,11 @@ void SceneRenderer::Draw(Engine& engine, const ViewRect& view) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   DrawInterface(engine);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  // SDL's renderer rewrites every finger event relative to the viewport it has when the event
+  // arrives (between frames). Left on the view, touches would be corrected for the bars twice:
+  // once by SDL, once by the letterbox. Back on the whole window, the letterbox is the one
+  // conversion for mouse, pen and touch alike.
+  SDL_RenderSetViewport(renderer_, nullptr);
   text_.EndFrame();
   shapes_.EndFrame();
 }
@@ -143,6 +151,8 @@ void SceneRenderer::DrawWorld(Engine& engine) {
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderFillRect(renderer_, nullptr);
   if (!camera) return;
+  // The world shows through the camera's rectangle only; the rest of the view stays background.
+  SetClip(ToView(camera->pixelRect()));
 
   world_.clear();
   engine.ForEachObject([this](SceneObject& o) {
@@ -161,6 +171,7 @@ void SceneRenderer::DrawWorld(Engine& engine) {
     if (item.sprite) DrawSprite(*camera, *item.sprite);
     else DrawLine(*camera, *item.line);
   }
+  SetClip(std::nullopt);
 }
 
 void SceneRenderer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {

@@ -115,7 +115,7 @@ SdlHost::SdlHost(AppLauncher launcher, WindowOptions options)
   // what the camera sees when the scene is created.
   AppLauncher sized{[this, create = std::move(launcher.create)] {
                       std::unique_ptr<Engine> e = create();
-                      e->System<Screen>().SetSize(letterbox_.view().w, letterbox_.view().h);
+                      TellScreen(*e);
                       return e;
                     },
                     std::move(launcher.start)};
@@ -138,9 +138,16 @@ void SdlHost::FitView() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) SDL_GetWindowSize(window_.get(), &w, &h);
   const ViewRect before = letterbox_.view();
+  const Rect safeBefore = safeArea_;
   letterbox_.Fit(w, h);
-  if (app_ && !(letterbox_.view() == before))
-    engine().System<Screen>().SetSize(letterbox_.view().w, letterbox_.view().h);
+  safeArea_ = letterbox_.SafeArea(options_.insets ? options_.insets() : EdgeInsets{});
+  if (app_ && (!(letterbox_.view() == before) || !(safeArea_ == safeBefore))) TellScreen(engine());
+}
+
+void SdlHost::TellScreen(Engine& e) const {
+  Screen& screen = e.System<Screen>();
+  screen.SetSize(letterbox_.view().w, letterbox_.view().h);
+  screen.SetSafeArea(safeArea_);
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {

@@ -1,4 +1,5 @@
-// The window backend: an SDL2 window with the game view letterboxed at 9:16, the renderer,
+// The window backend: an SDL2 window with the game view over all of it (never wider than
+// 9:16: a wider window gets bars in the game's background colour), the renderer,
 // the pointer from mouse and touch, and sound through SDL2_mixer, around the running engine.
 //
 // The loop belongs to the platform: Frame() is one whole frame (events, one engine step,
@@ -63,6 +64,9 @@ struct WindowOptions {
   std::function<void(Engine&)> onFrame;
   // Whether the player may resize the window.
   bool resizable = true;
+  // Where the device covers the window's edges (drawable pixels), asked whenever the view is
+  // fitted: the game's safe area is the view without them. None: the whole view is safe.
+  std::function<EdgeInsets()> insets;
 };
 
 class SdlHost final : public DriverHost {
@@ -119,8 +123,11 @@ class SdlHost final : public DriverHost {
   };
 
   void HandleEvent(const SDL_Event& event);
-  // Fits the view to the drawable size, and tells the engine when the view's size changed.
+  // Fits the view to the drawable size, and tells the engine when the view's size or its
+  // safe area changed.
   void FitView();
+  // The view's size and safe area, to the engine's screen.
+  void TellScreen(Engine& engine) const;
   Vec2 WindowToDrawable() const;
   void FinishFrame();
   // Without vertical sync, stretches a frame begun at `start` to 1/60 s (between frames).
@@ -133,6 +140,7 @@ class SdlHost final : public DriverHost {
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
   bool vsync_ = false;
   Letterbox letterbox_;
+  Rect safeArea_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<AudioOutput> audio_;
   PointerInput input_;

@@ -188,7 +188,7 @@ TEST_F(DriverTest, SceneAndLoadScene) {
   EXPECT_EQ(objects, static_cast<std::int64_t>(host_.engine().liveObjectCount()));
   EXPECT_EQ(Send(R"({"cmd": "load_scene", "name": "Elsewhere"})")["ok"], false);
   EXPECT_EQ(Send(R"({"cmd": "scene"})").dump(),
-            R"({"ok":true,"name":"Board","objects":)" + std::to_string(objects) + "}");
+            R"({"ok":true,"name":"Board","objects":)" + std::to_string(objects) + R"(,"screen":[1080,1920],"clicks":0,"clicked":null,"field":null})");
 }
 
 TEST_F(DriverTest, LogReadsLinesSinceAndTellsWhereToGoOn) {

@@ -5,12 +5,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/present/Pointer.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/present/Rect.h"
 #include "platform/sdl/PointerInput.h"
 
 namespace zv {
 namespace {
 
-TEST(LetterboxTest, ViewKeepsNineBySixteenCentredWithBarsOnTheSpareSides) {
+TEST(LetterboxTest, ViewIsTheWholeWindowButNeverWiderThanNineBySixteen) {
   struct Case {
     int w, h;
     ViewRect view;
@@ -18,7 +19,7 @@ TEST(LetterboxTest, ViewKeepsNineBySixteenCentredWithBarsOnTheSpareSides) {
   const Case cases[] = {
       {540, 960, {0, 0, 540, 960}},      // the default window: no bars
       {1080, 960, {270, 0, 540, 960}},   // too wide: bars left and right
-      {540, 1200, {0, 120, 540, 960}},   // too tall: bars top and bottom
+      {540, 1200, {0, 0, 540, 1200}},    // taller: all view, the game's bands take the rest
       {1000, 1000, {218, 0, 563, 1000}}, // 562.5 rounds up; the odd pixel goes right
       {0, -5, {0, 0, 1, 1}},             // a collapsed window still has a view to divide by
   };
@@ -38,6 +39,17 @@ TEST(LetterboxTest, DrawablePixelsMapToScreenPointsWithYUpAndBarsMapToNothing) {
   EXPECT_FALSE(box.ToScreen({269.9f, 400}));
   EXPECT_FALSE(box.ToScreen({810, 400}));
   EXPECT_EQ(box.ToScreenClamped({2000, -30}), (Vec2{539.5f, 959.5f}));
+}
+
+TEST(LetterboxTest, TheSafeAreaIsTheViewLessTheInsetsInScreenSpace) {
+  Letterbox box;
+  box.Fit(1170, 2532);  // a phone: all view
+  EXPECT_EQ(box.SafeArea({}), (Rect{0, 0, 1170, 2532}));
+  EXPECT_EQ(box.SafeArea({141, 0, 102, 0}), (Rect{0, 102, 1170, 2289}));  // notch on top, home bar below
+  box.Fit(2532, 1170);  // turned: the view in the middle, the notch's side inset falls on a bar
+  EXPECT_EQ(box.view(), (ViewRect{937, 0, 658, 1170}));
+  EXPECT_EQ(box.SafeArea({0, 141, 63, 141}), (Rect{0, 63, 658, 1107}));
+  EXPECT_EQ(box.SafeArea({2000, 0, 0, 0}), (Rect{0, 0, 658, 1170})) << "nothing left: the whole view";
 }
 
 SDL_Event MouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {

@@ -194,6 +194,41 @@ TEST_F(GameWindowTest, MousePressDragAndReleaseInTheViewMoveAndDropTheBallWhileB
   EXPECT_NEAR(balls[0]["x"].get<float>(), aimed, 0.01f);
 }
 
+// Touches pass through SDL's renderer on their way in (it rewrites them relative to its
+// viewport); after a drawn frame they must land exactly where a mouse press at the same
+// window point lands, on the bars' side of the view too.
+TEST_F(GameWindowTest, ATouchLandsWhereAMousePressAtTheSamePointLands) {
+  Open(1080, 960);
+  Ask(R"({"cmd": "load_scene", "name": "MainGame"})");
+  Ask(R"({"cmd": "frames", "n": 30})");
+  Pointer& pointer = host->engine().System<Pointer>();
+  const auto finger = [&](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = static_cast<float>(x) / 1080;
+    e.tfinger.y = static_cast<float>(y) / 960;
+    Push(e);
+    host->Frame();
+  };
+  for (const auto& [x, y] : {std::pair{405, 300}, std::pair{280, 900}, std::pair{800, 40}}) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    host->Frame();
+    ASSERT_TRUE(pointer.held());
+    const Vec2 byMouse = pointer.position();
+    Mouse(SDL_MOUSEBUTTONUP, x, y);
+    host->Frame();
+    finger(SDL_FINGERDOWN, x, y);
+    ASSERT_TRUE(pointer.held());
+    EXPECT_NEAR(pointer.position().x, byMouse.x, 1.0f);
+    EXPECT_NEAR(pointer.position().y, byMouse.y, 1.0f);
+    finger(SDL_FINGERUP, x, y);
+    EXPECT_FALSE(pointer.held());
+  }
+}
+
 TEST_F(GameWindowTest, ResizingKeepsTheViewAtNineBySixteenAndTellsTheEngine) {
   Open();
   EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "Zelvora");
@@ -353,7 +388,6 @@ TEST(ZelvoraWindowTest, WindowOptionsThatCannotWorkGiveOneLineAndCodeTwo) {
       {"--frames", "-1"},     {"--frames", "many"},         {"--screenshot", ""},
       {"--screenshot", "a.png", "--drive"}, {"--script", "s.jsonl", "--headless"}, {"--frames", "5", "--drive"},
       {"--record", "r.jsonl", "--headless"}, {"--record", "r.jsonl", "--script", "s.jsonl"},
-      {"--screen", "540x960"},  // the window's screen is the window's
       {"--screen", "540x0", "--headless"}, {"--screen", "wide", "--headless"},
       {"--icon", ""}, {"--icon", "i.png", "--seed", "3"}, {"--size", "8", "--icon", "i.png"}, {"--size", "64"},
   };

@@ -1,0 +1,45 @@
+#include "game/FieldView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/present/Camera.h"
+#include "platform/present/CanvasScaler.h"
+#include "platform/present/Screen.h"
+
+namespace zv {
+
+Rect FieldView::Layout(int width, int height, const Rect& safeArea, float bandPixels) const {
+  const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
+  const float band = std::round(std::max(bandPixels, 0.0f));
+  const float left = std::ceil(std::max(safeArea.xMin(), 0.0f)), right = std::floor(std::min(safeArea.xMax(), w));
+  const float bottom = std::ceil(std::max(safeArea.yMin(), 0.0f)) + band;
+  const float top = std::floor(std::min(safeArea.yMax(), h));
+  const float roomW = std::max(right - left, 1.0f), roomH = std::max(top - bottom, 1.0f);
+  const float a = aspect > 0 ? aspect : 1.0f;
+  if (roomW <= roomH * a) {
+    // Taller than the window: the whole width, on the banner band; the rest goes above.
+    const float camH = std::max(1.0f, std::floor(roomW / a));
+    return {left, bottom, roomW, camH};
+  }
+  // Wider: the whole height, centred; the sides show the background.
+  const float camW = std::min(roomW, std::ceil(roomH * a));
+  return {left + std::floor((roomW - camW) / 2), bottom, camW, roomH};
+}
+
+void FieldView::OnCreate() { Fit(); }
+
+void FieldView::OnFrame() { Fit(); }
+
+void FieldView::Fit() {
+  Camera* camera = GetComponent<Camera>();
+  if (!camera) return;
+  const Screen& screen = Screen::Current();
+  const CanvasScaler* units = scaler.get();
+  const Rect r = Layout(screen.width(), screen.height(), screen.safeArea(),
+                        bottomBand * (units ? units->scaleFactor() : 1.0f));
+  const auto w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
+  camera->rect = {r.x / w, r.y / h, r.width / w, r.height / h};
+}
+
+}  // namespace zv
