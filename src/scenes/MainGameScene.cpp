@@ -6,6 +6,8 @@
 #include "game/BallController.h"
 #include "game/BallTiers.h"
 #include "game/CaneraEffect.h"
+#include "game/Celebration.h"
+#include "game/DangerLine.h"
 #include "game/Effectgame.h"
 #include "game/GameController.h"
 #include "game/PlayerController.h"
@@ -168,6 +170,11 @@ ObjectRef MakeLoseTrigger(Engine& e) {
   sprite.size = {2 * field::kHalfWidth, 0.05f};
   sprite.color = field::kLoseLineColor;
   sprite.sortingOrder = -5;
+  auto& warning = line.AddComponent<DangerLine>();
+  warning.line = &sprite;
+  warning.lineY = field::kLoseLineY;
+  warning.restColor = field::kLoseLineColor;
+  warning.restHeight = sprite.size.y;
   return lose.ref();
 }
 
@@ -234,6 +241,28 @@ void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
   }
 }
 
+// The 2048 moment: gold sparks and a flash in the world, "2048!" across the field.
+void MakeCelebration(Engine& e, SceneObject& canvas) {
+  auto& party = e.CreateObject("Celebration").AddComponent<Celebration>();
+  SceneObject& spark = e.CreateTemplate("EffectSpark");
+  auto& dot = spark.AddComponent<SpriteRenderer>();
+  dot.color = {1, 0.82f, 0.25f, 1};
+  dot.radius = 0.22f;
+  dot.sortingOrder = 6;
+  party.spark = spark.ref();
+  SceneObject& flash = Effect(e, "EffectCelebrate", {1, 0.9f, 0.45f, 1}, 2.4f);
+  party.flash = flash.ref();
+  SceneObject& banner = kit::Element(e, canvas, "Banner2048", {0.5f, 0.5f}, {0, 260}, {1000, 300});
+  kit::Label(banner, "2048!", 220, {0.95f, 0.62f, 0.1f, 1}, Text::Alignment::MiddleCenter, true);
+  auto& pop = banner.AddComponent<Animator>();
+  pop.AddState(kit::PopIn("banner", 0.35f));
+  pop.defaultState = "banner";
+  party.banner = banner.ref();
+  party.bannerPop = &pop;
+  party.fanfare = AudioClip("fanfare", 1.4f);
+  banner.SetActive(false);
+}
+
 }  // namespace
 
 void BuildMainGameScene(Engine& e) {
@@ -268,6 +297,7 @@ void BuildMainGameScene(Engine& e) {
 
   SceneObject& canvas = kit::Canvas(e, "Canvas", 0);
   MakeHud(e, canvas, game);
+  MakeCelebration(e, canvas);
   // The rank button and list come before the panels, so an open panel's backdrop covers them.
   const RankPanels rank = BuildRankPanels(e, canvas);
   BuildMainGamePanels(e, canvas, game);
