@@ -24,7 +24,11 @@ void Celebration::Celebrate(Vec3 at) {
   if (const SceneObject* fx = flash.get()) e.Destroy(&e.Instantiate(*fx, at), burstSeconds);
   if (const SceneObject* tmpl = spark.get()) {
     std::vector<ObjectRef> flying;
-    for (int i = 0; i < sparks; ++i) flying.push_back(e.Instantiate(*tmpl, at).ref());
+    for (int i = 0; i < sparks; ++i) {
+      SceneObject& s = e.Instantiate(*tmpl, at);
+      if (auto* sprite = s.GetComponent<SpriteRenderer>(); sprite && i % 2 == 1) sprite->color = altColor;
+      flying.push_back(s.ref());
+    }
     live_.insert(live_.end(), flying.begin(), flying.end());
     StartRoutine(Burst(at, std::move(flying)));
   }

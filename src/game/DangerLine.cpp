@@ -9,9 +9,9 @@
 
 namespace zv {
 
-bool DangerLine::Warns(Vec2 centre, float radius, Vec2 velocity, float lineY) {
+bool DangerLine::Warns(Vec2 centre, float radius, Vec2 velocity, float lineY, float margin) {
   if (velocity.SqrMagnitude() > kRestingSpeed * kRestingSpeed) return false;
-  return centre.y + radius > lineY - 2 * radius;
+  return centre.y + radius > lineY - margin;
 }
 
 float DangerLine::Pulse(float seconds, float perSecond) {
@@ -28,7 +28,7 @@ bool DangerLine::AnyBallWarns() const {
     const Tier* tier = BallBase::TierOf(*ball);
     const Rigidbody2D* body = ball->GetComponent<Rigidbody2D>();
     if (!tier || !body || body->bodyType() != BodyType::Dynamic) continue;
-    if (Warns(ball->transform().position().xy(), tier->radius, body->velocity(), lineY)) return true;
+    if (Warns(ball->transform().position().xy(), tier->radius, body->velocity(), lineY, margin)) return true;
   }
   return false;
 }

@@ -14,6 +14,7 @@ class DangerLine : public Component {
   // ---- scene values ----
   Ref<SpriteRenderer> line;  // the drawn lose line; its colour and height are set each frame
   float lineY = 0;           // world y of the lose line
+  float margin = 1.36f;      // world units below the line that warn: about one dropped ball across
   Color restColor;           // the line when nothing is near
   float restHeight = 0.05f;  // world units
   Color alarmColor{1.0f, 0.12f, 0.12f, 1.0f};  // the peak of a pulse
@@ -27,8 +28,8 @@ class DangerLine : public Component {
   // True while a ball pulses the line now (read by the driver and the tests).
   bool pulsing() const { return pulsing_; }
   // Whether a dropped ball centred at `centre`, of `radius`, moving at `velocity`, warns of the
-  // line at `lineY`: it rests, and its top lies within one ball-width below the line (or above).
-  static bool Warns(Vec2 centre, float radius, Vec2 velocity, float lineY);
+  // line at `lineY`: it rests, and its top lies less than `margin` below the line (or above it).
+  static bool Warns(Vec2 centre, float radius, Vec2 velocity, float lineY, float margin);
   // The pulse's strength, 0 … 1, `seconds` into the danger: starts at full.
   static float Pulse(float seconds, float perSecond);
 

@@ -173,6 +173,7 @@ ObjectRef MakeLoseTrigger(Engine& e) {
   auto& warning = line.AddComponent<DangerLine>();
   warning.line = &sprite;
   warning.lineY = field::kLoseLineY;
+  warning.margin = 2 * kTiers[kDroppableTiers - 1].radius;  // the largest ball the dropper holds
   warning.restColor = field::kLoseLineColor;
   warning.restHeight = sprite.size.y;
   return lose.ref();
@@ -246,14 +247,19 @@ void MakeCelebration(Engine& e, SceneObject& canvas) {
   auto& party = e.CreateObject("Celebration").AddComponent<Celebration>();
   SceneObject& spark = e.CreateTemplate("EffectSpark");
   auto& dot = spark.AddComponent<SpriteRenderer>();
-  dot.color = {1, 0.82f, 0.25f, 1};
-  dot.radius = 0.22f;
+  dot.color = {0.98f, 0.55f, 0.1f, 1};
+  dot.radius = 0.24f;
   dot.sortingOrder = 6;
   party.spark = spark.ref();
-  SceneObject& flash = Effect(e, "EffectCelebrate", {1, 0.9f, 0.45f, 1}, 2.4f);
+  party.altColor = {0.9f, 0.2f, 0.45f, 1};
+  SceneObject& flash = Effect(e, "EffectCelebrate", {1, 0.92f, 0.5f, 1}, 2.0f);
   party.flash = flash.ref();
   SceneObject& banner = kit::Element(e, canvas, "Banner2048", {0.5f, 0.5f}, {0, 260}, {1000, 300});
-  kit::Label(banner, "2048!", 220, {0.95f, 0.62f, 0.1f, 1}, Text::Alignment::MiddleCenter, true);
+  // A dark copy a little lower and to the right reads as a shadow on any part of the field.
+  kit::Label(kit::Element(e, banner, "Shadow", {0.5f, 0.5f}, {8, -8}, {1000, 300}), "2048!", 220,
+             {0.35f, 0.15f, 0.05f, 0.85f}, Text::Alignment::MiddleCenter, true);
+  kit::Label(kit::Element(e, banner, "Text", {0.5f, 0.5f}, {0, 0}, {1000, 300}), "2048!", 220,
+             {1.0f, 0.7f, 0.1f, 1}, Text::Alignment::MiddleCenter, true);
   auto& pop = banner.AddComponent<Animator>();
   pop.AddState(kit::PopIn("banner", 0.35f));
   pop.defaultState = "banner";
