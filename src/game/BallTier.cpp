@@ -1,5 +1,6 @@
 #include "game/BallTier.h"
 
+#include "game/Celebration.h"
 #include "game/GameController.h"
 #include "platform/present/AudioSource.h"
 #include "storage/GameData.h"
@@ -42,6 +43,8 @@ void BallTierBase::Merge(const Contact& contact, BallTierBase& partner) {
   const Vec2 p = contact.points[0];
   SpawnEffect(effectMerge, {p.x, p.y, 0}, row.effectSeconds);
   SpawnEntities({p.x, p.y, 0});
+  if (const Tier* product = FindTier(row.number * 2); product && IsTopTier(*product))
+    if (Celebration* party = Engine::Current().FindFirst<Celebration>()) party->Celebrate({p.x, p.y, 0});
   isSpawn = true;
 }
 

@@ -27,6 +27,10 @@ Routine ScreenShake::Shake() {
   float elapsed = 0;
   const Vec3 rest = main->transform().position();
   while (elapsed < duration) {
+    if (Time::deltaTime() <= 0) {  // game time stands still (under a full-screen ad): so does the camera
+      co_await NextFrame();
+      continue;
+    }
     elapsed += Time::deltaTime();
     const float damper = Damper(elapsed, duration);
     const float x = (2 * Random::Game().Value() - 1) * magnitude * damper;

@@ -130,6 +130,25 @@ void Chime(Sound& out) {
   Normalize(out, 0.75);
 }
 
+// A 2048: a bright rising fanfare (a quick triad, then the octave held over a low root), longer
+// and brighter than the reward chime so the moment has a sound of its own.
+void Fanfare(Sound& out) {
+  const double len = out.seconds();
+  const double notes[] = {67, 72, 76, 79};
+  for (int i = 0; i < 4; ++i) {
+    const double at = 0.11 * i;
+    if (at >= len) break;
+    const bool last = i == 3;
+    Play(out, {.start = at, .length = last ? len - at : 0.16, .freq = Midi(notes[i]), .amp = last ? 0.55 : 0.45,
+               .attack = 0.006, .decay = last ? 0.0 : 0.12, .release = last ? 0.35 : 0.04,
+               .partials = {1, 0.5, 0.25, 0.12}});
+  }
+  if (len > 0.33)
+    Play(out, {.start = 0.33, .length = len - 0.33, .freq = Midi(48), .amp = 0.3, .attack = 0.02, .decay = 0.0,
+               .release = 0.35, .partials = {1, 0.3, 0.1, 0}});
+  Normalize(out, 0.8);
+}
+
 // The lose panel: three falling notes, the last one held and wavering.
 void Phrase(Sound& out) {
   const double len = out.seconds();
@@ -183,7 +202,7 @@ int MergeTier(const std::string& name) {
 
 bool GameSounds::Knows(const std::string& name) {
   return MergeTier(name) >= 0 || name == "btn" || name == "hit" || name == "land" || name == "congra" ||
-         name == "lose" || name == "bg";
+         name == "fanfare" || name == "lose" || name == "bg";
 }
 
 bool GameSounds::Make(AudioClip& clip, int sampleRate) {
@@ -197,6 +216,7 @@ bool GameSounds::Make(AudioClip& clip, int sampleRate) {
   else if (name == "hit") Release(out);
   else if (name == "land") Landing(out);
   else if (name == "congra") Chime(out);
+  else if (name == "fanfare") Fanfare(out);
   else if (name == "lose") Phrase(out);
   else Tune(out);
   clip.SetSamples(std::move(out.s), sampleRate, 1);

@@ -6,6 +6,8 @@
 #include "game/BallController.h"
 #include "game/BallTiers.h"
 #include "game/CaneraEffect.h"
+#include "game/Celebration.h"
+#include "game/DangerLine.h"
 #include "game/Effectgame.h"
 #include "game/FieldView.h"
 #include "game/GameController.h"
@@ -175,6 +177,12 @@ ObjectRef MakeLoseTrigger(Engine& e) {
   sprite.size = {2 * field::kHalfWidth, 0.05f};
   sprite.color = field::kLoseLineColor;
   sprite.sortingOrder = -5;
+  auto& warning = line.AddComponent<DangerLine>();
+  warning.line = &sprite;
+  warning.lineY = field::kLoseLineY;
+  warning.margin = 2 * kTiers[kDroppableTiers - 1].radius;  // the largest ball the dropper holds
+  warning.restColor = field::kLoseLineColor;
+  warning.restHeight = sprite.size.y;
   return lose.ref();
 }
 
@@ -241,6 +249,33 @@ void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
   }
 }
 
+// The 2048 moment: gold sparks and a flash in the world, "2048!" across the field.
+void MakeCelebration(Engine& e, SceneObject& canvas) {
+  auto& party = e.CreateObject("Celebration").AddComponent<Celebration>();
+  SceneObject& spark = e.CreateTemplate("EffectSpark");
+  auto& dot = spark.AddComponent<SpriteRenderer>();
+  dot.color = {0.98f, 0.55f, 0.1f, 1};
+  dot.radius = 0.24f;
+  dot.sortingOrder = 6;
+  party.spark = spark.ref();
+  party.altColor = {0.9f, 0.2f, 0.45f, 1};
+  SceneObject& flash = Effect(e, "EffectCelebrate", {1, 0.92f, 0.5f, 1}, 2.0f);
+  party.flash = flash.ref();
+  SceneObject& banner = kit::Element(e, canvas, "Banner2048", {0.5f, 0.5f}, {0, 260}, {1000, 300});
+  // A dark copy a little lower and to the right reads as a shadow on any part of the field.
+  kit::Label(kit::Element(e, banner, "Shadow", {0.5f, 0.5f}, {8, -8}, {1000, 300}), "2048!", 220,
+             {0.35f, 0.15f, 0.05f, 0.85f}, Text::Alignment::MiddleCenter, true);
+  kit::Label(kit::Element(e, banner, "Text", {0.5f, 0.5f}, {0, 0}, {1000, 300}), "2048!", 220,
+             {1.0f, 0.7f, 0.1f, 1}, Text::Alignment::MiddleCenter, true);
+  auto& pop = banner.AddComponent<Animator>();
+  pop.AddState(kit::PopIn("banner", 0.35f));
+  pop.defaultState = "banner";
+  party.banner = banner.ref();
+  party.bannerPop = &pop;
+  party.fanfare = AudioClip("fanfare", 1.4f);
+  banner.SetActive(false);
+}
+
 }  // namespace
 
 void BuildMainGameScene(Engine& e) {
@@ -277,6 +312,7 @@ void BuildMainGameScene(Engine& e) {
   // The banner's band in this canvas's units: it scales as the ads' canvas does.
   view.scaler = canvas.GetComponent<CanvasScaler>();
   MakeHud(e, canvas, game);
+  MakeCelebration(e, canvas);
   // The rank button and list come before the panels, so an open panel's backdrop covers them.
   const RankPanels rank = BuildRankPanels(e, canvas);
   BuildMainGamePanels(e, canvas, game);

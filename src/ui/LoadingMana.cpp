@@ -18,7 +18,9 @@ float LoadingMana::fill() const {
 void LoadingMana::OnFrame() {
   speed = Random::Game().Range(kMinSpeed, kMaxSpeed);
   if (timeLoad > currentTime) {
-    currentTime += Time::deltaTime() * speed;
+    // The frame's own duration, not the game's scaled time: the app-open ad offered at 97 % holds
+    // the game's time while it covers the screen, and the scene load must not wait on it.
+    currentTime += Time::unscaledDeltaTime() * speed;
     if (Image* img = imgFill.get()) img->SetFillAmount(currentTime / timeLoad);
   }
   if (!isShowAOA && fill() > kOfferAt) {

@@ -19,8 +19,21 @@ void RewardedPanel::OfferReward() {
   // The panel may be gone by the time the video ends: the handle then reads empty.
   const Ref<RewardedPanel> self = this;
   ads->ShowVideoReward([self](bool rewarded) {
-    if (RewardedPanel* panel = self.get()) panel->OnVideoReward(rewarded);
+    if (RewardedPanel* panel = self.get()) panel->OnVideoCompleted(rewarded);
   });
+}
+
+void RewardedPanel::OnVideoCompleted(bool rewarded) {
+  if (!Engine::Current().GameTimeHeld()) {
+    OnVideoReward(rewarded);
+    return;
+  }
+  StartRoutine(AfterCover(rewarded));
+}
+
+Routine RewardedPanel::AfterCover(bool rewarded) {
+  while (Engine::Current().GameTimeHeld()) co_await NextFrame();
+  OnVideoReward(rewarded);
 }
 
 void RewardedPanel::OnVideoReward(bool rewarded) {

@@ -12,6 +12,10 @@ class RewardedPanel : public GamePanel {
   // The video's completion: with true, asks for the next video, grants, then logs the
   // panel's event; with false nothing happens and the panel stays as it is.
   void OnVideoReward(bool rewarded);
+  // The completion as the video hands it over, possibly while the video still covers the
+  // game: then it waits, frame by frame, for the video to close and runs OnVideoReward after,
+  // so the player sees what the reward does.
+  void OnVideoCompleted(bool rewarded);
   // Puts the board back in its start pose and stops its animation.
   void OffAnim();
 
@@ -28,6 +32,9 @@ class RewardedPanel : public GamePanel {
   // Bounces the board at 4× speed and shakes the field (the lose trigger rests for 1.7 s),
   // hides this panel, and stops the bounce 1 s later.
   void BounceField();
+
+ private:
+  Routine AfterCover(bool rewarded);
 };
 
 }  // namespace zv

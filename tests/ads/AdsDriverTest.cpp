@@ -58,10 +58,13 @@ TEST_F(AdsDriverTest, AContinueAfterALossPlaysAFilledRewardedVideoAndGrantsOnIts
   Ads("rewarded", "reward");
   Send(R"({"cmd":"frames","n":2})");
   EXPECT_TRUE(Logged("Rewarded ad received reward"));
-  EXPECT_FALSE(PanelShown("PanelLose"));
+  // The video still covers the game: the continue waits for it to close, so the player sees it.
+  EXPECT_TRUE(PanelShown("PanelLose"));
+  EXPECT_EQ(Balls(), before);
   Ads("rewarded", "close");
   Send(R"({"cmd":"frames","n":5})");
   EXPECT_FALSE(Active("*/FullscreenAd"));
+  EXPECT_FALSE(PanelShown("PanelLose"));
   EXPECT_LT(Balls(), before) << "the continue removed some of the balls";
   const std::vector<std::string> names = AnalyticsNames();
   EXPECT_NE(std::find(names.begin(), names.end(), "REWARD_VIDEO"), names.end());

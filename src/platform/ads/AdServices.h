@@ -7,6 +7,7 @@
 //               mediation SDK finishes what is due and delivers its notifications (main thread)
 //   EndFrame    the second network finishes what is due and delivers its notifications on its
 //               own thread while the main thread waits
+// While a full-screen ad is on the stage it holds the game's time (HoldsGameTime).
 // So a second-network handler that posts work sees it run at the start of the next frame.
 #pragma once
 #include <optional>
@@ -63,6 +64,9 @@ class AdServices : public EngineSystem {
   void BeginFrame() override;
   void EndFrame() override;
   void OnClear() override;
+  // A full-screen ad of either network is its own screen: the game stands still beneath it
+  // (the ads' own timers run on unscaled time and go on).
+  bool HoldsGameTime() const override { return stage_.View(engine_.unscaledTime()).has_value(); }
 
  private:
   std::optional<FullscreenAdView> OnStage(AdNetwork network, AdFormat format) const;

@@ -333,7 +333,7 @@ void Engine::Step(double unscaledDt) {
   ++frameCount_;
   unscaledDeltaTime_ = static_cast<float>(unscaledDt);
   unscaledTime_ += unscaledDt;
-  deltaTime_ = static_cast<float>(unscaledDt * timeScale_);
+  deltaTime_ = GameTimeHeld() ? 0.0f : static_cast<float>(unscaledDt * timeScale_);
   time_ += static_cast<double>(deltaTime_);
 
   // Index loops over systems: a hook may create a system on first use, which appends to the list.
@@ -347,6 +347,12 @@ void Engine::Step(double unscaledDt) {
   inFrame_ = false;
   if (!pendingScene_.empty()) LoadSceneNow(std::exchange(pendingScene_, {}));
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->EndFrame();
+}
+
+bool Engine::GameTimeHeld() const {
+  for (const auto& [type, system] : systems_)
+    if (system->HoldsGameTime()) return true;
+  return false;
 }
 
 void Engine::RunStarts() {

@@ -40,6 +40,10 @@ class EngineSystem {
   virtual void BeginFrame() {}            // before start hooks (input sampling)
   virtual void FixedStep(float /*dt*/) {} // once per fixed step, in registration order
   virtual void EndFrame() {}              // after destruction and scene loads
+  // True while something outside the game covers it (a full-screen ad): the game's scaled
+  // time, and with it physics, delayed calls and timed routines, stands still. Asked at the
+  // start of every frame, on the main thread.
+  virtual bool HoldsGameTime() const { return false; }
   // After Engine::Clear has destroyed every object.
   virtual void OnClear() {}
 };
@@ -117,6 +121,9 @@ class Engine {
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float fixedDeltaTime() const { return config_.fixedDeltaTime; }
   float timeScale() const { return timeScale_; }
+  // Whether a system holds the game's time now (see EngineSystem::HoldsGameTime). A frame
+  // that starts held gets a scaled delta of 0, whatever the time scale; unscaled time runs on.
+  bool GameTimeHeld() const;
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   std::int64_t frameCount() const { return frameCount_; }
   std::int64_t fixedStepCount() const { return fixedSteps_; }

@@ -173,6 +173,46 @@ TEST_F(TimersTest, FixedStepsFollowScaledTime) {
   EXPECT_EQ(counter.steps, 50);
 }
 
+TEST_F(TimersTest, ASystemThatHoldsGameTimeStopsScaledTimeNotFrames) {
+  struct Cover : EngineSystem {
+    explicit Cover(Engine&) {}
+    bool covering = false;
+    int steps = 0;
+    bool HoldsGameTime() const override { return covering; }
+    void FixedStep(float) override { ++steps; }
+  };
+  Cover& cover = engine.System<Cover>();
+  SceneObject& o = engine.CreateObject("o");
+  auto& caller = o.AddComponent<Caller>();
+  auto& timed = o.AddComponent<Runner>();
+  auto& framed = o.AddComponent<Runner>();
+  Frames(1);
+  caller.Invoke(&Caller::Fire, 0.5f);
+  timed.StartRoutine(timed.Waits(0.5f));
+  framed.StartRoutine(framed.Forever());
+
+  cover.covering = true;
+  const double time = engine.time(), unscaled = engine.unscaledTime();
+  const int steps = cover.steps;
+  Frames(120);
+  EXPECT_TRUE(engine.GameTimeHeld());
+  EXPECT_EQ(engine.time(), time);
+  EXPECT_EQ(engine.deltaTime(), 0.0f);
+  EXPECT_NEAR(engine.unscaledTime(), unscaled + 2.0, 1e-6) << "unscaled time runs on";
+  EXPECT_EQ(cover.steps, steps) << "no physics";
+  EXPECT_EQ(caller.fired, 0);
+  EXPECT_EQ(timed.steps.size(), 1u);
+  EXPECT_EQ(framed.steps.size(), 121u) << "frames go on: a frame-counted routine still steps";
+  EXPECT_EQ(engine.timeScale(), 1.0f) << "the time scale itself is left alone";
+
+  cover.covering = false;
+  Frames(31);
+  EXPECT_EQ(caller.fired, 1);
+  EXPECT_NEAR(caller.firedAt, time + 0.5, 0.02) << "the delay counts only uncovered time";
+  EXPECT_EQ(timed.steps.size(), 3u);
+  EXPECT_GT(cover.steps, steps);
+}
+
 TEST(RandomTest, RangesKeepTheirEndsAndRepeatPerSeed) {
   Random a(42), b(42);
   bool sawMin = false, sawMaxMinusOne = false;

@@ -142,7 +142,9 @@ TEST_F(DriverTest, FramesAndSecondsAdvanceWholeFrames) {
   EXPECT_EQ(Send(R"({"cmd": "seconds", "s": 1})")["frame"], 66);
   EXPECT_EQ(Send(R"({"cmd": "seconds", "s": 0.0001})")["frame"], 67);
   EXPECT_EQ(Send(R"({"cmd": "seconds", "s": 0})")["frame"], 67);
-  // `time` is scaled, `seconds` counts unscaled time; whole floats count as integers.
+  // `time` is scaled, `seconds` counts unscaled time; whole floats count as integers. (On a scene
+  // of its own: the loading scene's app-open ad would hold the game's time while it shows.)
+  Send(R"({"cmd": "load_scene", "name": "Board"})");
   host_.engine().SetTimeScale(0.5);
   const double before = host_.engine().time();
   a = Send(R"({"cmd": "seconds", "s": 2})");

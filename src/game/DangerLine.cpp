@@ -1,0 +1,52 @@
+#include "game/DangerLine.h"
+
+#include <cmath>
+
+#include "game/BallBase.h"
+#include "game/GameController.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/present/SpriteRenderer.h"
+
+namespace zv {
+
+bool DangerLine::Warns(Vec2 centre, float radius, Vec2 velocity, float lineY, float margin) {
+  if (velocity.SqrMagnitude() > kRestingSpeed * kRestingSpeed) return false;
+  return centre.y + radius > lineY - margin;
+}
+
+float DangerLine::Pulse(float seconds, float perSecond) {
+  constexpr float kTwoPi = 6.2831853f;
+  return 0.5f + 0.5f * std::cos(kTwoPi * perSecond * seconds);
+}
+
+bool DangerLine::AnyBallWarns() const {
+  // Dropped balls and merge products are the controller's children; the held ball hangs
+  // under the dropper and never counts.
+  for (const ObjectRef& ref : GameController::Instance().object().children()) {
+    const SceneObject* ball = ref.get();
+    if (!ball || !ball->activeInHierarchy()) continue;
+    const Tier* tier = BallBase::TierOf(*ball);
+    const Rigidbody2D* body = ball->GetComponent<Rigidbody2D>();
+    if (!tier || !body || body->bodyType() != BodyType::Dynamic) continue;
+    if (Warns(ball->transform().position().xy(), tier->radius, body->velocity(), lineY, margin)) return true;
+  }
+  return false;
+}
+
+void DangerLine::OnFrame() {
+  const bool danger = AnyBallWarns();
+  if (danger && !pulsing_) since_ = Time::time();
+  pulsing_ = danger;
+  Draw(danger ? Pulse(static_cast<float>(Time::time() - since_), pulsesPerSecond) : 0.0f);
+}
+
+void DangerLine::Draw(float strength) {
+  SpriteRenderer* sprite = line.get();
+  if (!sprite) return;
+  const auto mix = [strength](float a, float b) { return a + (b - a) * strength; };
+  sprite->color = {mix(restColor.r, alarmColor.r), mix(restColor.g, alarmColor.g), mix(restColor.b, alarmColor.b),
+                   mix(restColor.a, alarmColor.a)};
+  sprite->size.y = mix(restHeight, alarmHeight);
+}
+
+}  // namespace zv
