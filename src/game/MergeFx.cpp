@@ -33,11 +33,11 @@ void MergeFx::Pose() {
     p->transform().SetLocalPosition({reach * std::cos(a), reach * std::sin(a), 0});
     const float size = still_ ? 1 : 1 - 0.6f * burst;
     p->transform().SetLocalScale({size, size, 1});
-    p->alpha = 1 - burst;
+    p->alpha = 1 - burst * burst;  // bright most of the way, then gone
   }
   if (SpriteRenderer* p = points.get()) {
     const float t = Clamp01(elapsed_ / std::fmax(riseSeconds, 1e-3f));
-    p->transform().SetLocalPosition({0, still_ ? 0 : rise * EaseOut(t), 0});
+    p->transform().SetLocalPosition({0, riseFrom + (still_ ? 0 : rise * EaseOut(t)), 0});
     // Fully shown for the first half, then fading.
     p->alpha = t < 0.5f ? 1 : 1 - (t - 0.5f) / 0.5f;
   }

@@ -20,7 +20,8 @@ class MergeFx : public Component {
   Ref<SpriteRenderer> points;                  // a child with the "+N" label, or empty
   float ringFrom = 0.5f;       // world units from the centre where the particles start
   float ringReach = 0.9f;      // how much further they fly
-  float burstSeconds = 0.35f;  // until the particles are gone
+  float burstSeconds = 0.4f;   // until the particles are gone
+  float riseFrom = 0.5f;       // world units above the centre where the points appear
   float rise = 1.3f;           // world units the points climb
   float riseSeconds = 0.9f;    // until the points are gone
 

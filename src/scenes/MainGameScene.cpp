@@ -65,16 +65,20 @@ SceneObject& Effect(Engine& e, const std::string& name, Color color, float radiu
 // effect lifetime; the motion is over well before.
 SceneObject& MergeEffect(Engine& e, const Tier& tier) {
   constexpr int kParticles = 10;
+  // The ball that pops up in the middle: the particles start at its rim, the points above it.
+  const float product = IsTopTier(tier) ? tier.radius : kTiers[IndexOf(tier) + 1].radius;
   SceneObject& fx = e.CreateTemplate("EffectMerge" + std::to_string(tier.number));
   auto& motion = fx.AddComponent<MergeFx>();
-  motion.ringFrom = tier.radius * 0.7f;
-  motion.ringReach = 0.5f + tier.radius * 0.6f;
+  motion.ringFrom = product;
+  motion.ringReach = 0.4f + product * 0.5f;
+  motion.riseFrom = product + 0.3f;
   TierSkin& skin = kit::Skin(fx, tier);
   for (int i = 0; i < kParticles; ++i) {
     auto& dot = e.CreateTemplate("Particle" + std::to_string(i + 1), &fx).AddComponent<SpriteRenderer>();
-    dot.radius = 0.12f + tier.radius * 0.06f;
+    dot.radius = 0.16f + tier.radius * 0.1f;
     dot.color = palette::ColoursOf(tier).face;
-    dot.sortingOrder = 0;  // under the balls (1)
+    dot.shaded = true;
+    dot.sortingOrder = 4;  // over the balls (1), outside the new one
     motion.particles.push_back(&dot);
     skin.sprites.push_back(&dot);
   }
