@@ -113,7 +113,8 @@ void MakeMenu(Engine& e, PanelGameplay& menu) {
 // ---------------------------------------------------------------- settings and tutorial
 
 void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
-  constexpr float kCard = 1160, kTop = 330, kStep = 140, kSwitchX = 250;
+  // Five rows and Close, all above the MRec that an open panel shows at the bottom.
+  constexpr float kCard = 940, kTop = 270, kStep = 120, kSwitchX = 250;
   SceneObject& panel = PanelCard(e, canvas, "PanelSetting", "Settings", kCard);
   auto& settings = panel.AddComponent<PanelSetting>();
   settings.switchOn = kVideo;
@@ -172,7 +173,7 @@ void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
     settings.*r.button = button.ref();
     ++slot;
   }
-  Action(e, panel, "BtnExit", "Close", {0, kTop - kStep * static_cast<float>(slot) - 50}, kButton, kPrimary, settings,
+  Action(e, panel, "BtnExit", "Close", {0, kTop - kStep * static_cast<float>(slot) - 20}, kButton, kPrimary, settings,
          &PanelSetting::BtnExit);
   menu.panelSetting = panel.ref();
 }
