@@ -124,6 +124,19 @@ TEST_F(PlayerSettingsTest, ReducedMotionStopsThePopTheBounceAndTheShakeButNotThe
     EXPECT_EQ(board.transform().localScale(), boardScale);
   }
   EXPECT_FALSE(game().objLose->activeInHierarchy()) << "the lose trigger still rests after a shake";
+
+  // A continue still clears balls from the board; only the camera stays still.
+  for (int i = 0; i < 8; ++i) Spawn(8, -4.0f + static_cast<float>(i), -8);
+  Frames(1);
+  const std::size_t before = game().object().children().size();
+  Open("PanelLose");
+  Frames(1);
+  Tap("*/PanelLose/BtnContinue");
+  ASSERT_TRUE(ads->reward);
+  ads->reward(true);
+  Frames(1);
+  EXPECT_LT(game().object().children().size(), before);
+  EXPECT_EQ(camera->transform().position(), rest);
 }
 
 TEST_F(PlayerSettingsTest, AMergeTicksTheVibratorOnlyWithHapticsOn) {
