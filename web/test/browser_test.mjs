@@ -21,7 +21,7 @@ const shots = join(folder, "screens");
 // scene lays them out: the menu column's Settings button, the settings card's sound switch
 // and the score label of the top bar.
 const SETTINGS_BUTTON = { x: 956, y: 495 };
-const SOUND_SWITCH = { x: 750, y: 1000, halfWidth: 130 };
+const SOUND_SWITCH = { x: 790, y: 810, halfWidth: 130 };
 const SCORE_LABEL = { left: 40, top: 66, right: 330, bottom: 130 };
 // Colours of the switch's two faces (the palette's "video" green and "decline" grey).
 const ON_FACE = [84, 186, 115];
