@@ -14,8 +14,11 @@ namespace zv {
 inline Color ShadeBall(Color face, float dx, float dy) {
   constexpr float kHighlightX = -0.30f, kHighlightY = 0.62f, kHighlightSigma = 0.13f, kHighlight = 0.38f;
   constexpr float kRimFrom = 0.62f, kRim = 0.22f;
-  const float hx = dx - kHighlightX, hy = dy - kHighlightY;
-  const float white = kHighlight * std::exp(-(hx * hx + hy * hy) / (2 * kHighlightSigma * kHighlightSigma));
+  const float hx = dx - kHighlightX, hy = dy - kHighlightY, h2 = hx * hx + hy * hy;
+  // Past four sigmas the highlight adds less than a thousandth: skip the exponential, which
+  // a big disc's texture would otherwise pay for on every pixel.
+  constexpr float kSigma2 = kHighlightSigma * kHighlightSigma;
+  const float white = h2 > 16 * kSigma2 ? 0.0f : kHighlight * std::exp(-h2 / (2 * kSigma2));
   const float r = std::fmin(std::sqrt(dx * dx + dy * dy), 1.0f);
   const float t = std::fmax(0.0f, (r - kRimFrom) / (1 - kRimFrom));
   const float dark = kRim * t * t * (3 - 2 * t);
