@@ -22,7 +22,7 @@ constexpr struct {
   const char* prefix;
   SceneRenderer::PictureShape shape;
 } kPictures[] = {
-    {"ball", SceneRenderer::PictureShape::Circle},      {"glow", SceneRenderer::PictureShape::Circle},
+    {"ball", SceneRenderer::PictureShape::Ball},      {"glow", SceneRenderer::PictureShape::Circle},
     {"button", SceneRenderer::PictureShape::RoundedRect}, {"card", SceneRenderer::PictureShape::RoundedRect},
     {"row", SceneRenderer::PictureShape::RoundedRect},  {"bar", SceneRenderer::PictureShape::RoundedRect},
 };

@@ -1,6 +1,8 @@
 #include "game/BallBase.h"
 
 #include "storage/AudioManager.h"
+#include "storage/PlayerSettings.h"
+#include "storage/Vibrator.h"
 
 namespace zv {
 
@@ -18,6 +20,14 @@ void BallBase::SpawnEffect(const ObjectRef& obj, Vec3 at, float lifetime) {
 
 void BallBase::PlayMix(int index) {
   if (AudioManager* audio = AudioManager::Instance.get()) audio->PlaySoundFX(audio->MixClip(index));
+}
+
+}  // namespace zv
+
+namespace zv {
+
+void BallBase::Tick() {
+  if (PlayerSettings::Haptics() && Vibrator::HasVibrator()) Vibrator::Vibrate(kTickMs);
 }
 
 }  // namespace zv

@@ -1,6 +1,8 @@
 // What every tier component has, 2 up to 2048: its row of the tier table, the appear
 // animation, the merge effect, the landing-sound and merged marks, and the timed merge effect.
 #pragma once
+#include <cstdint>
+
 #include "game/Tier.h"
 #include "platform/engine/Engine.h"
 
@@ -15,6 +17,9 @@ class BallBase : public Component {
   bool isSoundFall = false;
   bool isSpawn = false;   // took part in a merge: further merges refused
 
+  // How long a merge's haptic tick lasts, milliseconds.
+  static constexpr std::int64_t kTickMs = 12;
+
   // The ball's tier; fixed by its class.
   const Tier& tier() const { return *tier_; }
   // The tier of a ball (from its tier component), or null for any other object.
@@ -27,6 +32,8 @@ class BallBase : public Component {
   explicit BallBase(const Tier& tier) : tier_(&tier) {}
   // Plays merge clip `index` through the audio manager, when there is one.
   static void PlayMix(int index);
+  // The merge's haptic tick, when the player keeps haptics on and the device can vibrate.
+  static void Tick();
 
  private:
   const Tier* tier_;  // a row of kTiers, which outlives every component

@@ -30,6 +30,7 @@ void BallTierBase::Merge(const Contact& contact, BallTierBase& partner) {
   const Tier& row = tier();
   GameController& game = GameController::Instance();
   PlayMix(row.mergeSound);
+  Tick();
   game.Check(row);
   if (row.Has(kUnlocksDraw)) game.achieve = 16;
   if (row.milestone && row.milestone.get() == 0) {

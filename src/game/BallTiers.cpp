@@ -33,6 +33,7 @@ void Ball_2048::OnContact(const Contact& contact) {
   const SceneObject* other = contact.other.get();
   if (!other || other->tag() != tier().tag || isSpawn) return;
   PlayMix(tier().mergeSound);
+  Tick();
   Engine::Current().Destroy(contact.other);
   Engine::Current().Destroy(&object());
   const Vec2 p = contact.points[0];

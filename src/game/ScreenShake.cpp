@@ -2,12 +2,14 @@
 
 #include "game/GameController.h"
 #include "platform/present/Camera.h"
+#include "storage/PlayerSettings.h"
 
 namespace zv {
 
 void ScreenShake::ShakeFuntion() {
   if (SceneObject* lose = GameController::Instance().objLose.get()) lose->SetActive(false);
-  StartRoutine(Shake());
+  // Under reduced motion the camera stays put; the lose trigger still rests for its time.
+  if (!PlayerSettings::ReducedMotion()) StartRoutine(Shake());
   Invoke(&ScreenShake::OnLose, kLoseOffSeconds);
 }
 

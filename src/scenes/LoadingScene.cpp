@@ -14,6 +14,7 @@
 #include "scenes/AdsObjects.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
+#include "storage/PlayerSettings.h"
 #include "services/HandleFireBase.h"
 #include "services/NotificationController.h"
 #include "ui/LoadingMana.h"
@@ -95,6 +96,7 @@ void MakeServices(Engine& e) {
 }  // namespace
 
 void BuildLoadingScene(Engine& engine) {
+  PlayerSettings::ApplyMotion();
   MakeRoot(engine);
   MakeServices(engine);
   BuildAdsObjects(engine);

@@ -116,35 +116,68 @@ void MakeMenu(Engine& e, PanelGameplay& menu) {
 // ---------------------------------------------------------------- settings and tutorial
 
 void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
-  SceneObject& panel = PanelCard(e, canvas, "PanelSetting", "Settings", 760);
+  // Five rows and Close, all above the MRec that an open panel shows at the bottom.
+  constexpr float kCard = 940, kTop = 270, kStep = 120, kSwitchX = 250;
+  SceneObject& panel = PanelCard(e, canvas, "PanelSetting", "Settings", kCard);
   auto& settings = panel.AddComponent<PanelSetting>();
-  struct Row {
+  settings.switchOn = kVideo;
+  settings.switchOff = kDecline;
+  int slot = 0;
+  auto rowLabel = [&](const char* text) {
+    const float y = kTop - kStep * static_cast<float>(slot);
+    SceneObject& label = kit::Element(e, panel, std::string(text) + "Label", kCentre, {-180, y}, {460, 110});
+    kit::Label(label, text, 52, kInk, Text::Alignment::MiddleLeft, true);
+    return y;
+  };
+  constexpr Vec2 kSwitch{260, 110};
+  struct Pair {
     const char* label;
-    float y;
     const char *onName, *offName;
     void (PanelSetting::*onHandler)();
     void (PanelSetting::*offHandler)();
     ObjectRef PanelSetting::*onFace;
     ObjectRef PanelSetting::*offFace;
   };
-  const Row rows[] = {
-      {"Music", 120, "BtnMusicOn", "BtnMusicOff", &PanelSetting::BtnMusicOn, &PanelSetting::BtnMusicOff,
+  const Pair pairs[] = {
+      {"Music", "BtnMusicOn", "BtnMusicOff", &PanelSetting::BtnMusicOn, &PanelSetting::BtnMusicOff,
        &PanelSetting::musicOn, &PanelSetting::musicOff},
-      {"Sound", -40, "BtnSoundOn", "BtnSoundOff", &PanelSetting::BtnSoundOn, &PanelSetting::BtnSoundOff,
+      {"Sound", "BtnSoundOn", "BtnSoundOff", &PanelSetting::BtnSoundOn, &PanelSetting::BtnSoundOff,
        &PanelSetting::soundOn, &PanelSetting::soundOff},
   };
-  constexpr Vec2 kSwitch{260, 110};
-  for (const Row& r : rows) {
-    SceneObject& label = kit::Element(e, panel, std::string(r.label) + "Label", kCentre, {-150, r.y}, {360, 110});
-    kit::Label(label, r.label, 56, kInk, Text::Alignment::MiddleLeft, true);
+  for (const Pair& r : pairs) {
+    const float y = rowLabel(r.label);
     // The two faces of the switch share one place; the shown one says the state.
-    SceneObject& on = Action(e, panel, r.onName, "ON", {210, r.y}, kSwitch, kVideo, settings, r.onHandler, 52);
-    SceneObject& off = Action(e, panel, r.offName, "OFF", {210, r.y}, kSwitch, kDecline, settings, r.offHandler, 52);
+    SceneObject& on = Action(e, panel, r.onName, "ON", {kSwitchX, y}, kSwitch, kVideo, settings, r.onHandler, 52);
+    SceneObject& off = Action(e, panel, r.offName, "OFF", {kSwitchX, y}, kSwitch, kDecline, settings, r.offHandler, 52);
     off.SetActive(false);
     settings.*r.onFace = on.ref();
     settings.*r.offFace = off.ref();
+    ++slot;
   }
-  Action(e, panel, "BtnExit", "Close", {0, -260}, kButton, kPrimary, settings, &PanelSetting::BtnExit);
+  struct Single {
+    const char* label;
+    const char* name;
+    void (PanelSetting::*handler)();
+    ObjectRef PanelSetting::*button;
+  };
+  const Single singles[] = {
+      {"Colour-blind", "BtnColorBlind", &PanelSetting::BtnColorBlind, &PanelSetting::colorBlind},
+      {"Reduced motion", "BtnReducedMotion", &PanelSetting::BtnReducedMotion, &PanelSetting::reducedMotion},
+      {"Haptics", "BtnHaptics", &PanelSetting::BtnHaptics, &PanelSetting::haptics},
+  };
+  for (const Single& r : singles) {
+    const float y = rowLabel(r.label);
+    // One button; its face colour and its caption ("On" or "Off" child) say the state.
+    SceneObject& button = Action(e, panel, r.name, "", {kSwitchX, y}, kSwitch, kDecline, settings, r.handler);
+    for (const char* caption : {"On", "Off"}) {
+      SceneObject& text = kit::Fill(e, button, caption);
+      kit::Label(text, caption == std::string("On") ? "ON" : "OFF", 52, kOnText, Text::Alignment::MiddleCenter, true);
+    }
+    settings.*r.button = button.ref();
+    ++slot;
+  }
+  Action(e, panel, "BtnExit", "Close", {0, kTop - kStep * static_cast<float>(slot) - 20}, kButton, kPrimary, settings,
+         &PanelSetting::BtnExit);
   menu.panelSetting = panel.ref();
 }
 

@@ -11,9 +11,11 @@
 #include "game/Effectgame.h"
 #include "game/FieldView.h"
 #include "game/GameController.h"
+#include "game/MergeFx.h"
 #include "game/PlayerController.h"
 #include "game/Tier.h"
 #include "game/ScreenShake.h"
+#include "game/TierSkin.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/EdgeCollider2D.h"
@@ -33,16 +35,18 @@
 #include "scenes/RankPanels.h"
 #include "scenes/SceneKit.h"
 #include "storage/AudioManager.h"
+#include "storage/PlayerSettings.h"
 
 namespace zv {
 namespace {
 
 constexpr std::size_t kTierCount = kTiers.size();
 constexpr int kFxSources = 6;
+constexpr float kDropperSpeed = 100;  // world units per second
 
 struct Templates {
   std::array<SceneObject*, kTierCount> balls{};
-  SceneObject* mergeEffect = nullptr;
+  std::array<SceneObject*, kTierCount> mergeEffects{};
   SceneObject* spawnEffect = nullptr;
   SceneObject* burst = nullptr;
 };
@@ -60,6 +64,41 @@ SceneObject& Effect(Engine& e, const std::string& name, Color color, float radiu
   return fx;
 }
 
+// What a merge of two balls of `tier` shows where they met: particles in the tier's colour
+// behind the new ball, and the points won rising over it. Its object lives for the tier's
+// effect lifetime; the motion is over well before.
+SceneObject& MergeEffect(Engine& e, const Tier& tier) {
+  constexpr int kParticles = 10;
+  // The ball that pops up in the middle: the particles start at its rim, the points above it.
+  const float product = IsTopTier(tier) ? tier.radius : kTiers[IndexOf(tier) + 1].radius;
+  SceneObject& fx = e.CreateTemplate("EffectMerge" + std::to_string(tier.number));
+  auto& motion = fx.AddComponent<MergeFx>();
+  motion.ringFrom = product;
+  motion.ringReach = 0.4f + product * 0.5f;
+  motion.riseFrom = product + 0.3f;
+  TierSkin& skin = kit::Skin(fx, tier);
+  for (int i = 0; i < kParticles; ++i) {
+    auto& dot = e.CreateTemplate("Particle" + std::to_string(i + 1), &fx).AddComponent<SpriteRenderer>();
+    dot.radius = 0.16f + tier.radius * 0.1f;
+    dot.color = palette::ColoursOf(tier).face;
+    dot.shaded = true;
+    dot.sortingOrder = 4;  // over the balls (1), outside the new one
+    motion.particles.push_back(&dot);
+    skin.sprites.push_back(&dot);
+  }
+  if (tier.points > 0) {
+    auto& points = e.CreateTemplate("Points", &fx).AddComponent<SpriteRenderer>();
+    points.shape = SpriteRenderer::Shape::None;
+    points.label = "+" + std::to_string(tier.points);
+    points.labelColor = palette::kInk;
+    points.labelSize = 0.75f;
+    points.uprightLabel = true;
+    points.sortingOrder = 6;
+    motion.points = &points;
+  }
+  return fx;
+}
+
 SceneObject& BallTemplate(Engine& e, const Tier& tier, const ObjectRef& mergeEffect) {
   const std::string number = std::to_string(tier.number);
   SceneObject& ball = e.CreateTemplate(std::string(tier.tag));
@@ -74,8 +113,8 @@ SceneObject& BallTemplate(Engine& e, const Tier& tier, const ObjectRef& mergeEff
   col.SetFriction(0.3f);
   col.SetBounciness(0.1f);
   auto& line = ball.AddComponent<LineRenderer>();
-  line.width = 0.04f;
-  line.color = {1, 1, 1, 0.45f};
+  line.width = 0.05f;
+  line.color = palette::kGuideLine;
   line.SetEnabled(false);
   auto& land = ball.AddComponent<AudioSource>();
   land.clip = AudioClip("land", 0.12f);
@@ -85,9 +124,11 @@ SceneObject& BallTemplate(Engine& e, const Tier& tier, const ObjectRef& mergeEff
   SceneObject& picture = e.CreateTemplate("Sprite", &ball);
   auto& sprite = picture.AddComponent<SpriteRenderer>();
   sprite.radius = tier.radius;
+  sprite.shaded = true;
   sprite.color = palette::ColoursOf(tier).face;
   sprite.label = number;
   sprite.labelColor = palette::ColoursOf(tier).label;
+  kit::Skin(picture, tier).sprites.push_back(&sprite);
   sprite.uprightLabel = true;
   sprite.labelSize = tier.radius * (tier.number >= 1000 ? 0.62f : tier.number >= 100 ? 0.8f : 0.95f);
   sprite.sortingOrder = 1;
@@ -110,10 +151,12 @@ SceneObject& BallTemplate(Engine& e, const Tier& tier, const ObjectRef& mergeEff
 
 Templates MakeTemplates(Engine& e) {
   Templates t;
-  t.mergeEffect = &Effect(e, "EffectMerge", {1, 1, 1, 1}, 0.9f);
   t.spawnEffect = &Effect(e, "EffectSpawn", {1, 0.95f, 0.6f, 1}, 0.8f);
   t.burst = &Effect(e, "EffectBurst", {1, 0.6f, 0.4f, 1}, 0.7f);
-  for (std::size_t i = 0; i < kTierCount; ++i) t.balls[i] = &BallTemplate(e, kTiers[i], t.mergeEffect->ref());
+  for (std::size_t i = 0; i < kTierCount; ++i) {
+    t.mergeEffects[i] = &MergeEffect(e, kTiers[i]);
+    t.balls[i] = &BallTemplate(e, kTiers[i], t.mergeEffects[i]->ref());
+  }
   for (std::size_t i = 0; i + 1 < kTierCount; ++i)
     if (auto* tier = t.balls[i]->GetComponent<BallTierBase>()) tier->ballPrefab = t.balls[i + 1]->ref();
   return t;
@@ -141,7 +184,7 @@ Ref<Animator> MakeBoard(Engine& e) {
   auto& sprite = board.AddComponent<SpriteRenderer>();
   sprite.shape = SpriteRenderer::Shape::Box;
   sprite.size = {2 * field::kHalfWidth, field::kLoseLineY + field::kCameraSize};
-  sprite.color = {0.93f, 0.86f, 0.74f, 1};
+  sprite.color = palette::kBoard;
   sprite.sortingOrder = -10;
   board.transform().SetPosition({0, (field::kLoseLineY - field::kCameraSize) / 2, 0});
   auto& anim = board.AddComponent<Animator>();
@@ -199,7 +242,9 @@ PlayerController& MakeDropper(Engine& e, const Templates& t) {
   mark.sortingOrder = 2;
   SceneObject& spawn = e.CreateObject("posSpawn", &dropper);
   auto& player = dropper.AddComponent<PlayerController>();
-  player.speed = 6;
+  // Fast enough that a 100 ms tap drops under the finger even from wall to wall (9.4 units
+  // in 6 frames), while a drag still shows the dropper gliding over a frame or two.
+  player.speed = kDropperSpeed;
   player.posSpawn = spawn.ref();
   player.ball_2 = BallOf(t, 2);
   player.ball_4 = BallOf(t, 4);
@@ -239,9 +284,10 @@ void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
     const Tier& tier = kTiers[i];
     const std::string number = std::to_string(tier.number);
     SceneObject& img = kit::Element(e, next, "img" + number, {1, 0.5f}, {0, 0}, {100, 100});
-    kit::Picture(img, "ball" + number, palette::ColoursOf(tier).face);
-    kit::Label(kit::Fill(e, img, "Number"), number, 44, palette::ColoursOf(tier).label,
-               Text::Alignment::MiddleCenter, true);
+    TierSkin& skin = kit::Skin(img, tier);
+    skin.image = &kit::Picture(img, "ball" + number, palette::ColoursOf(tier).face);
+    skin.text = &kit::Label(kit::Fill(e, img, "Number"), number, 44, palette::ColoursOf(tier).label,
+                            Text::Alignment::MiddleCenter, true);
     auto& anim = img.AddComponent<Animator>();
     anim.AddState(kit::PopIn(std::string(tier.previewState)));
     img.SetActive(false);
@@ -279,6 +325,7 @@ void MakeCelebration(Engine& e, SceneObject& canvas) {
 }  // namespace
 
 void BuildMainGameScene(Engine& e) {
+  PlayerSettings::ApplyMotion();
   FieldView& view = MakeCamera(e);
   const Ref<Animator> board = MakeBoard(e);
   MakeWalls(e);

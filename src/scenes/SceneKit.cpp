@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/TierSkin.h"
 #include "platform/present/Button.h"
 #include "platform/present/Canvas.h"
 #include "platform/present/CanvasScaler.h"
@@ -69,14 +70,28 @@ Button& ButtonWith(SceneObject& o, std::string caption, Color face, Color textCo
 
 SceneObject& BallPicture(Engine& e, SceneObject& parent, std::string name, int number, Vec2 anchor, Vec2 offset,
                          float size) {
-  const Tier* tier = FindTier(number);
-  const palette::BallColours& colours = palette::ColoursOf(tier ? *tier : kTiers[0]);
+  const Tier* row = FindTier(number);
+  const Tier& tier = row ? *row : kTiers[0];
+  const palette::BallColours& colours = palette::ColoursOf(tier);
   const std::string digits = std::to_string(number);
   SceneObject& ball = Element(e, parent, std::move(name), anchor, offset, {size, size});
-  Picture(ball, "ball" + digits, colours.face);
+  Image& face = Picture(ball, "ball" + digits, colours.face);
   const float share = number >= 1000 ? 0.28f : number >= 100 ? 0.36f : 0.44f;
-  Label(Fill(e, ball, "Number"), digits, static_cast<int>(size * share), colours.label, Text::Alignment::MiddleCenter, true);
+  Text& label = Label(Fill(e, ball, "Number"), digits, static_cast<int>(size * share), colours.label,
+                      Text::Alignment::MiddleCenter, true);
+  TierSkin& skin = Skin(ball, tier);
+  skin.image = &face;
+  skin.text = &label;
   return ball;
+}
+
+TierSkin& Skin(SceneObject& o, const Tier& tier) {
+  auto& skin = o.AddComponent<TierSkin>();
+  const palette::BallColours& standard = palette::ColoursOf(tier, palette::kStandard);
+  const palette::BallColours& safe = palette::ColoursOf(tier, palette::kColorBlindSafe);
+  skin.standard = {standard.face, standard.label};
+  skin.colorBlind = {safe.face, safe.label};
+  return skin;
 }
 
 AnimationState PopIn(std::string name, float seconds) {
@@ -84,10 +99,11 @@ AnimationState PopIn(std::string name, float seconds) {
   s.name = std::move(name);
   s.length = seconds;
   s.channels = AnimationState::kScale;
+  s.decorative = true;
   s.sample = [](float t, const AnimationPose& initial) {
-    // Overshoots a little, then settles at the initial scale.
+    // Grows fast past its size, then settles back: a pop, never a slow swell.
     const float u = t >= 1 ? 1 : t;
-    const float k = u < 0.7f ? 0.4f + 0.8f * (u / 0.7f) : 1.2f - 0.2f * ((u - 0.7f) / 0.3f);
+    const float k = u < 0.55f ? 0.55f + 0.7f * std::sin(u / 0.55f * 1.5707963f) : 1.25f - 0.25f * ((u - 0.55f) / 0.45f);
     AnimationPose p = initial;
     p.scale = {initial.scale.x * k, initial.scale.y * k, initial.scale.z};
     return p;
@@ -100,6 +116,7 @@ AnimationState Bounce(std::string name, float seconds, float amount) {
   s.name = std::move(name);
   s.length = seconds;
   s.loop = true;
+  s.decorative = true;
   s.channels = AnimationState::kScale | AnimationState::kPosition;
   s.sample = [amount](float t, const AnimationPose& initial) {
     const float phase = t - std::floor(t);

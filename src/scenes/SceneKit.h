@@ -14,6 +14,8 @@ namespace zv {
 class Button;
 class Image;
 class RectTransform;
+class TierSkin;
+struct Tier;
 
 namespace kit {
 
@@ -38,6 +40,10 @@ Button& ButtonWith(SceneObject& o, std::string caption, Color face, Color textCo
 // colour with its number on it, `size` canvas units across.
 SceneObject& BallPicture(Engine& e, SceneObject& parent, std::string name, int number, Vec2 anchor, Vec2 offset,
                          float size);
+
+// Gives `o` the colours of `tier` in both ball palettes (a TierSkin); the caller names
+// what takes them.
+TierSkin& Skin(SceneObject& o, const Tier& tier);
 
 // Animation states.
 AnimationState PopIn(std::string name, float seconds = 0.25f);

@@ -1,5 +1,5 @@
-// Drives the device's vibrator through the runtime bridge. No game event vibrates in
-// this version; the functions complete the device layer. Main thread only.
+// Drives the device's vibrator through the runtime bridge. A merge ticks it (when the
+// player keeps haptics on); the other functions complete the device layer. Main thread only.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,12 @@
 #include "ui/PanelSetting.h"
 
+#include "game/BallBase.h"
+#include "game/TierSkin.h"
+#include "platform/present/Image.h"
 #include "storage/AudioManager.h"
 #include "storage/GameData.h"
+#include "storage/PlayerSettings.h"
+#include "storage/Vibrator.h"
 
 namespace zv {
 namespace {
@@ -22,9 +27,43 @@ void PanelSetting::ShowFace(const ObjectRef& on, const ObjectRef& off, bool isOn
   if (SceneObject* o = off.get()) o->SetActive(!isOn);
 }
 
+void PanelSetting::ShowSwitch(const ObjectRef& button, bool isOn) const {
+  SceneObject* b = button.get();
+  if (!b) return;
+  if (auto* face = b->GetComponent<Image>()) face->color = isOn ? switchOn : switchOff;
+  if (SceneObject* on = b->FindChild("On")) on->SetActive(isOn);
+  if (SceneObject* off = b->FindChild("Off")) off->SetActive(!isOn);
+}
+
 void PanelSetting::InitSetting() {
   ShowFace(musicOn, musicOff, GameData::Music());
   ShowFace(soundOn, soundOff, GameData::Sound());
+  ShowSwitch(colorBlind, PlayerSettings::ColorBlind());
+  ShowSwitch(reducedMotion, PlayerSettings::ReducedMotion());
+  ShowSwitch(haptics, PlayerSettings::Haptics());
+}
+
+void PanelSetting::BtnColorBlind() {
+  Play(&AudioManager::btn);
+  const bool on = !PlayerSettings::ColorBlind();
+  PlayerSettings::SetColorBlind(on);
+  TierSkin::ApplyEverywhere(on);
+  ShowSwitch(colorBlind, on);
+}
+
+void PanelSetting::BtnReducedMotion() {
+  Play(&AudioManager::btn);
+  const bool on = !PlayerSettings::ReducedMotion();
+  PlayerSettings::SetReducedMotion(on);
+  ShowSwitch(reducedMotion, on);
+}
+
+void PanelSetting::BtnHaptics() {
+  Play(&AudioManager::btn);
+  const bool on = !PlayerSettings::Haptics();
+  PlayerSettings::SetHaptics(on);
+  if (on && Vibrator::HasVibrator()) Vibrator::Vibrate(BallBase::kTickMs);
+  ShowSwitch(haptics, on);
 }
 
 void PanelSetting::BtnMusicOn() {

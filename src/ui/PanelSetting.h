@@ -1,7 +1,9 @@
 // The settings panel: the music and sound switches, each shown as one of two faces (on or
-// off) built from the stored values every time the panel opens. Closing it asks for no
-// interstitial.
+// off), and the switches for the colour-blind-safe palette, reduced motion and haptics,
+// each one button whose face and caption say its state; all built from the stored values
+// every time the panel opens. Closing it asks for no interstitial.
 #pragma once
+#include "platform/present/Color.h"
 #include "ui/GamePanel.h"
 
 namespace zv {
@@ -11,6 +13,9 @@ class PanelSetting : public GamePanel {
   // ---- scene values: the two faces of each switch; exactly one of a pair is shown ----
   ObjectRef musicOn, musicOff;
   ObjectRef soundOn, soundOff;
+  // The single-button switches; each has the children "On" and "Off" (its captions).
+  ObjectRef colorBlind, reducedMotion, haptics;
+  Color switchOn{0.2f, 0.55f, 0.3f, 1}, switchOff{0.45f, 0.42f, 0.5f, 1};
 
   void OnShow() override;
   void OnHide() override { Closed(); }
@@ -22,10 +27,16 @@ class PanelSetting : public GamePanel {
   void BtnMusicOff();  // the switch showed off: music on (the track starts from its beginning)
   void BtnSoundOn();
   void BtnSoundOff();
+  // Each flips its stored setting, then shows it; the palette applies to every ball at once,
+  // and turning haptics on ticks once so the player feels what was chosen.
+  void BtnColorBlind();
+  void BtnReducedMotion();
+  void BtnHaptics();
   void BtnExit();
 
  private:
   static void ShowFace(const ObjectRef& on, const ObjectRef& off, bool isOn);
+  void ShowSwitch(const ObjectRef& button, bool isOn) const;
 };
 
 }  // namespace zv

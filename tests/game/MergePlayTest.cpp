@@ -74,7 +74,7 @@ TEST_F(MergePlayTest, TheDropperIsClampedAndSpeedLimited) {
   Finger(PointerPhase::Down, 50);
   Frames(1);
   const float x1 = player().transform().position().x;
-  EXPECT_NEAR(x1, 6.0f / 60, 1e-4f) << "at most 6 units/s";
+  EXPECT_NEAR(x1, player().speed / 60, 1e-4f) << "at most the scene's speed";
   Finger(PointerPhase::Move, 50);
   Frames(120);
   EXPECT_FLOAT_EQ(player().transform().position().x, PlayerController::kClampX);

@@ -26,6 +26,9 @@ struct AnimationState {
   bool loop = false;
   // Which of the pose's values the state writes (Channel bits).
   unsigned channels = kScale;
+  // Motion for its own sake (a pop, a bounce): under reduced motion (Motion.h) the player
+  // holds the object at its initial pose instead.
+  bool decorative = false;
   // Must not keep pointers into the scene: states are copied with their object.
   std::function<AnimationPose(float normalizedTime, const AnimationPose& initial)> sample;
 };

@@ -1,7 +1,8 @@
 // An animation player: named states that pose its object's transform over time. It plays
 // one state at a time, on scaled game time times `speed`. A state that does not loop holds
 // its last pose when it ends. Each time the player is shown (its object activated or the
-// component enabled) it starts its default state, if it has one.
+// component enabled) it starts its default state, if it has one. Under reduced motion a
+// decorative state holds the object at its initial pose.
 #pragma once
 #include <string>
 #include <vector>

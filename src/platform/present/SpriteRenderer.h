@@ -12,8 +12,9 @@ namespace zv {
 
 class SpriteRenderer : public Component {
  public:
-  enum class Shape { Circle, Box };
 
+  // None: only the label (a floating score).
+  enum class Shape { Circle, Box, None };
   Shape shape = Shape::Circle;
   Color color = Color::White();
   // World units at scale 1: the circle's radius, or the box's width and height.
@@ -25,6 +26,8 @@ class SpriteRenderer : public Component {
   float labelSize = 0.5f;
   // Keeps the label level on screen while the sprite turns (a rolling ball stays readable).
   bool uprightLabel = false;
+  // A circle drawn with light and shade, as a ball rather than a flat disc.
+  bool shaded = false;
   int sortingOrder = 0;
   // Tint multiplied into the colour (an animation may fade it).
   float alpha = 1;

@@ -61,7 +61,7 @@ bool IconPainter::Write(const std::string& path, int size, Color background, con
     TextPainter text(renderer.get(), FontLocator::GameFont());
     const float half = static_cast<float>(size) / 2;
     const float radius = 0.4f * static_cast<float>(size);
-    shapes.Circle({half, half}, radius, ToSdl(disc.fill));
+    shapes.Ball({half, half}, radius, ToSdl(disc.fill));
     // The label's line height relative to the radius, as the field sizes a ball's number.
     const float share = disc.label.size() >= 4 ? 0.62f : disc.label.size() == 3 ? 0.8f : 0.95f;
     const TextPainter::Image label = text.Get(disc.label, radius * share, true, ToSdl(disc.ink));

@@ -184,8 +184,10 @@ void SceneRenderer::DrawSprite(const Camera& camera, const SpriteRenderer& sprit
   const float ppu = PixelsPerUnit(camera, at);
   const SDL_FPoint centre = ToView(camera.WorldToScreenPoint(at).xy());
   if (sprite.shape == SpriteRenderer::Shape::Circle) {
-    shapes_.Circle(centre, sprite.radius * std::fabs(scale.x) * ppu, ToSdl(fill));
-  } else {
+    const float radius = sprite.radius * std::fabs(scale.x) * ppu;
+    if (sprite.shaded) shapes_.Ball(centre, radius, ToSdl(fill));
+    else shapes_.Circle(centre, radius, ToSdl(fill));
+  } else if (sprite.shape == SpriteRenderer::Shape::Box) {
     const float hw = sprite.size.x * 0.5f, hh = sprite.size.y * 0.5f;
     const Vec2 local[4] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
     SDL_FPoint corners[4];
@@ -290,7 +292,8 @@ void SceneRenderer::DrawImage(const Image& image, const InterfaceElement& e, con
   if (box.w < 0) box = {box.x + box.w, box.y, -box.w, box.h};
   if (box.h < 0) box = {box.x, box.y + box.h, box.w, -box.h};
   const PictureShape shape = ShapeOf(image.sprite);
-  if (shape == PictureShape::Circle || image.preserveAspect) {
+  const bool round = shape == PictureShape::Circle || shape == PictureShape::Ball;
+  if (round || image.preserveAspect) {
     // A square picture keeps its proportions: the largest square centred in the rectangle.
     const float side = std::min(box.w, box.h);
     box = {box.x + (box.w - side) * 0.5f, box.y + (box.h - side) * 0.5f, side, side};
@@ -313,7 +316,7 @@ void SceneRenderer::DrawImage(const Image& image, const InterfaceElement& e, con
         // Origins bottom, right, top, left; the slice grows clockwise.
         static constexpr float kStart[] = {90, 0, 270, 180};
         SetClip(area);
-        shapes_.Pie(box, kStart[std::clamp(image.fillOrigin, 0, 3)], f, shape == PictureShape::Circle, color);
+        shapes_.Pie(box, kStart[std::clamp(image.fillOrigin, 0, 3)], f, round, color);
         return;
       }
     }
@@ -323,6 +326,9 @@ void SceneRenderer::DrawImage(const Image& image, const InterfaceElement& e, con
   switch (shape) {
     case PictureShape::Circle:
       shapes_.Circle({box.x + box.w * 0.5f, box.y + box.h * 0.5f}, box.w * 0.5f, color);
+      break;
+    case PictureShape::Ball:
+      shapes_.Ball({box.x + box.w * 0.5f, box.y + box.h * 0.5f}, box.w * 0.5f, color);
       break;
     case PictureShape::RoundedRect:
       shapes_.RoundedRect(box, std::min(std::min(box.w, box.h) * kCornerOfSide, viewHeight_ * kCornerOfView), color);

@@ -37,7 +37,8 @@ struct InterfaceElement;
 
 class SceneRenderer {
  public:
-  enum class PictureShape { Rect, RoundedRect, Circle };
+  // Ball: a circle shaded as a ball (BallShading.h).
+  enum class PictureShape { Rect, RoundedRect, Circle, Ball };
 
   // Without font files no text is drawn.
   SceneRenderer(SDL_Renderer* renderer, std::optional<FontFiles> font);

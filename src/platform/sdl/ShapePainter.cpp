@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/present/BallShading.h"
+
 namespace zv {
 namespace {
 
@@ -26,8 +28,8 @@ void ShapePainter::Clear() {
   discs_.clear();
 }
 
-const ShapePainter::Disc* ShapePainter::DiscFor(int halfPixels, SDL_Color color) {
-  const std::uint64_t key = (static_cast<std::uint64_t>(halfPixels) << 24) |
+const ShapePainter::Disc* ShapePainter::DiscFor(int halfPixels, SDL_Color color, bool shaded) {
+  const std::uint64_t key = (static_cast<std::uint64_t>(shaded) << 63) | (static_cast<std::uint64_t>(halfPixels) << 24) |
                             (static_cast<std::uint64_t>(color.r) << 16) | (static_cast<std::uint64_t>(color.g) << 8) |
                             color.b;
   auto it = discs_.find(key);
@@ -37,6 +39,8 @@ const ShapePainter::Disc* ShapePainter::DiscFor(int halfPixels, SDL_Color color)
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     const Uint32 rgb = (static_cast<Uint32>(color.r) << 16) | (static_cast<Uint32>(color.g) << 8) | color.b;
+    const Color face{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f};
+    auto channel = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     const float c = static_cast<float>(size) * 0.5f;
     for (int y = 0; y < size; ++y) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
@@ -44,7 +48,12 @@ const ShapePainter::Disc* ShapePainter::DiscFor(int halfPixels, SDL_Color color)
         // Coverage of the pixel, approximated by its centre's distance to the rim.
         const float dx = static_cast<float>(x) + 0.5f - c, dy = static_cast<float>(y) + 0.5f - c;
         const float cover = std::clamp(r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-        row[x] = (static_cast<Uint32>(std::lround(cover * 255)) << 24) | rgb;
+        Uint32 pixel = rgb;
+        if (shaded && r > 0) {
+          const Color k = ShadeBall(face, dx / r, -dy / r);  // the texture's y runs down
+          pixel = (channel(k.r) << 16) | (channel(k.g) << 8) | channel(k.b);
+        }
+        row[x] = (static_cast<Uint32>(std::lround(cover * 255)) << 24) | pixel;
       }
     }
     Disc disc{SDL_CreateTextureFromSurface(renderer_, s), size, frame_};
@@ -61,14 +70,18 @@ void ShapePainter::BlendFor(SDL_Color color) {
   SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
-void ShapePainter::Circle(SDL_FPoint centre, float radius, SDL_Color color) {
+void ShapePainter::Circle(SDL_FPoint centre, float radius, SDL_Color color) { DrawDisc(centre, radius, color, false); }
+
+void ShapePainter::Ball(SDL_FPoint centre, float radius, SDL_Color color) { DrawDisc(centre, radius, color, true); }
+
+void ShapePainter::DrawDisc(SDL_FPoint centre, float radius, SDL_Color color, bool shaded) {
   if (!(radius > 0.25f) || color.a == 0) return;
   const int half = static_cast<int>(std::lround(radius * 2));
   if (radius > kMaxDiscRadius) {
     Pie({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius}, 0, 1, true, color);
     return;
   }
-  const Disc* disc = DiscFor(half, color);
+  const Disc* disc = DiscFor(half, color, shaded);
   if (!disc) return;
   Modulate(disc->texture, color);
   // Whole pixels: the texture's own soft edge is the anti-aliasing, so it is not resampled.

@@ -23,6 +23,8 @@ class ShapePainter {
 
   // A disc of `radius` pixels with a one-pixel soft edge.
   void Circle(SDL_FPoint centre, float radius, SDL_Color color);
+  // The same disc shaded as a ball (BallShading.h); a flat disc past the texture limit.
+  void Ball(SDL_FPoint centre, float radius, SDL_Color color);
   // An axis-aligned rectangle whose corners are rounded with `radius` pixels (0: square).
   void RoundedRect(const SDL_FRect& rect, float radius, SDL_Color color);
   void Rect(const SDL_FRect& rect, SDL_Color color);
@@ -45,8 +47,10 @@ class ShapePainter {
     int size = 0;  // square side, pixels; the disc is centred in it
     std::int64_t lastUsed = 0;
   };
-  // The texture of a disc of radius halfPixels / 2 in the colour's red, green and blue.
-  const Disc* DiscFor(int halfPixels, SDL_Color color);
+  // The texture of a disc of radius halfPixels / 2 in the colour's red, green and blue,
+  // flat or shaded as a ball.
+  const Disc* DiscFor(int halfPixels, SDL_Color color, bool shaded = false);
+  void DrawDisc(SDL_FPoint centre, float radius, SDL_Color color, bool shaded);
   // Sets the draw blend mode for a fill of this colour.
   void BlendFor(SDL_Color color);
   void Fan(SDL_FPoint centre, const std::vector<SDL_FPoint>& rim, SDL_Color color);

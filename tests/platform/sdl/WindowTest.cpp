@@ -22,6 +22,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/Driver.h"
+#include "platform/present/BallShading.h"
 #include "platform/present/Camera.h"
 #include "platform/present/Pointer.h"
 #include "platform/present/RectTransform.h"
@@ -141,7 +142,8 @@ TEST_F(GameWindowTest, ScreenshotAfterAScriptedDropShowsTheBallsInTheirColoursAn
     const Color face = palette::ColoursOf(tier).face;
     const Vec3 centre = camera->WorldToScreenPoint({ball["x"].get<float>(), ball["y"].get<float>(), 0});
     const Vec2 probe{centre.x, centre.y + 0.6f * tier.radius * pixelsPerUnit};
-    EXPECT_TRUE(Near(shot.At(probe), Rgb(face))) << ball.dump() << ": " << Show(shot.At(probe));
+    // The painters shade a ball (BallShading.h): that is the colour there.
+    EXPECT_TRUE(Near(shot.At(probe), Rgb(ShadeBall(face, 0, 0.6f)), 3)) << ball.dump() << ": " << Show(shot.At(probe));
     // And not outside it.
     const Vec2 outside{centre.x + 1.3f * tier.radius * pixelsPerUnit, centre.y};
     EXPECT_FALSE(Near(shot.At(outside), Rgb(face), 10)) << ball.dump();
@@ -362,7 +364,9 @@ TEST(ZelvoraWindowTest, IconModeDrawsTheTopBallWithItsNumberOnTheFieldsBackgroun
     const float s = static_cast<float>(size);
     EXPECT_TRUE(Near(p.At({1, 1}), Rgb(palette::kFieldBackground))) << Show(p.At({1, 1}));
     // Inside the disc, above its number, and its number's ink in the middle band.
-    EXPECT_TRUE(Near(p.At({s / 2, s * 0.8f}), Rgb(colours.face))) << Show(p.At({s / 2, s * 0.8f}));
+    // (The disc's radius is 0.4 of the side; the probe is 0.3 of it above the centre.)
+    const Color shaded = ShadeBall(colours.face, 0, 0.3f / 0.4f);
+    EXPECT_TRUE(Near(p.At({s / 2, s * 0.8f}), Rgb(shaded), 3)) << Show(p.At({s / 2, s * 0.8f}));
     int ink = 0;
     for (float x = s * 0.25f; x < s * 0.75f; x += 1)
       ink += Near(p.At({x, s / 2}), Rgb(colours.label), 40) ? 1 : 0;
