@@ -49,7 +49,7 @@ void BallTierBase::SpawnEntities(Vec3 at) { GameController::Instance().SpawnProd
 
 void BallTierBase::TriggerRule(const TriggerHit& hit) {
   const SceneObject* other = hit.other.get();
-  if (other && other->tag() == "Lose" && tier().Has(kEndsRun)) GameController::Instance().LoseNotifi();
+  if (other && other->tag() == "Lose" && tier().Has(kEndsRun)) GameController::Instance().LoseNotifi(&object());
 }
 
 }  // namespace zv
