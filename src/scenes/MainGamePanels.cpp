@@ -253,12 +253,16 @@ void MakeNewUnlock(Engine& e, SceneObject& canvas, GameController& game) {
 
 // ---------------------------------------------------------------- the loss
 
-// The new-best moment on the lose panel: a gold "New best!" over a glow, popping in.
+// The new-best moment on the lose panel: a gold "New best!" ribbon in a halo, with a spark
+// on either side, popping in.
 SceneObject& MakeNewBest(Engine& e, SceneObject& panel) {
-  SceneObject& badge = kit::Element(e, panel, "NewBest", kCentre, {0, 95}, {820, 90});
-  kit::Picture(kit::Element(e, badge, "Glow", kCentre, {0, 0}, {520, 110}), "glow", {1, 0.85f, 0.3f, 0.55f});
-  kit::Label(kit::Fill(e, badge, "Text"), "New best!", 56, {0.75f, 0.45f, 0.0f, 1}, Text::Alignment::MiddleCenter,
-             true);
+  SceneObject& badge = kit::Element(e, panel, "NewBest", kCentre, {0, 100}, {460, 88});
+  kit::Picture(kit::Element(e, badge, "Halo", kCentre, {0, 0}, {520, 120}), "bar_halo", {1, 0.84f, 0.3f, 0.35f});
+  kit::Picture(kit::Element(e, badge, "Ribbon", kCentre, {0, 0}, {460, 88}), "bar_ribbon", {1, 0.8f, 0.25f, 1});
+  for (const float x : {-300.0f, 300.0f})
+    kit::Picture(kit::Element(e, badge, x < 0 ? "SparkLeft" : "SparkRight", kCentre, {x, 0}, {56, 56}), "glow_spark",
+                 {1, 0.75f, 0.2f, 0.9f});
+  kit::Label(kit::Fill(e, badge, "Text"), "New best!", 56, kInk, Text::Alignment::MiddleCenter, true);
   auto& pop = badge.AddComponent<Animator>();
   pop.AddState(kit::PopIn("newbest", 0.45f));
   pop.defaultState = "newbest";
@@ -272,13 +276,13 @@ SceneObject& MakeLose(Engine& e, SceneObject& canvas) {
   if (SceneObject* burst = e.Find("EffectBurst"); burst && burst->isTemplate()) lose.effect = burst->ref();
   Caption(e, panel, "Text", "The balls reached the red line.", {0, 330}, {820, 60}, 38, kMuted);
   lose.txtScore =
-      Caption(e, panel, "FinalScore", PanelLose::ScoreText(0), {0, 250}, {820, 90}, 64, kInk, true).GetComponent<Text>();
+      Caption(e, panel, "FinalScore", PanelLose::ScoreText(0), {0, 258}, {820, 90}, 64, kInk, true).GetComponent<Text>();
   lose.txtBest =
-      Caption(e, panel, "BestScore", GameController::BestText(0), {0, 175}, {820, 60}, 44, kMuted).GetComponent<Text>();
+      Caption(e, panel, "BestScore", GameController::BestText(0), {0, 185}, {820, 60}, 44, kMuted).GetComponent<Text>();
   lose.newBest = MakeNewBest(e, panel).ref();
-  Action(e, panel, "BtnContinue", "Watch video to continue", {0, -40}, kWideButton, kVideo, lose, &PanelLose::BtnContinue, 44);
-  Caption(e, panel, "ContinueHint", "Clears some balls, keeps your score", {0, -140}, {820, 60}, 34, kMuted);
-  Action(e, panel, "BtnReplay", "Replay", {0, -320}, kButton, kPrimary, lose, &PanelLose::BtnReplay);
+  Action(e, panel, "BtnContinue", "Watch video to continue", {0, -70}, kWideButton, kVideo, lose, &PanelLose::BtnContinue, 44);
+  Caption(e, panel, "ContinueHint", "Clears some balls, keeps your score", {0, -170}, {820, 60}, 34, kMuted);
+  Action(e, panel, "BtnReplay", "Replay", {0, -345}, kButton, kPrimary, lose, &PanelLose::BtnReplay);
   return panel;
 }
 

@@ -181,8 +181,10 @@ LossMoment& MakeLossMoment(Engine& e) {
   SceneObject& dim = e.CreateObject("FieldDim", &holder);
   auto& shade = dim.AddComponent<SpriteRenderer>();
   shade.shape = SpriteRenderer::Shape::Box;
-  shade.size = {2 * field::kHalfWidth, 2 * field::kLoseTop};
+  // The field only, floor to lose line, as the board lies: the score band stays readable.
+  shade.size = {2 * field::kHalfWidth, field::kLoseLineY + field::kCameraSize};
   shade.color = {0.08f, 0.06f, 0.1f, 0.5f};
+  dim.transform().SetPosition({0, (field::kLoseLineY - field::kCameraSize) / 2, 0});
   dim.SetActive(false);
   moment.dim = dim.ref();
 

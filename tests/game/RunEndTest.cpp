@@ -109,6 +109,17 @@ TEST_F(RunEndTest, MergesAfterTheLossAddNothingToTheShownStoredOrRankedScore) {
   EXPECT_EQ(LoseText("FinalScore"), "Score 32");
 }
 
+TEST_F(RunEndTest, AMergeAfterTheLossOpensNoMilestoneAndCountsNoCongratulation) {
+  Cross();
+  const int count = game().count;
+  MergePair(64, 0);
+  EXPECT_FALSE(Shown("Canvas/PanelNewUnlock"));
+  EXPECT_EQ(GameData::Le128(), 0) << "the first 128 of a played run still gets its panel";
+  EXPECT_EQ(game().count, count);
+  Seconds(moment().seconds);
+  EXPECT_TRUE(ListShown()) << "nothing covers the result list";
+}
+
 TEST_F(RunEndTest, ALaterBallInTheTriggerDoesNotEndTheRunAgain) {
   Cross(-2);
   ThroughTheListToTheLosePanel();
