@@ -256,7 +256,7 @@ void MakeNewUnlock(Engine& e, SceneObject& canvas, GameController& game) {
 // The new-best moment on the lose panel: a gold "New best!" ribbon in a halo, with a spark
 // on either side, popping in.
 SceneObject& MakeNewBest(Engine& e, SceneObject& panel) {
-  SceneObject& badge = kit::Element(e, panel, "NewBest", kCentre, {0, 100}, {460, 88});
+  SceneObject& badge = kit::Element(e, panel, "NewBest", kCentre, {0, 110}, {460, 88});
   kit::Picture(kit::Element(e, badge, "Halo", kCentre, {0, 0}, {520, 120}), "bar_halo", {1, 0.84f, 0.3f, 0.35f});
   kit::Picture(kit::Element(e, badge, "Ribbon", kCentre, {0, 0}, {460, 88}), "bar_ribbon", {1, 0.8f, 0.25f, 1});
   for (const float x : {-300.0f, 300.0f})
@@ -270,19 +270,21 @@ SceneObject& MakeNewBest(Engine& e, SceneObject& panel) {
   return badge;
 }
 
+// "Game over", the run's final score and the best kept, then the two ways on. The field's
+// loss moment has already shown what crossed the line.
 SceneObject& MakeLose(Engine& e, SceneObject& canvas) {
-  SceneObject& panel = PanelCard(e, canvas, "PanelLose", "Game over", 1000);
+  SceneObject& panel = PanelCard(e, canvas, "PanelLose", "Game over", 900);
   auto& lose = panel.AddComponent<PanelLose>();
   if (SceneObject* burst = e.Find("EffectBurst"); burst && burst->isTemplate()) lose.effect = burst->ref();
-  Caption(e, panel, "Text", "The balls reached the red line.", {0, 330}, {820, 60}, 38, kMuted);
-  lose.txtScore =
-      Caption(e, panel, "FinalScore", PanelLose::ScoreText(0), {0, 258}, {820, 90}, 64, kInk, true).GetComponent<Text>();
+  lose.txtScore = Caption(e, panel, "FinalScore", PanelLose::ScoreText(0), {0, 268}, {820, 90}, 64, kInk, true)
+                      .GetComponent<Text>();
   lose.txtBest =
-      Caption(e, panel, "BestScore", GameController::BestText(0), {0, 185}, {820, 60}, 44, kMuted).GetComponent<Text>();
+      Caption(e, panel, "BestScore", GameController::BestText(0), {0, 194}, {820, 60}, 44, kMuted).GetComponent<Text>();
   lose.newBest = MakeNewBest(e, panel).ref();
-  Action(e, panel, "BtnContinue", "Watch video to continue", {0, -70}, kWideButton, kVideo, lose, &PanelLose::BtnContinue, 44);
-  Caption(e, panel, "ContinueHint", "Clears some balls, keeps your score", {0, -170}, {820, 60}, 34, kMuted);
-  Action(e, panel, "BtnReplay", "Replay", {0, -345}, kButton, kPrimary, lose, &PanelLose::BtnReplay);
+  Action(e, panel, "BtnContinue", "Watch video to continue", {0, -30}, kWideButton, kVideo, lose,
+         &PanelLose::BtnContinue, 44);
+  Caption(e, panel, "ContinueHint", "Clears some balls, keeps your score", {0, -130}, {820, 60}, 34, kMuted);
+  Action(e, panel, "BtnReplay", "Replay", {0, -265}, kButton, kPrimary, lose, &PanelLose::BtnReplay);
   return panel;
 }
 

@@ -19,7 +19,7 @@ namespace {
 //   build/debug/zelvora --headless --bot --seed 7 --frames 20000 --clock 2024-05-01T08:00:00
 // and paste the "hash 0x…" of its summary line here. A hash that differs between two runs
 // of one build is a determinism fault, never a reason to update it.
-constexpr const char* kGoldenHash = "0x9d8394445020357e";
+constexpr const char* kGoldenHash = "0xe86163ce77931b8e";
 
 const std::vector<std::string> kGoldenRun = {"--headless", "--bot",  "--seed",  "7",
                                              "--frames",   "20000", "--clock", "2024-05-01T08:00:00"};
