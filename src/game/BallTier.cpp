@@ -33,11 +33,15 @@ void BallTierBase::Merge(const Contact& contact, BallTierBase& partner) {
   Tick();
   game.Check(row);
   if (row.Has(kUnlocksDraw)) game.achieve = 16;
-  if (row.milestone && row.milestone.get() == 0) {
-    game.ShowNewUnlock(row.milestonePicture);
-    row.milestone.set(1);
+  // Behind the result list the board still settles, but a run that has ended earns nothing
+  // more: no milestone panel over the results, no step towards the next congratulation.
+  if (!game.runOver) {
+    if (row.milestone && row.milestone.get() == 0) {
+      game.ShowNewUnlock(row.milestonePicture);
+      row.milestone.set(1);
+    }
+    if (row.Has(kCongratulates)) game.ShowCongration();
   }
-  if (row.Has(kCongratulates)) game.ShowCongration();
   partner.isSpawn = true;
   Engine::Current().Destroy(&partner.object());
   Engine::Current().Destroy(&object());
@@ -53,7 +57,7 @@ void BallTierBase::SpawnEntities(Vec3 at) { GameController::Instance().SpawnProd
 
 void BallTierBase::TriggerRule(const TriggerHit& hit) {
   const SceneObject* other = hit.other.get();
-  if (other && other->tag() == "Lose" && tier().Has(kEndsRun)) GameController::Instance().LoseNotifi();
+  if (other && other->tag() == "Lose" && tier().Has(kEndsRun)) GameController::Instance().LoseNotifi(&object());
 }
 
 }  // namespace zv

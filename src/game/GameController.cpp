@@ -7,7 +7,9 @@
 
 #include "game/BallBase.h"
 #include "game/BallController.h"
+#include "game/LossMoment.h"
 #include "game/PlayerController.h"
+#include "game/ScoreText.h"
 #include "platform/present/Animator.h"
 #include "platform/present/Text.h"
 #include "platform/services/Services.h"
@@ -60,6 +62,8 @@ bool GameController::ParseDelay(const std::string& text, int& out) {
 
 void GameController::Init() {
   achieve = 0;
+  runOver = false;
+  if (LossMoment* m = lossMoment.get()) m->Clear();
   if (Animator* a = anim.get()) {
     a->Rebind();
     a->speed = 0;
@@ -67,6 +71,7 @@ void GameController::Init() {
   scorce = 0;
   numberBall = 2;
   if (Text* t = txtScore.get()) t->text = "Score: 0";
+  ShowBest();
   OffImg();
   if (SceneObject* i = img2.get()) i->SetActive(true);
   if (PlayerController* p = player.get()) p->InitGame();
@@ -87,6 +92,7 @@ void GameController::OnPlay() { Invoke(&GameController::WaitPlay, 0.65f); }
 void GameController::WaitPlay() { isPlay = false; }
 
 void GameController::UpdateText(int i) {
+  if (runOver) return;  // the run's score is final from the moment of loss
   scorce += i;
   if (Text* t = txtScore.get()) t->text = "Score: " + std::to_string(scorce);
 }
@@ -100,9 +106,39 @@ void GameController::ShowCongration() {
   count = 0;
 }
 
-void GameController::LoseNotifi() {
+void GameController::LoseNotifi(SceneObject* crossed) {
+  if (runOver) return;
+  runOver = true;
+  const int kept = GameData::BestScore();
+  newBest = scorce > kept;
+  if (newBest) GameData::SetBestScore(scorce);
+  ShowBest();
+  LossMoment* moment = lossMoment.get();
+  if (!moment) {
+    ShowLosePanel();
+    return;
+  }
+  isPlay = true;  // nothing more drops while the player takes in the loss
+  moment->Show(crossed);
+  Invoke(&GameController::ShowLosePanel, moment->seconds);
+}
+
+void GameController::ShowLosePanel() {
+  // A run started meanwhile (a scene control, a test) has nothing to show.
+  if (!runOver) return;
   if (SceneObject* p = panelLose.get()) p->SetActive(true);
 }
+
+void GameController::ContinueRun() {
+  runOver = false;
+  if (LossMoment* m = lossMoment.get()) m->Clear();
+}
+
+void GameController::ShowBest() {
+  if (Text* t = txtBest.get()) t->text = BestText(GameData::BestScore());
+}
+
+std::string GameController::BestText(int best) { return "Best " + GroupedDigits(best); }
 
 void GameController::OffImg() {
   for (ObjectRef GameController::*img : kPreviewImages)

@@ -14,6 +14,7 @@ namespace zv {
 
 class Text;
 class Animator;
+class LossMoment;
 class PlayerController;
 class ScreenShake;
 
@@ -37,6 +38,14 @@ class GameController : public SingletonMonoBehavior<GameController> {
   Ref<Animator> anim;             // board animation ("Bound")
   Ref<ScreenShake> shake;
   ObjectRef objLose;              // carries the lose trigger
+  // ---- the end of a run and the best score ----
+  Ref<Text> txtBest;              // "Best 12,345": the best final score kept on this device
+  Ref<LossMoment> lossMoment;     // dims the field and marks the ball that crossed; may be empty
+  // The run has ended: from the loss until a continue or a fresh run. The score is final
+  // meanwhile (merges behind the result list add nothing) and further losses are ignored.
+  bool runOver = false;
+  // The run that ended last beat the best score kept before it.
+  bool newBest = false;
 
   void OnStart() override;
 
@@ -62,7 +71,18 @@ class GameController : public SingletonMonoBehavior<GameController> {
   // Opens the new-unlock panel showing the milestone picture named `picture` ("effect128" …
   // "effect1024", as a tier row names it) and hiding the other three.
   void ShowNewUnlock(std::string_view picture);
-  void LoseNotifi();
+  // A ball entered the lose trigger: the run ends with its score as it stands, the best
+  // score is kept, and the lose panel (or the result list before it) opens after the loss
+  // moment, which marks `crossed` (may be null). Ignored while the run is over.
+  void LoseNotifi(SceneObject* crossed = nullptr);
+  // Delayed call at the end of the loss moment: shows panelLose while the run is still over.
+  void ShowLosePanel();
+  // A continue: the same run goes on from its final score, the loss moment is cleared.
+  void ContinueRun();
+  // Sets txtBest from the stored best score.
+  void ShowBest();
+  // "Best " and `best` with its thousands grouped, as the score band shows it.
+  static std::string BestText(int best);
   void OffImg();
   void Spawn64() { SpawnEntities(ball_64, RewardPoint()); }
   void Spawn128() { SpawnEntities(ball_128, RewardPoint()); }

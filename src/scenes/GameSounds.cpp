@@ -164,6 +164,25 @@ void Phrase(Sound& out) {
   Normalize(out, 0.7);
 }
 
+// A new best score: a quick rising call, then a bright held chord. It comes in just after
+// the lose phrase starts and stays in its key (C major), so the two sound as one moment.
+void BestCall(Sound& out) {
+  const double len = out.seconds();
+  const double call[] = {79, 84, 88};
+  for (int i = 0; i < 3; ++i) {
+    const double at = 0.2 + 0.09 * i;
+    if (at >= len) break;
+    Play(out, {.start = at, .length = std::min(0.16, len - at), .freq = Midi(call[i]), .amp = 0.45, .attack = 0.003,
+               .decay = 0.08, .release = 0.03, .partials = {1, 0.4, 0.15, 0.05}});
+  }
+  const double held = 0.5;
+  for (double note : {84.0, 88.0, 91.0})
+    if (held < len)
+      Play(out, {.start = held, .length = len - held, .freq = Midi(note), .amp = 0.3, .attack = 0.01, .decay = 0.45,
+                 .release = 0.2, .partials = {1, 0.3, 0.1, 0.04}});
+  Normalize(out, 0.75);
+}
+
 // A calm loop: four soft chords (I–vi–IV–V in C) under a plucked pentatonic line, in eighth
 // notes. Written into a ring, so the last chord's tail runs into the start of the next pass.
 void Tune(Sound& out) {
@@ -202,7 +221,7 @@ int MergeTier(const std::string& name) {
 
 bool GameSounds::Knows(const std::string& name) {
   return MergeTier(name) >= 0 || name == "btn" || name == "hit" || name == "land" || name == "congra" ||
-         name == "fanfare" || name == "lose" || name == "bg";
+         name == "fanfare" || name == "lose" || name == "best" || name == "bg";
 }
 
 bool GameSounds::Make(AudioClip& clip, int sampleRate) {
@@ -218,6 +237,7 @@ bool GameSounds::Make(AudioClip& clip, int sampleRate) {
   else if (name == "congra") Chime(out);
   else if (name == "fanfare") Fanfare(out);
   else if (name == "lose") Phrase(out);
+  else if (name == "best") BestCall(out);
   else Tune(out);
   clip.SetSamples(std::move(out.s), sampleRate, 1);
   return true;

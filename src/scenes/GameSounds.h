@@ -1,6 +1,6 @@
 // The game's sounds, made from nothing but arithmetic when first needed: no sound files ship
 // with the game. The scenes name the clips ("mix0" … "mix9", "btn", "hit", "land", "congra",
-// "fanfare", "lose", "bg") and declare their lengths; the audio output asks for their samples here.
+// "fanfare", "lose", "best", "bg") and declare their lengths; the audio output asks for their samples here.
 #pragma once
 #include <string>
 

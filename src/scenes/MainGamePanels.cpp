@@ -9,10 +9,12 @@
 #include "game/GameController.h"
 #include "game/PlayerController.h"
 #include "platform/engine/Engine.h"
+#include "platform/present/Animator.h"
 #include "platform/present/Button.h"
 #include "platform/present/CanvasScaler.h"
 #include "platform/present/Image.h"
 #include "platform/present/RectTransform.h"
+#include "platform/present/Text.h"
 #include "scenes/FieldLayout.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
@@ -288,21 +290,45 @@ void MakeNewUnlock(Engine& e, SceneObject& canvas, GameController& game) {
 
 // ---------------------------------------------------------------- the loss
 
+// The new-best moment on the lose panel: a gold "New best!" ribbon in a halo, with a spark
+// on either side, popping in.
+SceneObject& MakeNewBest(Engine& e, SceneObject& panel) {
+  SceneObject& badge = kit::Element(e, panel, "NewBest", kCentre, {0, 110}, {460, 88});
+  kit::Picture(kit::Element(e, badge, "Halo", kCentre, {0, 0}, {520, 120}), "bar_halo", {1, 0.84f, 0.3f, 0.35f});
+  kit::Picture(kit::Element(e, badge, "Ribbon", kCentre, {0, 0}, {460, 88}), "bar_ribbon", {1, 0.8f, 0.25f, 1});
+  for (const float x : {-300.0f, 300.0f})
+    kit::Picture(kit::Element(e, badge, x < 0 ? "SparkLeft" : "SparkRight", kCentre, {x, 0}, {56, 56}), "glow_spark",
+                 {1, 0.75f, 0.2f, 0.9f});
+  kit::Label(kit::Fill(e, badge, "Text"), "New best!", 56, kInk, Text::Alignment::MiddleCenter, true);
+  auto& pop = badge.AddComponent<Animator>();
+  pop.AddState(kit::PopIn("newbest", 0.45f));
+  pop.defaultState = "newbest";
+  badge.SetActive(false);
+  return badge;
+}
+
+// "Game over", the run's final score and the best kept, then the two ways on. The field's
+// loss moment has already shown what crossed the line.
 SceneObject& MakeLose(Engine& e, SceneObject& canvas) {
-  SceneObject& panel = PanelCard(e, canvas, "PanelLose", "Game over", 820);
+  SceneObject& panel = PanelCard(e, canvas, "PanelLose", "Game over", 900);
   auto& lose = panel.AddComponent<PanelLose>();
   if (SceneObject* burst = e.Find("EffectBurst"); burst && burst->isTemplate()) lose.effect = burst->ref();
-  Caption(e, panel, "Text", "The balls reached the red line.", {0, 190}, {820, 80}, 42, kMuted);
-  Action(e, panel, "BtnContinue", "Watch video to continue", {0, 20}, kWideButton, kVideo, lose, &PanelLose::BtnContinue, 44);
-  Caption(e, panel, "ContinueHint", "Clears some balls, keeps your score", {0, -80}, {820, 60}, 34, kMuted);
-  Action(e, panel, "BtnReplay", "Replay", {0, -250}, kButton, kPrimary, lose, &PanelLose::BtnReplay);
+  lose.txtScore = Caption(e, panel, "FinalScore", PanelLose::ScoreText(0), {0, 268}, {820, 90}, 64, kInk, true)
+                      .GetComponent<Text>();
+  lose.txtBest =
+      Caption(e, panel, "BestScore", GameController::BestText(0), {0, 194}, {820, 60}, 44, kMuted).GetComponent<Text>();
+  lose.newBest = MakeNewBest(e, panel).ref();
+  Action(e, panel, "BtnContinue", "Watch video to continue", {0, -30}, kWideButton, kVideo, lose,
+         &PanelLose::BtnContinue, 44);
+  Caption(e, panel, "ContinueHint", "Clears some balls, keeps your score", {0, -130}, {820, 60}, 34, kMuted);
+  Action(e, panel, "BtnReplay", "Replay", {0, -265}, kButton, kPrimary, lose, &PanelLose::BtnReplay);
   return panel;
 }
 
 // The score and next-ball preview move into a safe-area root too, clear of a notch.
 void FitHud(Engine& e, SceneObject& canvas) {
   std::vector<SceneObject*> hud;
-  for (const char* name : {"Score", "Next"})
+  for (const char* name : {"Score", "Best", "Next"})
     if (SceneObject* o = canvas.FindChild(name)) hud.push_back(o);
   SceneObject& root = SafeRoot(e, canvas, "Hud");
   for (SceneObject* o : hud) o->SetParent(&root, false);

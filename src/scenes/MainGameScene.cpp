@@ -1,6 +1,7 @@
 #include "scenes/MainGameScene.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "game/BallController.h"
@@ -11,6 +12,7 @@
 #include "game/Effectgame.h"
 #include "game/FieldView.h"
 #include "game/GameController.h"
+#include "game/LossMoment.h"
 #include "game/MergeFx.h"
 #include "game/PlayerController.h"
 #include "game/Tier.h"
@@ -229,6 +231,41 @@ ObjectRef MakeLoseTrigger(Engine& e) {
   return lose.ref();
 }
 
+// The end of a run as the field shows it: a dim over the field and a pulsing ring for the
+// ball that crossed the line. Not under the game controller, whose children are all balls.
+LossMoment& MakeLossMoment(Engine& e) {
+  SceneObject& holder = e.CreateObject("LossMoment");
+  auto& moment = holder.AddComponent<LossMoment>();
+  SceneObject& dim = e.CreateObject("FieldDim", &holder);
+  auto& shade = dim.AddComponent<SpriteRenderer>();
+  shade.shape = SpriteRenderer::Shape::Box;
+  // The field only, floor to lose line, as the board lies: the score band stays readable.
+  shade.size = {2 * field::kHalfWidth, field::kLoseLineY + field::kCameraSize};
+  shade.color = {0.08f, 0.06f, 0.1f, 0.5f};
+  dim.transform().SetPosition({0, (field::kLoseLineY - field::kCameraSize) / 2, 0});
+  dim.SetActive(false);
+  moment.dim = dim.ref();
+
+  SceneObject& ring = e.CreateTemplate("LoseRing");
+  auto& disc = ring.AddComponent<SpriteRenderer>();
+  disc.color = {0.9f, 0.15f, 0.15f, 1};
+  auto& pulse = ring.AddComponent<Animator>();
+  AnimationState beat;
+  beat.name = "pulse";
+  beat.length = 0.6f;
+  beat.loop = true;
+  beat.sample = [](float t, const AnimationPose& initial) {
+    const float k = 1 + 0.08f * std::sin((t - std::floor(t)) * 6.2831853f);
+    AnimationPose p = initial;
+    p.scale = {initial.scale.x * k, initial.scale.y * k, initial.scale.z};
+    return p;
+  };
+  pulse.AddState(std::move(beat));
+  pulse.defaultState = "pulse";
+  moment.ring = ring.ref();
+  return moment;
+}
+
 PlayerController& MakeDropper(Engine& e, const Templates& t) {
   SceneObject& dropper = e.CreateObject("PlayerController");
   dropper.transform().SetPosition({0, field::kDropperY, 0});
@@ -268,14 +305,19 @@ AudioManager& MakeAudio(Engine& e) {
   audio.congra = AudioClip("congra", 0.9f);
   audio.hit = AudioClip("hit", 0.15f);
   audio.lose = AudioClip("lose", 1.2f);
+  audio.best = AudioClip("best", 1.4f);
   for (std::size_t i = 0; i < 10; ++i) audio.mix.emplace_back("mix" + std::to_string(i), 0.35f);
   return audio;
 }
 
 // The score and the next-ball preview over the field.
 void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
-  SceneObject& score = kit::Element(e, canvas, "Score", {0, 1}, {48, -40}, {620, 110});
+  SceneObject& score = kit::Element(e, canvas, "Score", {0, 1}, {48, -22}, {620, 100});
   game.txtScore = &kit::Label(score, "Score: 0", 64, {0.25f, 0.2f, 0.3f, 1}, Text::Alignment::MiddleLeft, true);
+  SceneObject& best = kit::Element(e, canvas, "Best", {0, 1}, {48, -118}, {620, 48});
+  // Darker than the muted captions: small text on the band, still above 4.5:1.
+  game.txtBest =
+      &kit::Label(best, GameController::BestText(0), 40, {0.36f, 0.31f, 0.41f, 1}, Text::Alignment::MiddleLeft);
 
   SceneObject& next = kit::Element(e, canvas, "Next", {1, 1}, {-48, -40}, {300, 110});
   kit::Label(kit::Element(e, next, "Caption", {0, 0.5f}, {0, 0}, {150, 100}), "Next", 48, {0.35f, 0.3f, 0.4f, 1},
@@ -354,6 +396,7 @@ void BuildMainGameScene(Engine& e) {
   game.ball_128 = BallOf(t, 128);
   game.ball_256 = BallOf(t, 256);
   game.ball_512 = BallOf(t, 512);
+  game.lossMoment = &MakeLossMoment(e);
 
   SceneObject& canvas = kit::Canvas(e, "Canvas", 0);
   // The banner's band in this canvas's units: it scales as the ads' canvas does.

@@ -81,5 +81,7 @@ std::int32_t GameData::TimeInterAds() { return ReadInt(kTimeInterAds, 0); }
 void GameData::SetTimeInterAds(std::int32_t value) { WriteInt(kTimeInterAds, value); }
 std::int32_t GameData::TimeRewardAds() { return ReadInt(kTimeRewardAds, 0); }
 void GameData::SetTimeRewardAds(std::int32_t value) { WriteInt(kTimeRewardAds, value); }
+std::int32_t GameData::BestScore() { return ReadInt(kBestScore, 0); }
+void GameData::SetBestScore(std::int32_t value) { WriteInt(kBestScore, value); }
 
 }  // namespace zv

@@ -42,7 +42,7 @@ class GameData {
                                     kN128 = "N128", kN256 = "N256", kN512 = "N512", kTutorial = "Tutorial",
                                     kVibrate = "Vibrate", kHint = "Hint", kRank = "Rank",
                                     kNumberBone = "NumberBone", kTimeInterAds = "TimeInterAds",
-                                    kTimeRewardAds = "TimeRewardAds";
+                                    kTimeRewardAds = "TimeRewardAds", kBestScore = "BestScore";
 
   // Background music switch (default on). Setting it raises OnMusicChanged afterwards.
   static bool Music();
@@ -87,6 +87,10 @@ class GameData {
   static void SetTimeInterAds(std::int32_t value);
   static std::int32_t TimeRewardAds();
   static void SetTimeRewardAds(std::int32_t value);
+  // The highest final score of a run on this device (default 0); written when a run ends
+  // with a score above it.
+  static std::int32_t BestScore();
+  static void SetBestScore(std::int32_t value);
 
   // Raised after every write of Music. Belongs to the current engine, so listeners
   // end with it (as with a process that ends).

@@ -3,11 +3,23 @@
 #include <vector>
 
 #include "game/GameController.h"
+#include "game/ScoreText.h"
+#include "platform/present/Text.h"
 #include "storage/AudioManager.h"
+#include "storage/GameData.h"
 
 namespace zv {
 
-void PanelLose::OnShow() { Opened(&AudioManager::lose); }
+void PanelLose::OnShow() {
+  Opened(&AudioManager::lose);
+  const GameController& game = GameController::Instance();
+  if (Text* t = txtScore.get()) t->text = ScoreText(game.scorce);
+  if (Text* t = txtBest.get()) t->text = GameController::BestText(GameData::BestScore());
+  if (SceneObject* o = newBest.get()) o->SetActive(game.newBest);
+  if (game.newBest) Play(&AudioManager::best);
+}
+
+std::string PanelLose::ScoreText(int score) { return "Score " + GroupedDigits(score); }
 
 void PanelLose::BtnReplay() {
   AskInterstitial();
@@ -23,6 +35,7 @@ void PanelLose::OffPanel() {
 }
 
 void PanelLose::Grant() {
+  GameController::Instance().ContinueRun();
   BounceField();
   DeleteObj();
 }

@@ -2,19 +2,28 @@
 // interstitial; Continue, paid by a rewarded video (free with ads off), bounces and shakes
 // the field, removes a random part of the balls and lets the same run go on.
 #pragma once
+#include <string>
+
 #include "platform/engine/Math.h"
 #include "ui/RewardedPanel.h"
 
 namespace zv {
 
+class Text;
+
 class PanelLose : public RewardedPanel {
  public:
   // ---- scene value ----
   ObjectRef effect;  // template of the burst shown where each removed ball stood
+  // The run's result: its final score, the best kept on this device, and the new-best
+  // moment (text and glow, with its own sound), shown only when the run set a new best.
+  Ref<Text> txtScore, txtBest;
+  ObjectRef newBest;
 
   static constexpr const char* kRewardEvent = "ads_reward_show_item";
   static constexpr float kEffectSeconds = 1;
 
+  // The usual shown steps and the `lose` clip; then the run's result.
   void OnShow() override;
   void OnHide() override { Closed(); }
 
@@ -27,6 +36,8 @@ class PanelLose : public RewardedPanel {
   void DeleteObj();
   // A copy of `obj` at `pos`, unrotated, destroyed 1 s later.
   static void SpawnEffect(const ObjectRef& obj, Vec3 pos);
+  // "Score 12,345", as the panel shows a final score.
+  static std::string ScoreText(int score);
 
  protected:
   void Grant() override;

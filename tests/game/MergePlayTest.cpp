@@ -165,6 +165,8 @@ TEST_F(MergePlayTest, BallsInTheLoseTriggerEndTheRunButA2048) {
   EXPECT_FALSE(game().panelLose->activeInHierarchy());
   Spawn(4, 3.0f, 9.0f);
   Frames(2);
+  EXPECT_TRUE(game().runOver);
+  Seconds(1.3);  // the loss moment
   EXPECT_TRUE(game().panelLose->activeInHierarchy());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameFixture.h"
+#include "game/LossMoment.h"
 #include "platform/present/Button.h"
 #include "rank/PaneLeaderBoard.h"
 
@@ -25,6 +26,8 @@ TEST_F(RankWiringTest, ALossOpensTheResultListAndItsNextOpensTheLosePanel) {
   EXPECT_EQ(game().panelLose, list.ref());
   EXPECT_EQ(list.GetComponent<PaneLeaderBoard>()->panelLose, lose.ref());
   game().LoseNotifi();
+  EXPECT_FALSE(list.activeSelf()) << "the loss moment comes first";
+  Seconds(game().lossMoment->seconds);
   EXPECT_TRUE(list.activeSelf());
   EXPECT_FALSE(lose.activeSelf());
   Seconds(1.1);

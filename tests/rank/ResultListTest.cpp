@@ -31,8 +31,9 @@ std::vector<std::string> ShippedNames() {
 
 class ResultListTest : public RankFixture {
  protected:
-  // Ends a run of score `score` with the list's draw of d, as the loss does.
+  // Ends a fresh run of score `score` with the list's draw of d, as the loss does.
   void Lose(int score, int d) {
+    game().Init();
     game().scorce = score;
     NextDrawIs(d);
     game().LoseNotifi();

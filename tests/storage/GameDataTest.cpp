@@ -42,6 +42,7 @@ const IntProperty kIntProperties[] = {
     {"NumberBone", &GameData::NumberBone, &GameData::SetNumberBone, 0},
     {"TimeInterAds", &GameData::TimeInterAds, &GameData::SetTimeInterAds, 0},
     {"TimeRewardAds", &GameData::TimeRewardAds, &GameData::SetTimeRewardAds, 0},
+    {"BestScore", &GameData::BestScore, &GameData::SetBestScore, 0},
 };
 
 struct BoolProperty {

@@ -48,10 +48,10 @@ std::vector<Shot> Shots() {
       {"PanelRewardConfim", {R"({"cmd":"tap","path":"*/BtnRung"})"}},
       {"PanelNewUnlock", {Spawn(64, -0.7, -8.5), Spawn(64, 0.7, -8.5), R"({"cmd":"frames","n":30})"}},
       {"PanelCongration", congratulation},
-      // The loss: a ball dropped straight into the lose trigger; the rank list, when the scene
-      // has one, leads on with its Next button after 1 s.
+      // The loss: a ball dropped straight into the lose trigger; after the loss moment (1.2 s)
+      // the rank list, when the scene has one, leads on with its Next button after 1 s.
       {"PanelLose",
-       {Spawn(8, 0, 9), R"({"cmd":"seconds","s":1.5})", R"({"cmd":"tap","path":"*/PaneLeaderBoard/BtnNext"})"}},
+       {Spawn(8, 0, 9), R"({"cmd":"seconds","s":2.7})", R"({"cmd":"tap","path":"*/PaneLeaderBoard/BtnNext"})"}},
   };
 }
 

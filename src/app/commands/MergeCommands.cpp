@@ -10,6 +10,7 @@
 #include "platform/host/CommandRegistry.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/present/Text.h"
+#include "storage/GameData.h"
 
 namespace zv {
 namespace {
@@ -25,6 +26,7 @@ CommandAnswer Point(Vec3 p) { return {{"x", AnswerNumber(p.x)}, {"y", AnswerNumb
 void StateCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
   Engine& engine = host.engine();
   answer["scene"] = engine.sceneName();
+  answer["best"] = GameData::BestScore();  // kept on the device, whatever the scene
   // Looked up, not GameController::Instance(): asking must not create a controller.
   GameController* game = engine.FindFirst<GameController>();
   if (!game) {

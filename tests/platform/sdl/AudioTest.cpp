@@ -159,8 +159,8 @@ double Crossings(const std::vector<float>& s, int rate) {
 
 TEST(GameSoundsTest, EveryClipOfTheScenesIsMadeAtItsDeclaredLength) {
   const std::pair<const char*, float> clips[] = {{"bg", 16},     {"btn", 0.08f},  {"congra", 0.9f}, {"fanfare", 1.4f},
-                                                 {"hit", 0.15f}, {"lose", 1.2f},  {"land", 0.12f}, {"mix0", 0.35f},
-                                                 {"mix9", 0.35f}};
+                                                 {"hit", 0.15f}, {"lose", 1.2f},  {"best", 1.4f},  {"land", 0.12f},
+                                                 {"mix0", 0.35f}, {"mix9", 0.35f}};
   for (const auto& [name, length] : clips) {
     SCOPED_TRACE(name);
     AudioClip clip(name, length);
