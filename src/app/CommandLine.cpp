@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/sdl/IconPainter.h"
+
 namespace zv {
 namespace {
 
@@ -50,6 +52,16 @@ LocalDateTime ParseClock(const std::string& text) {
   return *clock;
 }
 
+int ParseIconSize(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < IconPainter::kMinSize || value > IconPainter::kMaxSize)
+    throw UsageError("--size must be a whole number of pixels from " + std::to_string(IconPainter::kMinSize) + " to " +
+                     std::to_string(IconPainter::kMaxSize) + ", got '" + text + "'");
+  return value;
+}
+
 LaunchOptions::ScreenSize ParseScreen(const std::string& text) {
   LaunchOptions::ScreenSize size;
   const auto x = text.find('x');
@@ -67,11 +79,13 @@ LaunchOptions::ScreenSize ParseScreen(const std::string& text) {
 
 LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
   LaunchOptions options;
-  bool help = false, drive = false, bot = false;
+  bool help = false, drive = false, bot = false, sized = false;
+  int given = 0;  // options on the line
   // A subcommand comes first; the options after it are the usual ones.
   const bool notifications = !args.empty() && args.front() == "notifications";
   for (std::size_t i = notifications ? 1 : 0; i < args.size(); ++i) {
     std::string name = args[i];
+    ++given;
     std::optional<std::string> inlineValue;
     if (name.starts_with("--")) {
       if (const auto eq = name.find('='); eq != std::string::npos) {
@@ -116,6 +130,12 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
     } else if (name == "--screenshot") {
       options.screenshotPath = value();
       if (options.screenshotPath.empty()) throw UsageError("--screenshot must name a PNG file to write");
+    } else if (name == "--icon") {
+      options.iconPath = value();
+      if (options.iconPath.empty()) throw UsageError("--icon must name a PNG file to write");
+    } else if (name == "--size") {
+      options.iconSize = ParseIconSize(value());
+      sized = true;
     } else if (name == "--script") {
       options.scriptPath = value();
       if (options.scriptPath.empty()) throw UsageError("--script must name a file of driver requests");
@@ -137,6 +157,10 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
   if (!bot && (options.botRuns || options.soak))
     throw UsageError(std::string(options.botRuns ? "--runs" : "--soak") + " needs --bot");
   const bool screenshot = !options.screenshotPath.empty();
+  const bool icon = !options.iconPath.empty();
+  if (sized && !icon) throw UsageError("--size is the side of the icon; it needs --icon FILE");
+  if (icon && (given != (sized ? 2 : 1) || notifications))
+    throw UsageError("--icon draws the icon and nothing else; it takes only --size N");
   if (screenshot && (drive || bot || options.headless || notifications))
     throw UsageError("--screenshot draws offscreen by itself; it cannot be combined with --headless, --drive, --bot "
                      "or 'notifications'");
@@ -158,6 +182,7 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
                  : notifications ? LaunchOptions::Mode::Notifications
                  : drive         ? LaunchOptions::Mode::Drive
                  : bot           ? LaunchOptions::Mode::Bot
+                 : icon          ? LaunchOptions::Mode::Icon
                  : screenshot    ? LaunchOptions::Mode::Screenshot
                                  : LaunchOptions::Mode::Play;
   return options;
@@ -179,6 +204,9 @@ std::string CommandLine::Usage() {
          "      Run the game offscreen (no display needed): the script's requests first (their\n"
          "      answers on standard output), then N frames (default 60), then write the game\n"
          "      view to FILE as a PNG.\n"
+         "  zelvora --icon FILE [--size N]\n"
+         "      Draw the application's icon, a ball of the game, N × N pixels (default 512, 16 to\n"
+         "      4096), into FILE as a PNG. Needs no display.\n"
          "  zelvora --headless --drive [--seed N] [--data-dir DIR] [--frame-dt S] [--clock YYYY-MM-DDTHH:MM:SS]\n"
          "                            [--screen WxH]\n"
          "      Automation driver: one JSON request per line on standard input, one JSON answer\n"

@@ -25,6 +25,7 @@ struct LaunchOptions {
     Screenshot,  // frames drawn offscreen, then the game view written as a PNG
     Help,   // the usage text
     Notifications,  // `zelvora notifications`: list the scheduled local notifications
+    Icon,   // the application's icon written as a PNG
   };
   Mode mode = Mode::Play;
   bool headless = false;
@@ -41,6 +42,9 @@ struct LaunchOptions {
   bool soak = false;
   // Screenshot mode: the PNG to write.
   std::string screenshotPath;
+  // Icon mode: the PNG to write and its side in pixels.
+  std::string iconPath;
+  int iconSize = 512;
   // Window and screenshot: frames to run (the window then closes by itself); unset: until the
   // player quits, or 60 frames before a screenshot.
   std::optional<std::int64_t> frames;

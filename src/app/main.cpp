@@ -1,12 +1,16 @@
 // zelvora's entry point: reads the command line and hands over to the matching runner.
 #include <iostream>
+#include <string>
 
 #include "app/AnswerStream.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowRunner.h"
+#include "platform/sdl/IconPainter.h"
 #include "platform/services/NotificationSchedule.h"
+#include "scenes/FieldLayout.h"
+#include "scenes/Palette.h"
 
 int main(int argc, char** argv) {
   zv::LaunchOptions options;
@@ -19,6 +23,16 @@ int main(int argc, char** argv) {
   if (options.mode == zv::LaunchOptions::Mode::Help) {
     std::cout << zv::CommandLine::Usage();
     return 0;
+  }
+  if (options.mode == zv::LaunchOptions::Mode::Icon) {
+    // The top tier's ball on the field's background.
+    const zv::field::Tier& top = zv::field::kTiers.back();
+    std::string error;
+    if (zv::IconPainter::Write(options.iconPath, options.iconSize, zv::palette::kFieldBackground,
+                               {top.color, std::to_string(top.number), top.label}, error))
+      return 0;
+    std::cerr << "zelvora: cannot draw the icon " << options.iconPath << ": " << error << '\n';
+    return 1;
   }
   if (options.mode == zv::LaunchOptions::Mode::Notifications) {
     try {

@@ -12,6 +12,7 @@
 #include "platform/present/RectTransform.h"
 #include "platform/services/PlainPrefs.h"
 #include "scenes/AdsObjects.h"
+#include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
 #include "services/HandleFireBase.h"
 #include "services/NotificationController.h"
@@ -50,7 +51,7 @@ void MakeScreen(Engine& e) {
   SceneObject& cam = e.CreateObject("Main Camera");
   cam.SetTag(Camera::kMainTag);
   cam.transform().SetPosition({0, 0, -10});
-  cam.AddComponent<Camera>().backgroundColor = {0.98f, 0.94f, 0.86f, 1};
+  cam.AddComponent<Camera>().backgroundColor = palette::kFieldBackground;
 
   SceneObject& canvas = kit::Canvas(e, "Canvas", 0);
   canvas.AddComponent<SafeArea>();

@@ -24,6 +24,7 @@
 #include "platform/present/SpriteRenderer.h"
 #include "scenes/FieldLayout.h"
 #include "scenes/MainGamePanels.h"
+#include "scenes/Palette.h"
 #include "scenes/RankPanels.h"
 #include "scenes/SceneKit.h"
 #include "storage/AudioManager.h"
@@ -148,7 +149,7 @@ void MakeCamera(Engine& e) {
   auto& camera = cam.AddComponent<Camera>();
   camera.orthographic = true;
   camera.orthographicSize = field::kCameraSize;
-  camera.backgroundColor = {0.98f, 0.94f, 0.86f, 1};
+  camera.backgroundColor = palette::kFieldBackground;
 }
 
 Ref<Animator> MakeBoard(Engine& e) {

@@ -7,6 +7,8 @@
 namespace zv::palette {
 
 inline constexpr Vec2 kCentre{0.5f, 0.5f};
+// Behind the field and the loading screen (the cameras' clear colour) and the app's icon.
+inline constexpr Color kFieldBackground{0.98f, 0.94f, 0.86f, 1};
 inline constexpr Color kInk{0.25f, 0.2f, 0.3f, 1};
 inline constexpr Color kMuted{0.45f, 0.4f, 0.5f, 1};
 inline constexpr Color kCardFace{1, 0.98f, 0.94f, 1};

@@ -30,6 +30,7 @@
 #include "platform/sdl/SdlHost.h"
 #include "scenes/FieldLayout.h"
 #include "scenes/GameSounds.h"
+#include "scenes/Palette.h"
 #include "platform/sdl/SdlTestSupport.h"
 #include "support/ScratchFolder.h"
 #include "support/ZelvoraProcess.h"
@@ -304,6 +305,30 @@ TEST(ZelvoraWindowTest, ScreenshotModeNeedsNoDisplayAndGivesTheSamePictureForThe
   EXPECT_NE(missing.err.find("none.jsonl"), std::string::npos) << missing.err;
 }
 
+TEST(ZelvoraWindowTest, IconModeDrawsTheTopBallWithItsNumberOnTheFieldsBackgroundWithoutADisplay) {
+  ScratchFolder folder;
+  const std::map<std::string, std::string> noDisplay = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+  const field::Tier& top = field::kTiers.back();
+  for (const int size : {48, 192}) {
+    SCOPED_TRACE(size);
+    const std::string png = folder / ("icon" + std::to_string(size) + ".png");
+    const Outcome run = Zelvora(folder, {"--icon", png, "--size", std::to_string(size)}, noDisplay);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Picture p = Picture::Load(png);
+    ASSERT_EQ(p.width, size);
+    ASSERT_EQ(p.height, size);
+    const float s = static_cast<float>(size);
+    EXPECT_TRUE(Near(p.At({1, 1}), Rgb(palette::kFieldBackground))) << Show(p.At({1, 1}));
+    // Inside the disc, above its number, and its number's ink in the middle band.
+    EXPECT_TRUE(Near(p.At({s / 2, s * 0.8f}), Rgb(top.color))) << Show(p.At({s / 2, s * 0.8f}));
+    int ink = 0;
+    for (float x = s * 0.25f; x < s * 0.75f; x += 1)
+      ink += Near(p.At({x, s / 2}), Rgb(top.label), 40) ? 1 : 0;
+    EXPECT_GT(ink, size / 20) << "no number written on the ball";
+  }
+  EXPECT_EQ(Zelvora(folder, {"--icon", folder / "missing/i.png"}, noDisplay).exitCode, 1);
+}
+
 TEST(ZelvoraWindowTest, WithoutADisplayPlainPlaySaysSoInOneLineAndRunsTheHeadlessDemo) {
   ScratchFolder folder;
   const Outcome run = Zelvora(folder, {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
@@ -323,6 +348,7 @@ TEST(ZelvoraWindowTest, WindowOptionsThatCannotWorkGiveOneLineAndCodeTwo) {
       {"--record", "r.jsonl", "--headless"}, {"--record", "r.jsonl", "--script", "s.jsonl"},
       {"--screen", "540x960"},  // the window's screen is the window's
       {"--screen", "540x0", "--headless"}, {"--screen", "wide", "--headless"},
+      {"--icon", ""}, {"--icon", "i.png", "--seed", "3"}, {"--size", "8", "--icon", "i.png"}, {"--size", "64"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args[0] + " " + args[1]);
