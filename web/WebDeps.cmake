@@ -40,3 +40,8 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
 # The game reports errors with exceptions; Emscripten only catches them when asked to.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
+# Built for size: the page's download is most of its start-up time. -Os keeps the game's hot
+# loops quick where -Oz would slow them; the link runs Binaryen's wasm-opt at -Oz over all.
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz")

@@ -15,6 +15,7 @@ const TYPES = {
   ".data": "application/octet-stream",
   ".json": "application/json",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 // Compressed bodies, made once per file version.
