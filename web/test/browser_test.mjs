@@ -11,7 +11,7 @@ import { join } from "node:path";
 
 import { serve } from "../serve.mjs";
 import { decodePng } from "./png.mjs";
-import { fromView, fromWorld, launch, open, PHONE, request, until, viewBox } from "./browser.mjs";
+import { fromView, fromWorld, launch, open, PHONE, quietAds, request, touchTap, until, viewBox, waitForPlay } from "./browser.mjs";
 
 const folder = process.argv[2] || "build/web";
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180);
@@ -33,48 +33,7 @@ function fail(message) {
   throw new Error(message);
 }
 
-// ---------------------------------------------------------------- the game's state
-
-// Keeps the test ads from covering the field: no banner, no full-screen ads. Sent as soon
-// as the game runs, before its first ads have loaded.
-async function quietAds(page) {
-  for (const [network, unit] of [["mediation", "banner"], ["mediation", "interstitial"], ["mediation", "mrec"],
-                                 ["second", "interstitial"], ["second", "appopen"]]) {
-    const a = await request(page, { cmd: "ads", network, unit, action: "nofill" });
-    if (!a.ok) fail(`cannot keep the ${network} ${unit} ad away: ${a.error}`);
-  }
-}
-
-// Waits until the main scene is up and waiting for a drop (a full-screen ad already on screen
-// is closed, as a player would close it).
-async function waitForPlay(page) {
-  const deadline = Date.now() + 25000;
-  for (;;) {
-    for (const [network, unit] of [["second", "appopen"], ["second", "interstitial"], ["mediation", "interstitial"]]) {
-      const s = await request(page, { cmd: "ads", network, unit, action: "status" });
-      if (s.showing) await request(page, { cmd: "ads", network, unit, action: "close" });
-    }
-    const state = await request(page, { cmd: "state" });
-    // isPlay is the game's "dropping is blocked" flag (a panel is up).
-    if (state.scene === "MainGame" && !state.isPlay && state.held) {
-      const banner = await request(page, { cmd: "ads", network: "mediation", unit: "banner", action: "status" });
-      if (!banner.showing) return state;
-    }
-    if (Date.now() > deadline) fail(`the game never got ready to play: ${JSON.stringify(state)}`);
-    await page.waitForTimeout(100);
-  }
-}
-
 // ---------------------------------------------------------------- input
-
-// A finger on the screen for `holdMs`, through the browser's own touch input.
-async function touchTap(page, point, holdMs = 120) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: point.x, y: point.y }] });
-  await page.waitForTimeout(holdMs);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
-}
 
 async function mouseClick(page, point) {
   await page.mouse.move(point.x, point.y);
