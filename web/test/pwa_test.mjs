@@ -18,6 +18,7 @@ import { fromWorld, launch, open, quietAds, request, touchTap, until, viewBox, w
 const folder = resolve(process.argv[2] || "build/web");
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180);
 const reloads = Number(process.env.ZELVORA_WEB_RELOADS || 50);
+const only = process.env.ZELVORA_WEB_ONLY || "";
 const webSources = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 
 function fail(message) {
@@ -108,8 +109,10 @@ async function installableOfflineAndUpdated(server) {
   const rebuilt = mkdtempSync(join(tmpdir(), "zelvora-rebuilt-"));
   const browser = await launch();
   let current = server;
+  const warnings = [];
   try {
     const { page, context } = browser;
+    page.on("console", (m) => { if (/^zelvora:/.test(m.text())) warnings.push(m.text()); });
     await open(page, current.url);
     const firstCache = await offlineReady(page, "the service worker to keep the build's files");
     const cdp = await context.newCDPSession(page);
@@ -146,7 +149,7 @@ async function installableOfflineAndUpdated(server) {
     const ran = await page.evaluate(() => [window.zelvora.build, window.zelvoraRebuilt === true]);
     if (ran[0] !== newBuild || !ran[1]) fail(`the next visit ran ${ran[0]} (rebuilt code: ${ran[1]}), not ${newBuild}`);
     // The new build's worker takes over and drops the old build's files.
-    await offlineReady(page, "the new build's files to replace the old ones", firstCache);
+    await offlineReady(page, `the new build's files to replace the old ones (${warnings.join("; ")})`, firstCache);
 
     await current.close();
     current = null;
@@ -248,11 +251,12 @@ const timer = setTimeout(() => {
 
 let passed = 0, failed = 0;
 for (const [name, test] of [
-  [`saves survive ${3 * reloads} reloads 0, 10 and 50 ms after them`, (s) => savesSurviveAReloadRightAfter(s.url)],
   ["installable; plays offline after one visit; the next visit runs a new build", installableOfflineAndUpdated],
+  [`saves survive ${3 * reloads} reloads 0, 10 and 50 ms after them`, (s) => savesSurviveAReloadRightAfter(s.url)],
   ["a hidden page pauses the game; the return shows the app-open ad", (s) => hiddenPausesAndAReturnShowsTheAppOpenAd(s.url)],
   ["sound starts with the first touch", (s) => soundStartsWithTheFirstTouch(s.url)],
 ]) {
+  if (only && !name.includes(only)) continue;
   const at = Date.now();
   // Each test its own server: one of them takes its server away.
   const server = await serve(folder, 0, { quiet: true });
