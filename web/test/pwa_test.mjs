@@ -40,8 +40,8 @@ const started = (page, what) =>
 
 // Waits until a service worker controls the page and its cache, the only one, holds the
 // build's files and is not `old`. → the cache's name.
-async function offlineReady(page, what, old = null) {
-  const deadline = Date.now() + 30000;
+async function offlineReady(page, what, old = null, seconds = 30) {
+  const deadline = Date.now() + seconds * 1000;
   for (;;) {
     const name = await page.evaluate(async (old) => {
       if (!navigator.serviceWorker.controller) return null;
@@ -56,7 +56,7 @@ async function offlineReady(page, what, old = null) {
         return { caches: await caches.keys(), active: r && r.active && r.active.scriptURL, waiting: !!(r && r.waiting),
                  installing: !!(r && r.installing), controller: !!navigator.serviceWorker.controller };
       });
-      fail(`${what}: not within 30 s (${JSON.stringify(seen)})`);
+      fail(`${what}: not within ${seconds} s (${JSON.stringify(seen)})`);
     }
     await page.waitForTimeout(100);
   }
@@ -148,8 +148,10 @@ async function installableOfflineAndUpdated(server) {
     await until(page, "the new build's first frame", () => window.zelvora && window.zelvora.firstFrameMs);
     const ran = await page.evaluate(() => [window.zelvora.build, window.zelvoraRebuilt === true]);
     if (ran[0] !== newBuild || !ran[1]) fail(`the next visit ran ${ran[0]} (rebuilt code: ${ran[1]}), not ${newBuild}`);
-    // The new build's worker takes over and drops the old build's files.
-    await offlineReady(page, `the new build's files to replace the old ones (${warnings.join("; ")})`, firstCache);
+    // The new build's worker takes over and drops the old build's files. Sometimes Chromium
+    // installs it only about a minute later (its registration job seems to wait on the one the
+    // offline visit started); the page is the new build's at once either way.
+    await offlineReady(page, `the new build's files to replace the old ones (${warnings.join("; ")})`, firstCache, 90);
 
     await current.close();
     current = null;
