@@ -5,7 +5,7 @@
 //   node web/test/pwa_test.mjs [FOLDER]     FOLDER: the built page (default build/web)
 // Ends with "pwa: N passed, N failed"; exit code 1 on a failure or when the whole run takes
 // longer than ZELVORA_WEB_TEST_BUDGET seconds (180). ZELVORA_WEB_RELOADS: reloads per delay
-// of the durability test (50).
+// of the durability test (50); ZELVORA_WEB_ONLY: only the tests whose name holds this text.
 import { spawnSync } from "node:child_process";
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
