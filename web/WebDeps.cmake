@@ -40,3 +40,9 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
 # The game reports errors with exceptions; Emscripten only catches them when asked to.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
+# Built for size where it costs no speed: the link runs Binaryen's wasm-opt at -Oz over the
+# whole program, while the game's own code stays at -O2 (compiled with -Os its frames took
+# twice as long and its start-up 300 ms more, for 70 KB less gzip-compressed download).
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz")

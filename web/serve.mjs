@@ -15,6 +15,7 @@ const TYPES = {
   ".data": "application/octet-stream",
   ".json": "application/json",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 // Compressed bodies, made once per file version.
@@ -72,7 +73,8 @@ export function serve(folder, port = 8080, { tries = 10, quiet = false } = {}) {
     server.on("listening", () => {
       const url = `http://127.0.0.1:${server.address().port}/`;
       if (!quiet) console.log(`Serving ${folder} at ${url}  (Ctrl+C to stop)`);
-      done({ url, close: () => new Promise((r) => server.close(r)) });
+      // Closing also ends the browser's open connections: the server is gone, as when offline.
+      done({ url, close: () => new Promise((r) => { server.close(r); server.closeAllConnections(); }) });
     });
     server.listen(at, "127.0.0.1");
   });

@@ -21,8 +21,9 @@ export async function loadPlaywright() {
   return import(pathToFileURL(join(dir, "index.mjs")).href);
 }
 
-// A headless Chromium with a new, empty profile; close() also removes the profile.
-export async function launch({ phone = PHONE } = {}) {
+// A headless Chromium with a new, empty profile; close() also removes the profile. `autoplay`:
+// sound may start without a gesture of the player's (false: as on a real phone).
+export async function launch({ phone = PHONE, autoplay = true } = {}) {
   const { chromium } = await loadPlaywright();
   const profile = mkdtempSync(join(tmpdir(), "zelvora-chromium-"));
   const root = typeof process.getuid === "function" && process.getuid() === 0;
@@ -34,7 +35,7 @@ export async function launch({ phone = PHONE } = {}) {
       // Chromium refuses its sandbox to root; everyone else keeps it.
       chromiumSandbox: !root,
       args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-             "--no-first-run", "--autoplay-policy=no-user-gesture-required"],
+             "--no-first-run", `--autoplay-policy=${autoplay ? "no-user-gesture-required" : "user-gesture-required"}`],
       viewport: { width: phone.width, height: phone.height },
       deviceScaleFactor: phone.scale,
       isMobile: true,
@@ -122,8 +123,42 @@ export async function rectOf(page, path) {
   return (await geometry(page)).box(o.rect);
 }
 
+// ---------------------------------------------------------------- the game's state
+
+// Keeps the test ads from covering the field: no banner, no full-screen ads. Sent as soon
+// as the game runs, before its first ads have loaded.
+export async function quietAds(page) {
+  for (const [network, unit] of [["mediation", "banner"], ["mediation", "interstitial"], ["mediation", "mrec"],
+                                 ["second", "interstitial"], ["second", "appopen"]]) {
+    const a = await request(page, { cmd: "ads", network, unit, action: "nofill" });
+    if (!a.ok) throw new Error(`cannot keep the ${network} ${unit} ad away: ${a.error}`);
+  }
+}
+
+// Waits until the main scene is up and waiting for a drop (a full-screen ad already on screen
+// is closed, as a player would close it). → the game's state then.
+export async function waitForPlay(page) {
+  const deadline = Date.now() + 25000;
+  for (;;) {
+    for (const [network, unit] of [["second", "appopen"], ["second", "interstitial"], ["mediation", "interstitial"]]) {
+      const s = await request(page, { cmd: "ads", network, unit, action: "status" });
+      if (s.showing) await request(page, { cmd: "ads", network, unit, action: "close" });
+    }
+    const state = await request(page, { cmd: "state" });
+    // isPlay is the game's "dropping is blocked" flag (a panel is up).
+    if (state.scene === "MainGame" && !state.isPlay && state.held) {
+      const banner = await request(page, { cmd: "ads", network: "mediation", unit: "banner", action: "status" });
+      if (!banner.showing) return state;
+    }
+    if (Date.now() > deadline) throw new Error(`the game never got ready to play: ${JSON.stringify(state)}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// ---------------------------------------------------------------- input
+
 // A finger on the screen for `holdMs`, through the browser's own touch input.
-export async function touchTap(page, point, holdMs = 80) {
+export async function touchTap(page, point, holdMs = 120) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: point.x, y: point.y }] });
   await page.waitForTimeout(holdMs);

@@ -11,7 +11,7 @@ import { join } from "node:path";
 
 import { serve } from "../serve.mjs";
 import { decodePng } from "./png.mjs";
-import { geometry, launch, open, PHONE, rectOf, request, touchTap, until } from "./browser.mjs";
+import { geometry, launch, open, PHONE, quietAds, rectOf, request, touchTap, until, waitForPlay } from "./browser.mjs";
 
 const folder = process.argv[2] || "build/web";
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180);
@@ -30,38 +30,6 @@ const distance = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.
 
 function fail(message) {
   throw new Error(message);
-}
-
-// ---------------------------------------------------------------- the game's state
-
-// Keeps the test ads from covering the field: no banner, no full-screen ads. Sent as soon
-// as the game runs, before its first ads have loaded.
-async function quietAds(page) {
-  for (const [network, unit] of [["mediation", "banner"], ["mediation", "interstitial"], ["mediation", "mrec"],
-                                 ["second", "interstitial"], ["second", "appopen"]]) {
-    const a = await request(page, { cmd: "ads", network, unit, action: "nofill" });
-    if (!a.ok) fail(`cannot keep the ${network} ${unit} ad away: ${a.error}`);
-  }
-}
-
-// Waits until the main scene is up and waiting for a drop (a full-screen ad already on screen
-// is closed, as a player would close it).
-async function waitForPlay(page) {
-  const deadline = Date.now() + 25000;
-  for (;;) {
-    for (const [network, unit] of [["second", "appopen"], ["second", "interstitial"], ["mediation", "interstitial"]]) {
-      const s = await request(page, { cmd: "ads", network, unit, action: "status" });
-      if (s.showing) await request(page, { cmd: "ads", network, unit, action: "close" });
-    }
-    const state = await request(page, { cmd: "state" });
-    // isPlay is the game's "dropping is blocked" flag (a panel is up).
-    if (state.scene === "MainGame" && !state.isPlay && state.held) {
-      const banner = await request(page, { cmd: "ads", network: "mediation", unit: "banner", action: "status" });
-      if (!banner.showing) return state;
-    }
-    if (Date.now() > deadline) fail(`the game never got ready to play: ${JSON.stringify(state)}`);
-    await page.waitForTimeout(100);
-  }
 }
 
 // ---------------------------------------------------------------- input

@@ -1,8 +1,10 @@
 // The web build's figures in headless Chromium: what a player downloads, the time from page
-// load to the first frame (fresh profile, then a reload), and the work of each frame with 60
-// balls on the field. Prints figures only; the goals are read by people, not asserted.
+// load to the first frame (fresh profile on loopback, then a reload; fresh profile on a
+// 9 Mbit/s link with 40 ms latency), and the work of each frame with 60 balls on the field,
+// also with the processor slowed 4 and 6 times. Prints figures only; the goals (docs/web.md)
+// are read by people, not asserted.
 //   node web/test/perf.mjs [FOLDER]     FOLDER: the built page (default build/web)
-import { readFileSync, statSync } from "node:fs";
+import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 
@@ -20,14 +22,17 @@ const kb = (n) => (n >= 1e6 ? `${(n / 1e6).toFixed(2)} MB` : `${Math.round(n / 1
 function downloadSize() {
   let raw = 0, packed = 0;
   const parts = [];
-  for (const name of ["index.html", "zelvora.js", "zelvora.wasm", "zelvora.data"]) {
+  // Every file of the build (what the service worker keeps), no build folders.
+  const files = readdirSync(folder).filter((n) => statSync(join(folder, n)).isFile()).sort();
+  for (const name of files) {
     const bytes = readFileSync(join(folder, name));
     const gz = gzipSync(bytes, { level: 6 }).length;
     raw += statSync(join(folder, name)).size;
     packed += gz;
     parts.push(`${name} ${kb(bytes.length)} (${kb(gz)})`);
   }
-  console.log(`web bench: download ${kb(raw)}, ${kb(packed)} gzip-compressed: ${parts.join(", ")}`);
+  console.log(`web bench: download ${kb(raw)}, ${kb(packed)} gzip-compressed (goal <= 1.00 MB): ${parts.join(", ")}`);
+  return files;
 }
 
 function stats(values) {
@@ -54,16 +59,54 @@ async function fillField(page) {
   return (await request(page, { cmd: "state" })).balls.length;
 }
 
+// Frames for `ms`: → their work and the gaps between their starts (milliseconds).
+async function measure(page, ms) {
+  const before = await page.evaluate(() => window.zelvora.frames);
+  const startedAt = Date.now();
+  await page.waitForTimeout(ms);
+  const seconds = (Date.now() - startedAt) / 1000;
+  const frames = (await page.evaluate(() => window.zelvora.frames)) - before;
+  const work = (await page.evaluate(() => window.zelvora.frameWorkMs())).slice(-frames);
+  const starts = (await page.evaluate(() => window.zelvora.frameStartMs())).slice(-frames);
+  const gaps = starts.slice(1).map((t, i) => t - starts[i]);
+  return { frames, seconds, work: stats(work), gaps: stats(gaps) };
+}
+
+const line = (what, m) =>
+  console.log(`web bench: ${what}: ${m.frames} frames in ${m.seconds.toFixed(1)} s; work mean ${m.work.mean.toFixed(2)} ms, ` +
+              `median ${m.work.p50.toFixed(2)}, 95th percentile ${m.work.p95.toFixed(2)}, longest ${m.work.max.toFixed(2)}; ` +
+              `frame to frame median ${m.gaps.p50.toFixed(1)} ms, 95th percentile ${m.gaps.p95.toFixed(1)} ms`);
+
 const server = await serve(folder, 0, { quiet: true });
+const files = downloadSize();
+// The server compresses each file once, on its first request: done before timing anything,
+// as a static host serves files compressed ahead.
+for (const name of files) await fetch(server.url + name, { headers: { "accept-encoding": "gzip" } }).then((r) => r.arrayBuffer());
+
+// A fresh profile on a slow link: 9 Mbit/s down and up, 40 ms latency.
+{
+  const slow = await launch({ phone: { ...PHONE, scale } });
+  try {
+    const cdp = await slow.context.newCDPSession(slow.page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false, latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
+    const ms = await open(slow.page, server.url);
+    console.log(`web bench: first frame ${Math.round(ms)} ms after navigation with an empty cache at 9 Mbit/s, ` +
+                `40 ms latency (goal <= 1200 ms)`);
+  } finally {
+    await slow.close();
+  }
+}
+
 const browser = await launch({ phone: { ...PHONE, scale } });
 try {
-  downloadSize();
   const { page } = browser;
   const cold = await open(page, server.url);
   await page.reload({ waitUntil: "commit" });
   const warm = await until(page, "the reloaded page's first frame", () => window.zelvora && window.zelvora.firstFrameMs);
   console.log(`web bench: first frame ${Math.round(cold)} ms after navigation with an empty cache, ` +
-              `${Math.round(warm)} ms on a reload (loopback, goal < 1500 ms)`);
+              `${Math.round(warm)} ms on a reload (loopback, goal <= 400 ms with the empty cache)`);
 
   for (const [network, unit] of [["mediation", "banner"], ["mediation", "interstitial"], ["second", "interstitial"],
                                  ["second", "appopen"]])
@@ -74,23 +117,18 @@ try {
   const balls = await fillField(page);
   await page.waitForTimeout(1000);
 
-  const before = await page.evaluate(() => window.zelvora.frames);
-  const startedAt = Date.now();
-  await page.waitForTimeout(MEASURE_MS);
-  const seconds = (Date.now() - startedAt) / 1000;
-  const frames = (await page.evaluate(() => window.zelvora.frames)) - before;
-  const work = (await page.evaluate(() => window.zelvora.frameWorkMs())).slice(-frames);
-  const starts = (await page.evaluate(() => window.zelvora.frameStartMs())).slice(-frames);
-  const gaps = starts.slice(1).map((t, i) => t - starts[i]);
+  const full = await measure(page, MEASURE_MS);
+  line(`${balls} balls, full speed`, full);
+  const cdp = await browser.context.newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  await page.waitForTimeout(500);
+  line("4x slower processor (goal: work <= 4 ms at the 95th percentile)", await measure(page, MEASURE_MS));
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 6 });
+  await page.waitForTimeout(500);
+  line("6x slower processor (goal: frame to frame <= 16.7 ms at the 95th percentile)", await measure(page, MEASURE_MS));
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   const left = (await request(page, { cmd: "state" })).balls.length;
-  const s = stats(work);
-  console.log(`web bench: ${balls} balls at the start, ${left} at the end; ${frames} frames in ${seconds.toFixed(1)} s ` +
-              `(${(frames / seconds).toFixed(1)} per second)`);
-  console.log(`web bench: frame work mean ${s.mean.toFixed(2)} ms, median ${s.p50.toFixed(2)}, 95th percentile ` +
-              `${s.p95.toFixed(2)}, 99th ${s.p99.toFixed(2)}, longest ${s.max.toFixed(2)} ms (goal < 8 ms)`);
-  const g = stats(gaps);
-  console.log(`web bench: from one frame to the next: median ${g.p50.toFixed(1)} ms, 95th percentile ` +
-              `${g.p95.toFixed(1)} ms (the browser's pacing and drawing, outside the game's work)`);
+  console.log(`web bench: ${left} balls on the field at the end`);
   if (browser.problems.length) console.log(`web bench: the page reported: ${browser.problems.join("; ")}`);
 } finally {
   await browser.close();

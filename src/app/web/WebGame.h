@@ -32,6 +32,9 @@ class WebGame {
   // Opens the game on the canvas and hands its frames to the browser. Writes one error line
   // (and leaves the page without a game) when no window can be made there.
   void Start();
+  // The page was hidden (the phone's home button, another tab) or shown again: the game is
+  // paused or resumed. Repeats of the same state are ignored.
+  void PageVisible(bool visible);
   // One driver request line, answered as one line of JSON (an error answer before Start).
   std::string Request(std::string_view line);
 
@@ -43,6 +46,7 @@ class WebGame {
   std::optional<DataFolder> data_;
   std::unique_ptr<WindowRunner> runner_;
   std::unique_ptr<Driver> driver_;
+  bool hidden_ = false;
 };
 
 }  // namespace zv

@@ -21,6 +21,9 @@ extern "C" {
 // Called by the page's script once the data folder has been loaded from the browser's storage.
 EMSCRIPTEN_KEEPALIVE void zv_web_start() { page->Start(); }
 
+// The page's visibility changed (1: now hidden).
+EMSCRIPTEN_KEEPALIVE void zv_web_visibility(int hidden) { page->PageVisible(hidden == 0); }
+
 // One driver request (a JSON line); the answer stays valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* zv_web_request(const char* line) {
   static std::string answer;

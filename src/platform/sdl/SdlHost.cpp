@@ -176,12 +176,10 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
           break;
         }
         case SDL_WINDOWEVENT_MINIMIZED:
-          minimised_ = true;
-          if (options_.onPause) options_.onPause(engine(), true);
+          SetMinimised(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
-          if (minimised_ && options_.onPause) options_.onPause(engine(), false);
-          minimised_ = false;
+          if (minimised_) SetMinimised(false);
           break;
         default:
           break;
@@ -190,6 +188,11 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     default:
       input_.Handle(event, letterbox_, WindowToDrawable(), engine().System<Pointer>());
   }
+}
+
+void SdlHost::SetMinimised(bool minimised) {
+  minimised_ = minimised;
+  if (options_.onPause) options_.onPause(engine(), minimised);
 }
 
 void SdlHost::Draw() { scene_->Draw(engine(), letterbox_.view()); }

@@ -93,6 +93,10 @@ class SdlHost final : public DriverHost {
   // the renderer has none, to 60 per second). Returns the exit code (0).
   int Run(std::optional<std::int64_t> maxFrames = std::nullopt);
   bool quitRequested() const { return quit_; }
+  // The window goes to the background (minimised; a hidden page) or comes back: the game is
+  // paused or resumed, as the window's own events do it. Between frames; also while no
+  // frames run (a hidden page gets none).
+  void SetMinimised(bool minimised);
 
   // Draws the current state and writes the game view to `path` as a PNG of the view's size.
   // False, with an error line, when it cannot.

@@ -21,21 +21,37 @@
 #include <emscripten.h>
 
 // The browser keeps files in memory; the data folder is an IndexedDB mount (IDBFS) that is
-// copied out only on FS.syncfs. One sync runs at a time: a change during a sync asks for
-// another once it ends, so the last change always reaches the database, and nothing waits.
+// copied out only on FS.syncfs, which finishes after the page may already be gone. So every
+// change is first written, synchronously, to the page's localStorage (the journal: one entry
+// per file, "SEQ:" then the file's bytes in base64, or "-" for a removed file), and the page
+// replays the journal over the loaded folder at its next start (app/web/WebGame.cpp), whose
+// sync runner then copies the folder to IndexedDB and drops the entries copied.
+EM_JS(void, zv_journal_file, (const char* file), {
+  var j = Module.zvJournal;
+  if (!j || !j.store) return;
+  var path = UTF8ToString(file);
+  if (path.indexOf(j.root + "/") !== 0) return;
+  var value = "-";
+  try {
+    var bytes = FS.readFile(path);
+    var text = "";
+    for (var i = 0; i < bytes.length; i += 8192)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    value = btoa(text);
+  } catch (e) {
+    // gone: the entry says so
+  }
+  try {
+    j.seq += 1;
+    j.store.setItem(j.prefix + path, j.seq + ":" + value);
+  } catch (e) {
+    console.warn("zelvora: " + path + " is safe only once the browser's storage has it (" + e + ")");
+  }
+});
+
+// The page's one sync runner (web/WebGame.cpp); none without the mount.
 EM_JS(void, zv_persist_files, (), {
-  var s = Module.zvPersist || (Module.zvPersist = {busy: false, again: false});
-  if (s.busy) { s.again = true; return; }
-  var run = function() {
-    s.busy = true;
-    s.again = false;
-    FS.syncfs(false, function(err) {
-      if (err) console.error("zelvora: the saved data did not reach the browser's storage: " + err);
-      s.busy = false;
-      if (s.again) run();
-    });
-  };
-  run();
+  if (Module.zvPersist) Module.zvPersist.request();
 });
 #endif
 
@@ -43,9 +59,17 @@ namespace zv {
 namespace {
 
 #ifdef __EMSCRIPTEN__
-void Persist() { zv_persist_files(); }
+void Persist(const std::string& changed) {
+  zv_journal_file(changed.c_str());
+  zv_persist_files();
+}
+void Persist(const std::string& changed, const std::string& alsoChanged) {
+  zv_journal_file(alsoChanged.c_str());
+  Persist(changed);
+}
 #else
-void Persist() {}
+void Persist(const std::string&) {}
+void Persist(const std::string&, const std::string&) {}
 #endif
 
 std::string Reason(const char* what, const std::string& path) {
@@ -205,7 +229,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
     return false;
   }
   if (!SyncFolder(FolderOf(path), error)) return false;
-  Persist();
+  Persist(path);
   return true;
 }
 
@@ -235,7 +259,7 @@ AtomicFile::CreateStatus AtomicFile::CreateNew(const std::string& path, std::str
     return CreateStatus::Failed;
   }
   if (!SyncFolder(FolderOf(path), error)) return CreateStatus::Failed;
-  Persist();
+  Persist(path);
   return CreateStatus::Created;
 }
 
@@ -265,7 +289,7 @@ std::optional<std::string> AtomicFile::MoveAside(const std::string& path, std::s
       if (::lstat(target.c_str(), &st) == 0) continue;
       if (::rename(path.c_str(), target.c_str()) == 0) {
         if (!SyncFolder(FolderOf(path), error)) return std::nullopt;
-        Persist();
+        Persist(target, path);
         return target;
       }
     }

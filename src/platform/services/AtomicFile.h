@@ -4,7 +4,8 @@
 // is never followed) in the same folder, is flushed to disk, renamed over the target and
 // the folder flushed, so that after a crash the target holds either the old or the new
 // bytes, never a mix. POSIX only; called on the main thread. In the browser every change is
-// then copied to the page's IndexedDB storage, without waiting for it.
+// durable once written to the page's localStorage journal, synchronously, and then copied to
+// the page's IndexedDB storage, without waiting for it.
 #pragma once
 #include <cstddef>
 #include <optional>

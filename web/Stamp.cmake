@@ -1,0 +1,55 @@
+# Stamps the build's id into the page and its service worker: the id is a digest of every file
+# the page loads (and of the two templates), so the worker's cache name and the page's file
+# names change exactly when one of them does.
+#   cmake -DOUT=<the built page's folder> -DSRC=<web/> -P web/Stamp.cmake
+# Writes OUT/index.html (from SRC/index.html) and OUT/sw.js (from SRC/sw.js).
+foreach(v OUT SRC)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "Stamp.cmake needs -D${v}=...")
+  endif()
+endforeach()
+
+# The files of a build besides the page; the page names the first three with the build's id.
+set(versioned zelvora.js zelvora.wasm zelvora.data)
+set(plain manifest.webmanifest icon-192.png icon-512.png)
+set(digests "")
+foreach(f ${versioned} ${plain})
+  if(NOT EXISTS "${OUT}/${f}")
+    message(FATAL_ERROR "Stamp.cmake: missing ${OUT}/${f}")
+  endif()
+  file(SHA256 "${OUT}/${f}" d)
+  string(APPEND digests "${f} ${d}\n")
+endforeach()
+foreach(t index.html sw.js)
+  file(SHA256 "${SRC}/${t}" d)
+  string(APPEND digests "template ${t} ${d}\n")
+endforeach()
+string(SHA256 build "${digests}")
+string(SUBSTRING "${build}" 0 16 build)
+
+set(list "\"index.html\"")
+foreach(f ${versioned})
+  string(APPEND list ", \"${f}?v=${build}\"")
+endforeach()
+foreach(f ${plain})
+  string(APPEND list ", \"${f}\"")
+endforeach()
+
+file(READ "${SRC}/index.html" page)
+string(REPLACE "@ZELVORA_BUILD@" "${build}" page "${page}")
+file(READ "${SRC}/sw.js" worker)
+string(REPLACE "@ZELVORA_BUILD@" "${build}" worker "${worker}")
+string(REPLACE "@ZELVORA_FILES@" "[${list}]" worker "${worker}")
+# Written only when changed, so an unchanged build keeps its files' times.
+foreach(pair "index.html;page" "sw.js;worker")
+  list(GET pair 0 name)
+  list(GET pair 1 var)
+  set(old "")
+  if(EXISTS "${OUT}/${name}")
+    file(READ "${OUT}/${name}" old)
+  endif()
+  if(NOT old STREQUAL "${${var}}")
+    file(WRITE "${OUT}/${name}" "${${var}}")
+  endif()
+endforeach()
+message(STATUS "web build ${build}")
