@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Bot.h"
 #include "platform/engine/Clock.h"
 
 namespace zv {
@@ -25,6 +26,7 @@ struct LaunchOptions {
     Screenshot,  // frames drawn offscreen, then the game view written as a PNG
     Help,   // the usage text
     Notifications,  // `zelvora notifications`: list the scheduled local notifications
+    Balance,  // `zelvora balance`: the bot's strategies over many seeded runs, and their figures
   };
   Mode mode = Mode::Play;
   bool headless = false;
@@ -39,6 +41,11 @@ struct LaunchOptions {
   std::int64_t botRuns = 0;
   std::int64_t botFrames = 0;
   bool soak = false;
+  BotStrategy strategy = BotStrategy::Greedy;
+  // `zelvora balance`: runs per strategy, worker processes (0: one per core), output folder.
+  std::int64_t balanceRuns = 1000;
+  int balanceJobs = 0;
+  std::string balanceOut = "build/balance";
   // Screenshot mode: the PNG to write.
   std::string screenshotPath;
   // Window and screenshot: frames to run (the window then closes by itself); unset: until the
