@@ -24,9 +24,11 @@ namespace zv {
 namespace {
 
 constexpr int kTimelineEvery = static_cast<int>(Balance::kTimelineSeconds / Balance::kFrameSeconds + 0.5);
-constexpr std::int64_t kCutFrames =
-    static_cast<std::int64_t>(Balance::kCutMinutes * 60 / Balance::kFrameSeconds + 0.5);
-constexpr int kMaxSamples = static_cast<int>(kCutFrames / kTimelineEvery) + 1;
+constexpr std::int64_t CutFrames(int minutes) {
+  return static_cast<std::int64_t>(minutes * 60 / Balance::kFrameSeconds + 0.5);
+}
+// Samples kept per run: the timeline of the default cut (longer runs keep its first part).
+constexpr int kMaxSamples = static_cast<int>(CutFrames(Balance::kCutMinutes) / kTimelineEvery) + 1;
 constexpr const char* kClock = "2024-05-01T08:00:00";
 
 // A run as a worker leaves it for the parent: plain values only.
@@ -92,11 +94,11 @@ BalanceRun Load(std::int64_t index, const Slot& slot) {
 }
 
 // A worker's life: take jobs until none is left. Never returns.
-[[noreturn]] void Work(Shared& shared, std::int64_t total) {
+[[noreturn]] void Work(Shared& shared, std::int64_t total, int cutMinutes) {
   int status = 0;
   try {
     for (std::int64_t job; (job = shared.next.fetch_add(1)) < total;) {
-      const BalanceRun run = Balance::PlayOne(Balance::StrategyOf(job), Balance::SeedOf(job));
+      const BalanceRun run = Balance::PlayOne(Balance::StrategyOf(job), Balance::SeedOf(job), cutMinutes);
       Store(run, shared.slots[job]);
       shared.frames.fetch_add(run.frames);
       shared.done.fetch_add(1);
@@ -129,7 +131,7 @@ std::uint64_t Balance::SeedOf(std::int64_t index) {
   return static_cast<std::uint64_t>(index) / kBotStrategies.size() + 1;
 }
 
-BalanceRun Balance::PlayOne(BotStrategy strategy, std::uint64_t seed) {
+BalanceRun Balance::PlayOne(BotStrategy strategy, std::uint64_t seed, int cutMinutes) {
   LaunchOptions launch;
   launch.mode = LaunchOptions::Mode::Bot;
   launch.headless = true;
@@ -144,7 +146,7 @@ BalanceRun Balance::PlayOne(BotStrategy strategy, std::uint64_t seed) {
   bot.strategy = strategy;
   bot.seed = seed;
   bot.continuesPerRun = 0;
-  bot.runFrames = kCutFrames;
+  bot.runFrames = CutFrames(cutMinutes);
   bot.timelineEvery = kTimelineEvery;
   bot.rssEvery = 0;
   std::ostringstream lines;
@@ -167,7 +169,7 @@ BalanceRun Balance::PlayOne(BotStrategy strategy, std::uint64_t seed) {
   return run;
 }
 
-std::vector<BalanceRun> Balance::PlayAll(std::int64_t runs, int jobs, std::ostream& progress) {
+std::vector<BalanceRun> Balance::PlayAll(std::int64_t runs, int jobs, int cutMinutes, std::ostream& progress) {
   const std::int64_t total = runs * static_cast<std::int64_t>(kBotStrategies.size());
   jobs = static_cast<int>(std::clamp<std::int64_t>(jobs, 1, std::max<std::int64_t>(total, 1)));
   SharedMapping shared(total);
@@ -183,7 +185,7 @@ std::vector<BalanceRun> Balance::PlayAll(std::int64_t runs, int jobs, std::ostre
       if (workers.empty()) throw BalanceError(std::string("cannot start a worker: ") + std::strerror(errno));
       break;
     }
-    if (pid == 0) Work(*shared, total);
+    if (pid == 0) Work(*shared, total, cutMinutes);
     workers.push_back(pid);
   }
 

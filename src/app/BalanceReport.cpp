@@ -89,7 +89,7 @@ void WriteSummary(const std::filesystem::path& path, const std::vector<StrategyF
   std::int64_t frames = 0;
   for (const BalanceRun& r : runs) frames += r.frames;
   nlohmann::ordered_json j;
-  j["cut_minutes"] = Balance::kCutMinutes;
+  j["cut_minutes"] = cost.cutMinutes;
   j["jobs"] = cost.jobs;
   j["frames"] = frames;
   j["wall_seconds"] = cost.wallSeconds;
@@ -157,7 +157,8 @@ std::vector<std::pair<std::string, std::string>> WriteTimelines(const std::files
   return files;
 }
 
-void WritePlots(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& timelines) {
+void WritePlots(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& timelines,
+                int cutMinutes) {
   File f(path);
   f << "# Draws the harness's plots: gnuplot plots.gp, in this folder.\n"
        "set terminal pngcairo size 960,600 font 'DejaVu Sans,11'\n"
@@ -178,7 +179,7 @@ void WritePlots(const std::filesystem::path& path, const std::vector<std::pair<s
   f << "set output 'scores.png'\nset title 'Score per run'\nset xlabel 'final score'\n"
        "set ylabel 'share of runs'\nset format x '%.0s%c'\n"
     << columns("score_hist.tsv");
-  f << "set output 'minutes.png'\nset title 'Run length (runs cut at " << Balance::kCutMinutes
+  f << "set output 'minutes.png'\nset title 'Run length (runs cut at " << cutMinutes
     << " minutes in the last bin)'\nset xlabel 'game time to the loss, minutes'\nset format x '%g'\n"
     << columns("minutes_hist.tsv");
   f << "set output 'tiers.png'\nset title 'Highest tier reached'\nset xlabel 'highest tier'\n"
@@ -202,11 +203,11 @@ void WritePlots(const std::filesystem::path& path, const std::vector<std::pair<s
 }
 
 void WriteReport(const std::filesystem::path& path, const std::vector<StrategyFigures>& figures,
-                 std::int64_t runsPerStrategy) {
+                 std::int64_t runsPerStrategy, int cutMinutes) {
   File f(path);
   f << "# Balance report\n\n"
     << runsPerStrategy << " seeded runs per strategy, each from a fresh game; runs still going at "
-    << Balance::kCutMinutes << " minutes of game time are cut there. The figures are also in summary.json, "
+    << cutMinutes << " minutes of game time are cut there. The figures are also in summary.json, "
     << "each run in runs.tsv.\n\n"
     << "| strategy | runs | median score | p90 score | median minutes | cut | reached 1024 | reached 2048 | "
        "median drops |\n|---|---|---|---|---|---|---|---|---|\n";
@@ -268,11 +269,11 @@ void BalanceReport::Write(const std::string& dirName, const std::vector<BalanceR
   WriteHistogram(dir / "score_hist.tsv", runs, NiceWidth(maxScore / kScoreBins),
                  static_cast<int>(std::ceil(maxScore / NiceWidth(maxScore / kScoreBins))) + 1,
                  [](const BalanceRun& r) { return static_cast<double>(r.score); }, "score");
-  WriteHistogram(dir / "minutes_hist.tsv", runs, 1.0, Balance::kCutMinutes + 1,
+  WriteHistogram(dir / "minutes_hist.tsv", runs, 1.0, cost.cutMinutes + 1,
                  [](const BalanceRun& r) { return r.minutes(); }, "minutes");
   WriteTiers(dir / "tiers.tsv", runs);
-  WritePlots(dir / "plots.gp", WriteTimelines(dir, runs));
-  WriteReport(dir / "report.md", figures, figures.empty() ? 0 : figures.front().runs);
+  WritePlots(dir / "plots.gp", WriteTimelines(dir, runs), cost.cutMinutes);
+  WriteReport(dir / "report.md", figures, figures.empty() ? 0 : figures.front().runs, cost.cutMinutes);
 }
 
 }  // namespace zv

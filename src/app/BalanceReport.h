@@ -12,16 +12,17 @@ namespace zv {
 struct StrategyFigures {
   BotStrategy strategy = BotStrategy::Greedy;
   int runs = 0;
-  int cut = 0;  // runs still going at Balance::kCutMinutes (counted at that length)
+  int cut = 0;  // runs still going at the cut (counted at that length)
   double medianScore = 0, p90Score = 0;
   double medianMinutes = 0;  // game time to the loss
   double share1024 = 0, share2048 = 0;  // of runs whose highest tier reached 1024, 2048
   double medianDrops = 0;
 };
 
-// What the harness cost, for the summary.
+// How the harness ran, for the summary.
 struct BalanceCost {
   int jobs = 0;
+  int cutMinutes = Balance::kCutMinutes;
   double wallSeconds = 0;
 };
 

@@ -63,7 +63,7 @@ LaunchOptions::ScreenSize ParseScreen(const std::string& text) {
   return size;
 }
 
-// `balance [--runs N] [--jobs N] [--out DIR]`, the arguments after the subcommand.
+// `balance [--runs N] [--jobs N] [--cut-minutes N] [--out DIR]`, the arguments after the subcommand.
 LaunchOptions ParseBalance(const std::vector<std::string>& args) {
   LaunchOptions options;
   options.mode = LaunchOptions::Mode::Balance;
@@ -72,7 +72,7 @@ LaunchOptions ParseBalance(const std::vector<std::string>& args) {
     if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
       text = name.substr(eq + 1);
       name.erase(eq);
-    } else if (name == "--runs" || name == "--jobs" || name == "--out") {
+    } else if (name == "--runs" || name == "--jobs" || name == "--out" || name == "--cut-minutes") {
       if (i + 1 >= args.size()) throw UsageError("option " + name + " needs a value");
       text = args[++i];
     }
@@ -82,6 +82,10 @@ LaunchOptions ParseBalance(const std::vector<std::string>& args) {
       const std::int64_t jobs = ParseCount(name, text);
       if (jobs > 1024) throw UsageError("--jobs must be at most 1024, got '" + text + "'");
       options.balanceJobs = static_cast<int>(jobs);
+    } else if (name == "--cut-minutes") {
+      const std::int64_t minutes = ParseCount(name, text);
+      if (minutes > 600) throw UsageError("--cut-minutes must be at most 600, got '" + text + "'");
+      options.balanceCutMinutes = static_cast<int>(minutes);
     } else if (name == "--out") {
       if (text.empty()) throw UsageError("--out must name a folder");
       options.balanceOut = text;
@@ -226,10 +230,11 @@ std::string CommandLine::Usage() {
          "  zelvora --headless --bot [--seed N] [--runs N | --frames N] [--soak] [--strategy S]\n"
          "                          [--data-dir DIR]\n"
          "      The bot plays by itself: one line per run, then a summary. Default: one run.\n"
-         "  zelvora balance [--runs N] [--jobs N] [--out DIR]\n"
+         "  zelvora balance [--runs N] [--jobs N] [--cut-minutes N] [--out DIR]\n"
          "      The bot plays N seeded runs (default 1000) with each strategy, each run from a fresh\n"
          "      game, on N worker processes (default: one per core), and writes the figures to DIR\n"
          "      (default build/balance): summary.json, runs.tsv, report.md, the plots' data and plots.gp.\n"
+         "      Runs still going after --cut-minutes of game time (default 30) are cut there.\n"
          "  zelvora --help\n"
          "\n"
          "Options:\n"

@@ -45,6 +45,7 @@ struct LaunchOptions {
   // `zelvora balance`: runs per strategy, worker processes (0: one per core), output folder.
   std::int64_t balanceRuns = 1000;
   int balanceJobs = 0;
+  int balanceCutMinutes = 30;  // runs still going after this much game time are cut
   std::string balanceOut = "build/balance";
   // Screenshot mode: the PNG to write.
   std::string screenshotPath;

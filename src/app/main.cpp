@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
       const int jobs = options.balanceJobs > 0 ? options.balanceJobs
                                                : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
       const auto start = std::chrono::steady_clock::now();
-      const auto runs = zv::Balance::PlayAll(options.balanceRuns, jobs, std::cerr);
+      const auto runs = zv::Balance::PlayAll(options.balanceRuns, jobs, options.balanceCutMinutes, std::cerr);
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      zv::BalanceReport::Write(options.balanceOut, runs, {jobs, seconds});
+      zv::BalanceReport::Write(options.balanceOut, runs, {jobs, options.balanceCutMinutes, seconds});
       std::cout << "balance: " << runs.size() << " runs in " << seconds << " s on " << jobs
                 << " workers; figures in " << options.balanceOut << "/summary.json\n";
       return 0;
