@@ -14,7 +14,7 @@ namespace zv {
 namespace {
 
 constexpr int kTimelineRuns = 3;  // runs per strategy drawn in the score-over-time plot
-constexpr int kScoreBins = 30;
+constexpr int kScoreBins = 60;
 
 std::vector<const BalanceRun*> RunsOf(const std::vector<BalanceRun>& runs, BotStrategy strategy) {
   std::vector<const BalanceRun*> of;
@@ -60,11 +60,12 @@ class File {
   std::ofstream out_;
 };
 
-// One column per strategy: the share of its runs that fall in each bin of `value`.
+// One column per strategy: the share of its runs that fall in each bin of `value`; the last
+// bin also takes everything beyond it.
 void WriteHistogram(const std::filesystem::path& path, const std::vector<BalanceRun>& runs, double width, int bins,
                     double (*value)(const BalanceRun&), const char* what) {
   File f(path);
-  f << "# " << what << " (bin start)";
+  f << "# " << what << " (bin centre: histeps draws each step around its x)";
   for (BotStrategy s : kBotStrategies) f << '\t' << StrategyName(s);
   f << '\n';
   std::map<BotStrategy, std::vector<double>> shares;
@@ -78,7 +79,7 @@ void WriteHistogram(const std::filesystem::path& path, const std::vector<Balance
     }
   }
   for (int b = 0; b < bins; ++b) {
-    f << b * width;
+    f << (b + 0.5) * width;
     for (BotStrategy s : kBotStrategies) f << '\t' << shares[s][static_cast<std::size_t>(b)];
     f << '\n';
   }
