@@ -102,6 +102,14 @@ double PeakResidentMb() {
   return 0;
 }
 
+// splitmix64: the random strategy's generator, the same on every platform.
+std::uint64_t NextRandom(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- summary
@@ -209,7 +217,7 @@ std::uint64_t Bot::WorldHash(Engine& engine) {
 // ---------------------------------------------------------------- play
 
 Bot::Bot(DriverHost& host, BotOptions options, std::ostream& out)
-    : host_(host), options_(options), out_(out) {
+    : host_(host), options_(options), out_(out), random_(options.seed) {
   run_.number = 1;
 }
 
@@ -222,6 +230,10 @@ bool Bot::Done() {
          << "\"); stopping\n";
   }
   if (summary_.stalled) return true;
+  if (options_.runFrames > 0 && run_.playFrames >= options_.runFrames) {
+    run_.cut = true;
+    return true;
+  }
   const std::int64_t runs = options_.runs > 0 ? options_.runs : options_.frames > 0 ? 0 : 1;
   if (runs > 0 && static_cast<std::int64_t>(summary_.runs.size()) >= runs) return true;
   return options_.frames > 0 && engine().frameCount() >= options_.frames;
@@ -297,6 +309,11 @@ void Bot::Step() {
   host_.StepFrames(1);
   ++sinceDrop_;
   if (GameController* game = Game()) {
+    if (!lost_) {
+      ++run_.playFrames;
+      if (options_.timelineEvery > 0 && run_.playFrames % options_.timelineEvery == 0)
+        run_.timeline.push_back(game->scorce);
+    }
     Observe(*game);
     if (options_.soak) CheckEscapes(*game);
   }
@@ -344,6 +361,8 @@ bool Bot::HandlePanels(GameController& game) {
     openPanel_.Reset();
     return false;
   }
+  const bool isLose = open->ref() == game.panelLose || open->name() == "PanelLose";
+  if (isLose) lost_ = true;
   if (openPanel_ != open->ref()) {
     openPanel_ = open->ref();
     panelFrames_ = 0;
@@ -355,7 +374,6 @@ bool Bot::HandlePanels(GameController& game) {
     Step();
     return true;
   }
-  const bool isLose = open->ref() == game.panelLose || open->name() == "PanelLose";
   const PanelAnswer* answer = AnswerFor(open->name());
   const bool adsOff = !RootManager::ShowAds();
   std::string choice = answer ? (adsOff ? answer->adsOff : answer->adsOn) : "";
@@ -371,7 +389,10 @@ bool Bot::HandlePanels(GameController& game) {
     // Counted once the panel has gone: a press that did not take is tried again.
     if (isLose && !open->activeInHierarchy()) {
       if (pressed == "BtnReplay") FinishRun(score);
-      if (pressed == "BtnContinue") ++run_.continues;
+      if (pressed == "BtnContinue") {
+        ++run_.continues;
+        lost_ = false;
+      }
     }
     return true;
   }
@@ -406,6 +427,7 @@ void Bot::FinishRun(int score) {
   run_ = BotRun{};
   run_.number = static_cast<int>(summary_.runs.size()) + 1;
   seen_ = 0;
+  lost_ = false;
 }
 
 void Bot::Press(SceneObject& button) {
@@ -448,6 +470,23 @@ std::vector<BotBall> Bot::Field(const GameController& game) const {
   return balls;
 }
 
+float Bot::TargetX(const GameController& game, const SceneObject& held) {
+  const float limit = PlayerController::kClampX;
+  switch (options_.strategy) {
+    case BotStrategy::Centre: return 0;
+    case BotStrategy::Random: {
+      const double unit = static_cast<double>(NextRandom(random_) >> 11) * 0x1.0p-53;  // [0, 1)
+      return static_cast<float>(-limit + unit * 2 * limit);
+    }
+    case BotStrategy::Greedy: break;
+  }
+  const Tier* row = BallBase::TierOf(held);
+  const int tier = row ? row->number : 0;
+  const auto* col = held.GetComponent<CircleCollider2D>();
+  const float radius = col ? col->radius() : (row ? *row : kTiers[0]).radius;
+  return AimX(Field(game), tier, radius, game.player->transform().position().x);
+}
+
 bool Bot::FieldAtRest(const GameController& game) const {
   const PlayerController* player = game.player.get();
   for (const ObjectRef& ref : game.listObject) {
@@ -466,12 +505,7 @@ void Bot::PlayTurn(GameController& game) {
   SceneObject* held = player ? player->ballSpawn.get() : nullptr;
   if (phase_ == Phase::Wait) {
     if (held && !held->destroyPending() && (sinceDrop_ >= options_.settleFrames || FieldAtRest(game))) {
-      const Tier* row = BallBase::TierOf(*held);
-      const int tier = row ? row->number : 0;
-      const auto* col = held->GetComponent<CircleCollider2D>();
-      const float radius = col ? col->radius() : (row ? *row : kTiers[0]).radius;
-      const float from = player->transform().position().x;
-      targetX_ = AimX(Field(game), tier, radius, from);
+      targetX_ = TargetX(game, *held);
       // A finger height over the field with no interface element under it.
       fingerY_ = 0;
       if (const EventSystem* events = EventSystem::Current(); events && Camera::Main()) {

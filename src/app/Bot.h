@@ -2,9 +2,12 @@
 // player has, for the headless demo, the determinism test and the soak. It reads the
 // run straight from the game objects; it never changes them except through input.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Handle.h"
@@ -17,7 +20,36 @@ class Engine;
 class GameController;
 class SceneObject;
 
+// Where the bot drops: the greedy aimer (AimX), a uniformly random x in the dropper's
+// range, or always the centre.
+enum class BotStrategy { Greedy, Random, Centre };
+// Every strategy, in the order reports list them.
+inline constexpr std::array<BotStrategy, 3> kBotStrategies{BotStrategy::Random, BotStrategy::Centre,
+                                                           BotStrategy::Greedy};
+// "greedy", "random", "centre".
+constexpr const char* StrategyName(BotStrategy strategy) {
+  switch (strategy) {
+    case BotStrategy::Random: return "random";
+    case BotStrategy::Centre: return "centre";
+    case BotStrategy::Greedy: break;
+  }
+  return "greedy";
+}
+constexpr std::optional<BotStrategy> ParseStrategy(std::string_view name) {
+  for (BotStrategy s : kBotStrategies)
+    if (name == StrategyName(s)) return s;
+  return std::nullopt;
+}
+
 struct BotOptions {
+  BotStrategy strategy = BotStrategy::Greedy;
+  // Seed of the random strategy's own generator (the game's generator is left alone).
+  std::uint64_t seed = 1;
+  // A run still going after this many frames of play is cut there and the session stops;
+  // 0: no limit.
+  std::int64_t runFrames = 0;
+  // Frames of play between two score samples of a run's timeline; 0: no timeline.
+  int timelineEvery = 0;
   // Stop after this many finished runs; 0: no limit. With neither limit set, one run.
   std::int64_t runs = 0;
   // Stop after this many frames of the whole session (loading included); 0: no limit.
@@ -48,6 +80,10 @@ struct BotRun {
   int drops = 0;
   int continues = 0;
   bool finished = false;  // ended by a replay, not by the frame limit
+  bool cut = false;       // stopped at BotOptions::runFrames
+  // Frames from the run's start to its loss (the lose panel opening), or to where it stopped.
+  std::int64_t playFrames = 0;
+  std::vector<int> timeline;  // the score every BotOptions::timelineEvery frames of play
 };
 
 struct BotSummary {
@@ -100,6 +136,7 @@ class Bot {
   void Frame();
   void Step();
   GameController* Game();
+  float TargetX(const GameController& game, const SceneObject& held);
   bool HandleAd();
   bool HandlePanels(GameController& game);
   void ReplayDirectly(GameController& game, SceneObject& panel);
@@ -126,6 +163,8 @@ class Bot {
   float targetX_ = 0;
   float fingerY_ = 0;
   int aimFrames_ = 0;
+  std::uint64_t random_ = 0;    // the random strategy's generator state
+  bool lost_ = false;           // the lose panel has opened in this run
   int sinceDrop_ = 0;           // frames since the last release
   std::size_t seen_ = 0;        // entries of listObject already looked at
   Ref<GameController> game_;    // of the loaded "MainGame", found once per load

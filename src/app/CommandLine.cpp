@@ -77,11 +77,45 @@ LaunchOptions::ScreenSize ParseScreen(const std::string& text) {
   return size;
 }
 
+// `balance [--runs N] [--jobs N] [--cut-minutes N] [--out DIR]`, the arguments after the subcommand.
+LaunchOptions ParseBalance(const std::vector<std::string>& args) {
+  LaunchOptions options;
+  options.mode = LaunchOptions::Mode::Balance;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string name = args[i], text;
+    if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+      text = name.substr(eq + 1);
+      name.erase(eq);
+    } else if (name == "--runs" || name == "--jobs" || name == "--out" || name == "--cut-minutes") {
+      if (i + 1 >= args.size()) throw UsageError("option " + name + " needs a value");
+      text = args[++i];
+    }
+    if (name == "--runs") {
+      options.balanceRuns = ParseCount(name, text);
+    } else if (name == "--jobs") {
+      const std::int64_t jobs = ParseCount(name, text);
+      if (jobs > 1024) throw UsageError("--jobs must be at most 1024, got '" + text + "'");
+      options.balanceJobs = static_cast<int>(jobs);
+    } else if (name == "--cut-minutes") {
+      const std::int64_t minutes = ParseCount(name, text);
+      if (minutes > 600) throw UsageError("--cut-minutes must be at most 600, got '" + text + "'");
+      options.balanceCutMinutes = static_cast<int>(minutes);
+    } else if (name == "--out") {
+      if (text.empty()) throw UsageError("--out must name a folder");
+      options.balanceOut = text;
+    } else {
+      throw UsageError("unknown argument '" + args[i] + "' for 'balance' (see zelvora --help)");
+    }
+  }
+  return options;
+}
+
 }  // namespace
 
 LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
+  if (!args.empty() && args.front() == "balance") return ParseBalance(args);
   LaunchOptions options;
-  bool help = false, drive = false, bot = false, sized = false;
+  bool help = false, drive = false, bot = false, sized = false, strategyGiven = false;
   int given = 0;  // options on the line
   // A subcommand comes first; the options after it are the usual ones.
   const bool notifications = !args.empty() && args.front() == "notifications";
@@ -120,6 +154,12 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
       options.botFrames = *options.frames;
     } else if (name == "--soak") {
       flag(options.soak);
+    } else if (name == "--strategy") {
+      const std::string text = value();
+      const auto strategy = ParseStrategy(text);
+      if (!strategy) throw UsageError("--strategy must be greedy, random or centre, got '" + text + "'");
+      options.strategy = *strategy;
+      strategyGiven = true;
     } else if (name == "--seed") {
       options.seed = ParseSeed(value());
     } else if (name == "--data-dir") {
@@ -156,6 +196,7 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
   if (options.botRuns && options.botFrames) throw UsageError("--runs and --frames exclude each other");
   if (bot && options.frames && *options.frames < 1)
     throw UsageError("--frames must be a whole number of at least 1 with --bot, got '0'");
+  if (!bot && strategyGiven) throw UsageError("--strategy needs --bot");
   if (!bot && (options.botRuns || options.soak))
     throw UsageError(std::string(options.botRuns ? "--runs" : "--soak") + " needs --bot");
   const bool screenshot = !options.screenshotPath.empty();
@@ -214,8 +255,14 @@ std::string CommandLine::Usage() {
          "      starting with # are comments.\n"
          "  zelvora notifications [--data-dir DIR]\n"
          "      Lists the scheduled local notifications: local fire time, id, title and text.\n"
-         "  zelvora --headless --bot [--seed N] [--runs N | --frames N] [--soak] [--data-dir DIR]\n"
+         "  zelvora --headless --bot [--seed N] [--runs N | --frames N] [--soak] [--strategy S]\n"
+         "                          [--data-dir DIR]\n"
          "      The bot plays by itself: one line per run, then a summary. Default: one run.\n"
+         "  zelvora balance [--runs N] [--jobs N] [--cut-minutes N] [--out DIR]\n"
+         "      The bot plays N seeded runs (default 1000) with each strategy, each run from a fresh\n"
+         "      game, on N worker processes (default: one per core), and writes the figures to DIR\n"
+         "      (default build/balance): summary.json, runs.tsv, report.md, the plots' data and plots.gp.\n"
+         "      Runs still going after --cut-minutes of game time (default 30) are cut there.\n"
          "  zelvora --help\n"
          "\n"
          "Options:\n"
@@ -234,6 +281,7 @@ std::string CommandLine::Usage() {
          "                  1080x1920); in a window or a screenshot, the window's size at start\n"
          "                  (default 540x960)\n"
          "  --runs N        the bot stops after N finished runs\n"
+         "  --strategy S    where the bot drops: greedy (aims for merges; the default), random or centre\n"
          "  --soak          the bot also checks every frame that no ball leaves the field, and that\n"
          "                  resident memory stays flat; exit code 1 when either fails\n"
          "\n"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Bot.h"
 #include "platform/engine/Clock.h"
 
 namespace zv {
@@ -26,6 +27,7 @@ struct LaunchOptions {
     Help,   // the usage text
     Notifications,  // `zelvora notifications`: list the scheduled local notifications
     Icon,   // the application's icon written as a PNG
+    Balance,  // `zelvora balance`: the bot's strategies over many seeded runs, and their figures
   };
   Mode mode = Mode::Play;
   bool headless = false;
@@ -40,6 +42,12 @@ struct LaunchOptions {
   std::int64_t botRuns = 0;
   std::int64_t botFrames = 0;
   bool soak = false;
+  BotStrategy strategy = BotStrategy::Greedy;
+  // `zelvora balance`: runs per strategy, worker processes (0: one per core), output folder.
+  std::int64_t balanceRuns = 1000;
+  int balanceJobs = 0;
+  int balanceCutMinutes = 30;  // runs still going after this much game time are cut
+  std::string balanceOut = "build/balance";
   // Screenshot mode: the PNG to write.
   std::string screenshotPath;
   // Icon mode: the PNG to write and its side in pixels.

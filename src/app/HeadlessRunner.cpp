@@ -43,9 +43,15 @@ int HeadlessRunner::PlayBot(const LaunchOptions& options, std::ostream& out) {
   bot.runs = options.botRuns;
   bot.frames = options.botFrames;
   bot.soak = options.soak;
+  bot.strategy = options.strategy;
+  bot.seed = options.seed;
   const BotSummary summary = QuietBot(host_, bot, out);
   Bot::Print(summary, bot.soak, out);
   return summary.stalled || (bot.soak && !summary.soakPassed()) ? 1 : 0;
+}
+
+BotSummary HeadlessRunner::RunBot(const BotOptions& options, std::ostream& out) {
+  return QuietBot(host_, options, out);
 }
 
 int HeadlessRunner::BotDemo(std::ostream& out) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/Bot.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/host/CommandRegistry.h"
 
@@ -25,6 +26,9 @@ class HeadlessRunner {
   // What plain `zelvora` shows where there is no display: the bot plays one run (at most
   // kDemoFrames frames), printing its lines on `out`. Returns 0.
   int BotDemo(std::ostream& out);
+  // The bot with `options`, its run lines on `out` and the game's log kept quiet; no summary
+  // printed. For harnesses that read the runs themselves.
+  BotSummary RunBot(const BotOptions& options, std::ostream& out);
   static constexpr std::int64_t kDemoFrames = 7200;  // two minutes of game time at 60 Hz
 
  private:

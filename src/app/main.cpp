@@ -2,7 +2,13 @@
 #include <iostream>
 #include <string>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "app/AnswerStream.h"
+#include "app/Balance.h"
+#include "app/BalanceReport.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/HeadlessRunner.h"
@@ -35,6 +41,23 @@ int main(int argc, char** argv) {
       return 0;
     std::cerr << "zelvora: cannot draw the icon " << options.iconPath << ": " << error << '\n';
     return 1;
+  }
+  if (options.mode == zv::LaunchOptions::Mode::Balance) {
+    // Before anything else: the workers are forked from this process as it is now.
+    try {
+      const int jobs = options.balanceJobs > 0 ? options.balanceJobs
+                                               : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+      const auto start = std::chrono::steady_clock::now();
+      const auto runs = zv::Balance::PlayAll(options.balanceRuns, jobs, options.balanceCutMinutes, std::cerr);
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      zv::BalanceReport::Write(options.balanceOut, runs, {jobs, options.balanceCutMinutes, seconds});
+      std::cout << "balance: " << runs.size() << " runs in " << seconds << " s on " << jobs
+                << " workers; figures in " << options.balanceOut << "/summary.json\n";
+      return 0;
+    } catch (const zv::BalanceError& e) {
+      std::cerr << "zelvora: " << e.what() << '\n';
+      return 1;
+    }
   }
   if (options.mode == zv::LaunchOptions::Mode::Notifications) {
     try {

@@ -112,8 +112,8 @@ SceneObject& BallTemplate(Engine& e, const Tier& tier, const ObjectRef& mergeEff
   rb.SetAngularDamping(0.5f);
   auto& col = ball.AddComponent<CircleCollider2D>();
   col.SetRadius(tier.radius);
-  col.SetFriction(0.3f);
-  col.SetBounciness(0.1f);
+  col.SetFriction(1.0f);
+  col.SetBounciness(0.0f);
   auto& line = ball.AddComponent<LineRenderer>();
   line.width = 0.05f;
   line.color = palette::kGuideLine;

@@ -81,7 +81,7 @@ TEST_F(PlayerSettingsTest, TheStoredValuesShowWhenThePanelOpens) {
 }
 
 TEST_F(PlayerSettingsTest, TheColourBlindPaletteRecoloursEveryBallAtOnceAndNewOnes) {
-  const SceneObject& before = Spawn(64, 0, -8);
+  const SceneObject& before = Spawn(64, -3, -8);
   Frames(1);
   const auto& standard = palette::ColoursOf(TierAt(64), palette::kStandard);
   const auto& safe = palette::ColoursOf(TierAt(64), palette::kColorBlindSafe);
@@ -90,7 +90,7 @@ TEST_F(PlayerSettingsTest, TheColourBlindPaletteRecoloursEveryBallAtOnceAndNewOn
   Tap("*/PanelSetting/BtnColorBlind");
   EXPECT_EQ(Picture(before).color, safe.face) << "a ball already on the board";
   EXPECT_EQ(Picture(before).labelColor, safe.label);
-  const SceneObject& after = Spawn(64, 2, -8);
+  const SceneObject& after = Spawn(64, 3, -8);  // apart, so that the two never merge
   Frames(1);
   EXPECT_EQ(Picture(after).color, safe.face) << "a ball made afterwards";
   const Image* preview = engine->Find("*/Next/img2")->GetComponent<Image>();
