@@ -91,7 +91,7 @@ void MakeMenu(Engine& e, PanelGameplay& menu) {
   constexpr float kTop = -340, kStep = 110;
   int slot = 0;
   auto place = [&](std::string name, std::string caption, Color face) -> SceneObject& {
-    SceneObject& o = kit::Element(e, row, std::move(name), {1, 1}, {-24, kTop - kStep * slot++}, kSize);
+    SceneObject& o = kit::Element(e, row, std::move(name), {1, 1}, {-24, kTop - kStep * static_cast<float>(slot++)}, kSize);
     kit::ButtonWith(o, std::move(caption), face, kOnText, 34);
     return o;
   };

@@ -77,7 +77,7 @@ Column ScrollColumn(Engine& e, SceneObject& view, int rows, float rowHeight) {
   rt.anchorMin = {0, 1};
   rt.anchorMax = {1, 1};
   rt.pivot = {0.5f, 1};
-  rt.sizeDelta = {0, rows * rowHeight};
+  rt.sizeDelta = {0, static_cast<float>(rows) * rowHeight};
   scroll.content = &rt;
   return {&scroll, &rt};
 }
@@ -88,7 +88,7 @@ constexpr float kResultRowHeight = 100;
 constexpr float kResultRowWidth = 800;
 
 Item_Cus2& ResultRow(Engine& e, SceneObject& content, int k, const std::shared_ptr<const std::string>& names) {
-  SceneObject& row = kit::Element(e, content, "Item" + std::to_string(k), {0.5f, 1}, {0, -k * kResultRowHeight},
+  SceneObject& row = kit::Element(e, content, "Item" + std::to_string(k), {0.5f, 1}, {0, -static_cast<float>(k) * kResultRowHeight},
                                   {kResultRowWidth, kResultRowHeight - 10});
   kit::Picture(kit::Fill(e, row, "Back"), "row", kRowFace);
   auto& item = row.AddComponent<Item_Cus2>();
@@ -205,7 +205,7 @@ Popup_Custom& MakePopupTemplate(Engine& e, const std::shared_ptr<LeaderBoardData
   popup.contentRect = column.content;
   for (int k = 0; k < kPopupRows; ++k) {
     SceneObject& row = kit::Element(e, column.content->object(), "Item" + std::to_string(k), {0.5f, 1},
-                                    {0, -k * kPopupRowHeight}, {kPopupRowWidth, kPopupRowHeight - 10});
+                                    {0, -static_cast<float>(k) * kPopupRowHeight}, {kPopupRowWidth, kPopupRowHeight - 10});
     popup.allLeaders.push_back(&PopupRow(e, row, kRowFace));
   }
 

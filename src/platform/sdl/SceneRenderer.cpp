@@ -120,8 +120,8 @@ void SceneRenderer::Draw(Engine& engine, const ViewRect& view) {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const SDL_Rect bars[] = {{0, 0, view.x, h}, {view.x + view.w, 0, w - view.x - view.w, h},
                            {view.x, 0, view.w, view.y}, {view.x, view.y + view.h, view.w, h - view.y - view.h}};
-  for (const SDL_Rect& bar : bars)
-    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+  for (const SDL_Rect& band : bars)
+    if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
   const SDL_Rect viewport{view.x, view.y, view.w, view.h};
   SDL_RenderSetViewport(renderer_, &viewport);
 
