@@ -38,7 +38,7 @@ inline constexpr float kTopBand = kScoreBand + kButtonRowHeight + 2 * kButtonRow
 inline constexpr float kClearY = 8.0f;          // world height: above the dropper's mark (7.92)
 // The row's buttons: `kSideButtons` slots across the reference width, slot 0 at the left.
 inline constexpr int kSideButtons = 6;
-inline constexpr float kSideButtonMargin = 20, kSideButtonGap = 10;
+inline constexpr float kSideButtonMargin = 20, kSideButtonGap = 16;  // a few px apart, even in a small view
 inline constexpr float kSideButtonWidth =
     (1080 - 2 * kSideButtonMargin - (kSideButtons - 1) * kSideButtonGap) / kSideButtons;
 // The left edge of slot `slot`, from the left of the safe area; the row's top from the top.
