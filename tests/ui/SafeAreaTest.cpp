@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/present/Button.h"
-#include "platform/present/Camera.h"
 #include "platform/present/EventSystem.h"
 #include "platform/present/RectTransform.h"
 #include "platform/present/Screen.h"
