@@ -42,7 +42,9 @@ inline constexpr float kSideButtonMargin = 20, kSideButtonGap = 16;  // a few px
 inline constexpr float kSideButtonWidth =
     (1080 - 2 * kSideButtonMargin - (kSideButtons - 1) * kSideButtonGap) / kSideButtons;
 // The left edge of slot `slot`, from the left of the safe area; the row's top from the top.
-inline constexpr float SideButtonLeft(int slot) { return kSideButtonMargin + slot * (kSideButtonWidth + kSideButtonGap); }
+inline constexpr float SideButtonLeft(int slot) {
+  return kSideButtonMargin + static_cast<float>(slot) * (kSideButtonWidth + kSideButtonGap);
+}
 inline constexpr float kButtonRowTop = kScoreBand + kButtonRowGap;
 
 // The lose line and the dropper's mark, as the field draws them (the tutorial shows both).
