@@ -9,20 +9,24 @@
 
 namespace zv {
 
-Rect FieldView::Layout(int width, int height, const Rect& safeArea, float bandPixels) const {
+Rect FieldView::Layout(int width, int height, const Rect& safeArea, float bandPixels, float topPixels) const {
   const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
   const float band = std::round(std::max(bandPixels, 0.0f));
   const float left = std::ceil(std::max(safeArea.xMin(), 0.0f)), right = std::floor(std::min(safeArea.xMax(), w));
   const float bottom = std::ceil(std::max(safeArea.yMin(), 0.0f)) + band;
   const float top = std::floor(std::min(safeArea.yMax(), h));
-  const float roomW = std::max(right - left, 1.0f), roomH = std::max(top - bottom, 1.0f);
+  const float roomW = std::max(right - left, 1.0f);
+  // The tallest camera whose part below `reach` stays under the top band, and inside the safe area.
+  const float clear = top - std::round(std::max(topPixels, 0.0f)) - bottom;
+  const float share = reach > 0 && reach <= 1 ? reach : 1.0f;
+  const float roomH = std::max(std::min(top - bottom, std::floor(clear / share)), 1.0f);
   const float a = aspect > 0 ? aspect : 1.0f;
   if (roomW <= roomH * a) {
     // Taller than the window: the whole width, on the banner band; the rest goes above.
     const float camH = std::max(1.0f, std::floor(roomW / a));
     return {left, bottom, roomW, camH};
   }
-  // Wider: the whole height, centred; the sides show the background.
+  // Wider: the whole height the bands leave, centred; the sides show the background.
   const float camW = std::min(roomW, std::ceil(roomH * a));
   return {left + std::floor((roomW - camW) / 2), bottom, camW, roomH};
 }
@@ -36,8 +40,8 @@ void FieldView::Fit() {
   if (!camera) return;
   const Screen& screen = Screen::Current();
   const CanvasScaler* units = scaler.get();
-  const Rect r = Layout(screen.width(), screen.height(), screen.safeArea(),
-                        bottomBand * (units ? units->scaleFactor() : 1.0f));
+  const float scale = units ? units->scaleFactor() : 1.0f;
+  const Rect r = Layout(screen.width(), screen.height(), screen.safeArea(), bottomBand * scale, topBand * scale);
   const auto w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
   camera->rect = {r.x / w, r.y / h, r.width / w, r.height / h};
 }

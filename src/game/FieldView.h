@@ -1,10 +1,12 @@
 // Places the main camera's rectangle on the screen so that the field's fixed window on the
 // world (its width, floor and lose line never change) is as large as the screen allows, with
-// nothing over it: inside the safe area, above the banner band at the bottom. On a screen
-// taller than the window the camera takes the whole safe width and stands on the banner band,
-// and the height left over goes to the band above it (the score's); on a wider one it takes
-// the whole height above the banner band, centred, and the sides show the background. Runs when created (before the walls are
-// fitted) and every frame after, so a resized window or a turned phone is followed.
+// nothing over it: inside the safe area, above the banner band at the bottom and below the
+// band at the top (the score's and the buttons'), which may overlap only the camera's top
+// above `reach`. On a screen taller than that the camera takes the whole safe width and
+// stands on the banner band, and the height left over goes to the band above it; on a wider
+// one it takes the whole height the bands leave, centred, and the sides show the background.
+// Runs when created (before the walls are fitted) and every frame after, so a resized window
+// or a turned phone is followed.
 #pragma once
 #include "platform/engine/Engine.h"
 #include "platform/present/CanvasScaler.h"
@@ -21,12 +23,18 @@ class FieldView : public Component {
   // Height of the band kept free at the bottom of the safe area, in canvas units of `scaler`
   // (a canvas scaled as the ads' canvas is; without one, units are pixels).
   float bottomBand = 0;
+  // Height of the band kept free at the top of the safe area, same units, and the fraction of
+  // the camera's height, from its bottom, that must stay below it (0 < reach ≤ 1): the band
+  // may lie over the camera's top above that.
+  float topBand = 0;
+  float reach = 1;
   Ref<CanvasScaler> scaler;
 
   // The camera's rectangle in screen pixels for a screen of `width` × `height` pixels with
-  // the given safe area and a band of `bandPixels`: whole pixels, and never narrower than
-  // `aspect` (so the walls laid on its borders are at least as far apart as the field is wide).
-  Rect Layout(int width, int height, const Rect& safeArea, float bandPixels) const;
+  // the given safe area, a bottom band of `bandPixels` and a top band of `topPixels`: whole
+  // pixels, and never narrower than `aspect` (so the walls laid on its borders are at least
+  // as far apart as the field is wide).
+  Rect Layout(int width, int height, const Rect& safeArea, float bandPixels, float topPixels = 0) const;
 
   void OnCreate() override;
   void OnFrame() override;

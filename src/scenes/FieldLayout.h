@@ -26,6 +26,27 @@ inline constexpr float kMRecWidth = 600, kMRecHeight = 500;
 inline constexpr float kBannerBand = 160;
 inline constexpr float kMRecBand = 540;
 
+// The band above the field, in the same canvas units, from the top of the safe area down: the
+// score band (the score, the best beneath it, the next ball on the right), then the row of
+// side buttons (Rank, Menu, Settings, Tutorial, Swap, Shake). The field's camera keeps the
+// part of the world below `kClearY` under the whole band; above it the camera shows only the
+// top of the lose trigger, so the band may lie over that.
+inline constexpr float kScoreBand = 170;
+inline constexpr float kButtonRowHeight = 130;  // ≥ 44 CSS px on a 390-px-wide phone (122 units)
+inline constexpr float kButtonRowGap = 12;      // above and below the row
+inline constexpr float kTopBand = kScoreBand + kButtonRowHeight + 2 * kButtonRowGap;
+inline constexpr float kClearY = 8.0f;          // world height: above the dropper's mark (7.92)
+// The row's buttons: `kSideButtons` slots across the reference width, slot 0 at the left.
+inline constexpr int kSideButtons = 6;
+inline constexpr float kSideButtonMargin = 20, kSideButtonGap = 16;  // a few px apart, even in a small view
+inline constexpr float kSideButtonWidth =
+    (1080 - 2 * kSideButtonMargin - (kSideButtons - 1) * kSideButtonGap) / kSideButtons;
+// The left edge of slot `slot`, from the left of the safe area; the row's top from the top.
+inline constexpr float SideButtonLeft(int slot) {
+  return kSideButtonMargin + static_cast<float>(slot) * (kSideButtonWidth + kSideButtonGap);
+}
+inline constexpr float kButtonRowTop = kScoreBand + kButtonRowGap;
+
 // The lose line and the dropper's mark, as the field draws them (the tutorial shows both).
 inline constexpr Color kLoseLineColor{0.85f, 0.3f, 0.3f, 0.8f};
 inline constexpr Color kDropperColor{0.35f, 0.3f, 0.4f, 1};

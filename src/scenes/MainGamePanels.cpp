@@ -18,7 +18,6 @@
 #include "scenes/FieldLayout.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
-#include "ui/CameraFrame.h"
 #include "ui/OffUI.h"
 #include "ui/PanelCongration.h"
 #include "ui/PanelGameplay.h"
@@ -86,12 +85,12 @@ SceneObject& Action(Engine& e, SceneObject& parent, std::string name, std::strin
 
 void MakeMenu(Engine& e, PanelGameplay& menu) {
   SceneObject& row = menu.object();
-  // A column down the right edge, below the dropper's height, so a held ball is never covered.
-  constexpr Vec2 kSize{200, 90};
-  constexpr float kTop = -340, kStep = 110;
-  int slot = 0;
+  // The row of side buttons under the score band, clear of the field; slot 0 is the rank button's.
+  int slot = 1;
   auto place = [&](std::string name, std::string caption, Color face) -> SceneObject& {
-    SceneObject& o = kit::Element(e, row, std::move(name), {1, 1}, {-24, kTop - kStep * static_cast<float>(slot++)}, kSize);
+    SceneObject& o = kit::Element(e, row, std::move(name), {0, 1},
+                                  {field::SideButtonLeft(slot++), -field::kButtonRowTop},
+                                  {field::kSideButtonWidth, field::kButtonRowHeight});
     kit::ButtonWith(o, std::move(caption), face, kOnText, 34);
     return o;
   };
@@ -336,7 +335,7 @@ void FitHud(Engine& e, SceneObject& canvas) {
 
 }  // namespace
 
-void BuildMainGamePanels(Engine& e, SceneObject& canvas, GameController& game) {
+PanelGameplay& BuildGameplayBar(Engine& e, SceneObject& canvas) {
   canvas.AddComponent<SafeArea>();
   canvas.AddComponent<UIController>();
   auto& scaling = canvas.AddComponent<UIMeage>();
@@ -345,12 +344,14 @@ void BuildMainGamePanels(Engine& e, SceneObject& canvas, GameController& game) {
   // screen, and the ads' canvas decides the same way (see AdsObjects).
   FitHud(e, canvas);
 
-  // The menu column keeps its place beside the dropper: its root follows the field's camera.
-  SceneObject& row = kit::Fill(e, canvas, "PanelGameplay");
-  row.AddComponent<CameraFrame>();
+  // The button row hangs from the top of the safe area, under the score band.
+  SceneObject& row = SafeRoot(e, canvas, "PanelGameplay");
   auto& menu = row.AddComponent<PanelGameplay>();
   MakeMenu(e, menu);
+  return menu;
+}
 
+void BuildMainGamePanels(Engine& e, SceneObject& canvas, GameController& game, PanelGameplay& menu) {
   MakeSettings(e, canvas, menu);
   MakeTutorial(e, canvas, menu);
   MakeSwapOffer(e, canvas, menu, game);

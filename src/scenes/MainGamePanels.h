@@ -1,4 +1,4 @@
-// The screens of "MainGame" over the play field: the menu row, the settings, tutorial,
+// The screens of "MainGame" around the play field: the menu row, the settings, tutorial,
 // lose, milestone and reward panels, each fitted to the safe area, and their wiring to the
 // game controller. Called by the scene builder once the controller, dropper and canvas exist.
 #pragma once
@@ -7,10 +7,16 @@ namespace zv {
 
 class Engine;
 class GameController;
+class PanelGameplay;
 class SceneObject;
 
-// Builds every panel under `canvas` (the scene's full-screen canvas) and sets the
-// controller's panel and picture references. The panels start hidden.
-void BuildMainGamePanels(Engine& e, SceneObject& canvas, GameController& game);
+// Builds the controls over the bands under `canvas` (the scene's full-screen canvas): the
+// score band's safe-area root and the menu's row of side buttons. Call before the panels
+// (and the rank board's result list), which are drawn over every control.
+PanelGameplay& BuildGameplayBar(Engine& e, SceneObject& canvas);
+
+// Builds every panel under `canvas` and sets the controller's and the menu's panel and
+// picture references. The panels start hidden. Call last among the canvas's children.
+void BuildMainGamePanels(Engine& e, SceneObject& canvas, GameController& game, PanelGameplay& menu);
 
 }  // namespace zv

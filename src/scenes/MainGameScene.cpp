@@ -178,6 +178,8 @@ FieldView& MakeCamera(Engine& e) {
   auto& view = cam.AddComponent<FieldView>();
   view.aspect = field::kAspect;
   view.bottomBand = field::kBannerBand;
+  view.topBand = field::kTopBand;
+  view.reach = (field::kClearY + field::kCameraSize) / (2 * field::kCameraSize);
   return view;
 }
 
@@ -310,7 +312,7 @@ AudioManager& MakeAudio(Engine& e) {
   return audio;
 }
 
-// The score and the next-ball preview over the field.
+// The score and the next-ball preview in the score band, above the field.
 void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
   SceneObject& score = kit::Element(e, canvas, "Score", {0, 1}, {48, -22}, {620, 100});
   game.txtScore = &kit::Label(score, "Score: 0", 64, {0.25f, 0.2f, 0.3f, 1}, Text::Alignment::MiddleLeft, true);
@@ -403,9 +405,11 @@ void BuildMainGameScene(Engine& e) {
   view.scaler = canvas.GetComponent<CanvasScaler>();
   MakeHud(e, canvas, game);
   MakeCelebration(e, canvas);
-  // The rank button and list come before the panels, so an open panel's backdrop covers them.
+  // Drawn in this order: the controls (score band, button row, rank button), the result list,
+  // the panels; each overlay's backdrop dims and covers every control.
+  PanelGameplay& menu = BuildGameplayBar(e, canvas);
   const RankPanels rank = BuildRankPanels(e, canvas);
-  BuildMainGamePanels(e, canvas, game);
+  BuildMainGamePanels(e, canvas, game, menu);
   OpenRankListAfterLoss(game, rank, canvas);
   e.CreateObject("EventSystem").AddComponent<EventSystem>();
 }

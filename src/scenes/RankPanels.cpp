@@ -227,15 +227,17 @@ Popup_Custom& MakePopupTemplate(Engine& e, const std::shared_ptr<LeaderBoardData
   return popup;
 }
 
-// The rank button, top left under the score, in a safe-area root of its own.
+// The rank button, first in the row of side buttons under the score band, in a safe-area
+// root of its own.
 ObjectRef MakeRankButton(Engine& e, SceneObject& canvas) {
   SceneObject& area = kit::Fill(e, canvas, "RankMenu");
   area.AddComponent<SafeAreaPanel>();
-  SceneObject& button = kit::Element(e, area, "BtnRank", {0, 1}, {48, -170}, {220, 90});
+  SceneObject& button = kit::Element(e, area, "BtnRank", {0, 1}, {field::SideButtonLeft(0), -field::kButtonRowTop},
+                                     {field::kSideButtonWidth, field::kButtonRowHeight});
   // Shows the popup when pressed; disabled, so that it does not also show it when the scene starts.
   auto& trigger = button.AddComponent<Demo_Custom>();
   trigger.SetEnabled(false);
-  kit::ButtonWith(button, "Rank", kHighlight, kOnText, 40).Wire(Ref<Demo_Custom>(&trigger), &Demo_Custom::OnClickShow);
+  kit::ButtonWith(button, "Rank", kHighlight, kOnText, 34).Wire(Ref<Demo_Custom>(&trigger), &Demo_Custom::OnClickShow);
   return button.ref();
 }
 
@@ -258,6 +260,8 @@ RankPanels BuildRankPanels(Engine& e, SceneObject& canvas) {
   const std::shared_ptr<LeaderBoardData_Custom> data = MakeData(config);
 
   RankPanels rank;
+  // The button first: the result list is drawn over it.
+  rank.rankButton = MakeRankButton(e, canvas);
   rank.leaderBoard = MakeResultList(e, canvas, config);
   Popup_Custom& popup = MakePopupTemplate(e, data);
   rank.popupTemplate = popup.object().ref();
@@ -268,7 +272,6 @@ RankPanels BuildRankPanels(Engine& e, SceneObject& canvas) {
   service.i = kStepFirstArgument;
   service.Sort = kStepBase;
   rank.service = &service;
-  rank.rankButton = MakeRankButton(e, canvas);
   return rank;
 }
 

@@ -27,7 +27,8 @@ inline constexpr int kPopupRows = 8;    // rows of the rank popup (at least 3)
 
 // Builds the rank board under `canvas` (the scene's full-screen canvas) and beside it, reading
 // the configuration from the engine's configuration and data folders. Call while the scene is
-// built, after the other panels, so that the result list is drawn over them.
+// built, after the other controls, so that the result list is drawn over them (the rank
+// button, made first, included).
 RankPanels BuildRankPanels(Engine& e, SceneObject& canvas);
 
 // After a loss the result rank list opens first and its Next leads on to the lose panel:

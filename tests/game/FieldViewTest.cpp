@@ -1,8 +1,10 @@
 // The field's place on the screen: on every screen shape the walls are the same (the field
-// keeps its width, floor and lose line), the camera's rectangle lies inside the safe area and
-// above the banner's band, and the extra room of a tall screen goes to the bands.
+// keeps its width, floor and lose line), the camera's rectangle lies inside the safe area,
+// above the banner's band and below the top band, and the extra room of a tall screen goes to
+// the bands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/CaneraEffect.h"
@@ -53,19 +55,24 @@ TEST_P(FieldViewTest, TheFieldKeepsItsWallsAndTheCameraStaysClearOfTheBannerBand
   EXPECT_EQ(camera().transform().position().y, 0.0f);
 
   const Rect view = camera().pixelRect();
+  const FieldView& fit = *camera().GetComponent<FieldView>();
   const float scale = engine->Find("Canvas")->GetComponent<CanvasScaler>()->scaleFactor();
-  const float band = field::kBannerBand * scale;
+  const float band = field::kBannerBand * scale, top = field::kTopBand * scale;
   EXPECT_GE(view.yMin(), c.safe.yMin() + band - 1) << "the banner's band is free";
   EXPECT_GE(view.xMin(), c.safe.xMin());
   EXPECT_LE(view.xMax(), c.safe.xMax());
   EXPECT_LE(view.yMax(), c.safe.yMax());
-  // As large as the room allows: the whole safe width, or the whole height above the band.
-  const bool tall = c.safe.width / (c.safe.height - band) <= field::kAspect;
+  // The score band and the button row lie over nothing below the dropper's mark.
+  const Vec3 clear = camera().WorldToScreenPoint({0, field::kClearY, 0});
+  EXPECT_LE(clear.y, c.safe.yMax() - top + 1) << "the top band is free down to the field";
+  // As large as the room allows: the whole safe width, or the whole height the bands leave.
+  const float roomH = std::min(c.safe.height - band, (c.safe.height - band - top) / fit.reach);
+  const bool tall = c.safe.width / roomH <= field::kAspect;
   if (tall) {
     EXPECT_EQ(view.width, c.safe.width);
     EXPECT_NEAR(view.yMin(), c.safe.yMin() + band, 1) << "on the band: the extra height goes above";
   } else {
-    EXPECT_NEAR(view.height, c.safe.height - band, 1);
+    EXPECT_NEAR(view.height, roomH, 1);
     EXPECT_NEAR(view.center().x, c.safe.center().x, 1);
   }
   // The banner itself is drawn inside its band.
@@ -95,6 +102,11 @@ TEST(FieldViewLayoutTest, TallScreensGiveTheWholeWidthAndWideOnesTheWholeHeight)
   EXPECT_EQ(view.Layout(540, 960, {0, 0, 540, 960}, 80), (Rect{22, 80, 495, 880}));
   // A notch and a home bar: inside the safe area.
   EXPECT_EQ(view.Layout(1080, 2340, {0, 100, 1080, 2140}, 160), (Rect{0, 260, 1080, 1920}));
+  // A top band over all but the camera's top tenth: a 1170-px-wide camera would be 2080 tall,
+  // 1872 of it below the band's 360 px; 1080 × 1920 keeps 1400 px below its 360, so 1555 tall.
+  view.reach = 0.9f;
+  EXPECT_EQ(view.Layout(1170, 2532, {0, 0, 1170, 2532}, 173, 360), (Rect{0, 173, 1170, 2080}));
+  EXPECT_EQ(view.Layout(1080, 1920, {0, 0, 1080, 1920}, 160, 360), (Rect{102, 160, 875, 1555}));
   // Nothing left over: still a rectangle to divide by.
   const Rect tiny = view.Layout(10, 10, {0, 0, 10, 10}, 50);
   EXPECT_GE(tiny.width, 1);

@@ -24,16 +24,23 @@ namespace zv::testing {
 class DriverFixture : public ::testing::Test {
  protected:
   // `configure` may change the engine's settings (the app's version, say) before each launch.
-  explicit DriverFixture(std::uint64_t seed = 1, std::function<void(EngineConfig&)> configure = {}) {
+  explicit DriverFixture(std::uint64_t seed = 1, std::function<void(EngineConfig&)> configure = {})
+      : DriverFixture(OptionsOf(seed), std::move(configure)) {}
+  // The launch of a command line of `options` (its seed, screen, ...).
+  explicit DriverFixture(LaunchOptions options, std::function<void(EngineConfig&)> configure = {}) {
     Log::SetEcho(false);
     RegisterDriverCommands(registry_);
-    LaunchOptions options;
-    options.seed = seed;
     host_ = std::make_unique<HeadlessHost>(
         AppLauncher{AppEngineMaker(folder_.path(), options, std::move(configure)),
                     [this, options](Engine& e) { App(options, folder_.path()).Start(e, registry_); }},
         kAppFrame);
     driver_ = std::make_unique<Driver>(registry_, *host_);
+  }
+
+  static LaunchOptions OptionsOf(std::uint64_t seed) {
+    LaunchOptions options;
+    options.seed = seed;
+    return options;
   }
 
   // A request that must succeed.

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/present/Button.h"
-#include "platform/present/Camera.h"
 #include "platform/present/EventSystem.h"
 #include "platform/present/RectTransform.h"
 #include "platform/present/Screen.h"
@@ -50,9 +49,9 @@ void ExpectAnchors(const RectTransform& rt, Vec2 min, Vec2 max, const std::strin
 TEST_F(SafeAreaTest, ANotchedPhoneGivesAnchorsToFourPlaces) {
   for (const char* panel : kPanels) ExpectAnchors(Rect(std::string("Canvas/") + panel), {0, 0.0427f}, {1, 0.9573f}, panel);
   ExpectAnchors(Rect("Canvas/Hud"), {0, 0.0427f}, {1, 0.9573f}, "score and preview");
-  // The menu column stays beside the field: its root is the camera's rectangle.
-  const zv::Rect view = Camera::Main()->rect;
-  ExpectAnchors(Rect("Canvas/PanelGameplay"), view.min(), {view.xMax(), view.yMax()}, "menu row");
+  // The button row hangs from the top of the safe area, under the score band.
+  ExpectAnchors(Rect("Canvas/PanelGameplay"), {0, 0.0427f}, {1, 0.9573f}, "menu row");
+  ExpectAnchors(Rect("Canvas/RankMenu"), {0, 0.0427f}, {1, 0.9573f}, "rank button");
 }
 
 TEST_F(SafeAreaTest, ShownPanelsRefitTheFrameAfterAChangeAndHiddenOnesKeepTheirAnchors) {

@@ -134,7 +134,8 @@ TEST_F(GameWindowTest, ScreenshotAfterAScriptedDropShowsTheBallsInTheirColoursAn
   // and the number are not).
   const Camera* camera = Camera::Main();
   ASSERT_NE(camera, nullptr);
-  const float pixelsPerUnit = static_cast<float>(shot.height) / (2 * camera->orthographicSize);
+  // The camera draws into its rectangle of the screen, between the bands.
+  const float pixelsPerUnit = camera->pixelRect().height / (2 * camera->orthographicSize);
   std::vector<json> balls = {state["held"]};
   balls.push_back(state["balls"][0]);
   for (const json& ball : balls) {
