@@ -42,8 +42,8 @@ std::vector<Circle> Layout(int count) {
   zv::Random random(2024);
   std::vector<Circle> circles;
   for (int i = 0; i < count; ++i)
-    circles.push_back({-3.6f + 1.2f * static_cast<float>(i % 7), kFloor + 1.0f + 1.2f * static_cast<float>(i / 7),
-                       random.Range(0.3f, 0.6f)});
+    circles.push_back({-3.6f + 1.2f * static_cast<float>(i % 7),
+                       kFloor + 1.0f + 1.2f * static_cast<float>(i / 7), random.Range(0.3f, 0.6f)});
   return circles;
 }
 
@@ -72,7 +72,8 @@ void PileThroughEngine(benchmark::State& state) {
   for (auto _ : state) engine.Step(kStep);
   int inside = 0;
   engine.ForEachObject([&](zv::SceneObject& o) {
-    if (o.GetComponent<zv::Rigidbody2D>()) inside += Inside(o.transform().position().x, o.transform().position().y);
+    if (o.GetComponent<zv::Rigidbody2D>())
+      inside += Inside(o.transform().position().x, o.transform().position().y);
   });
   state.counters["inside"] = inside;
 }
@@ -156,9 +157,9 @@ namespace {
 bool WriteLayout(const char* path) {
   std::ofstream out(path);
   out << "{\"halfWidth\": " << kHalfWidth << ", \"floor\": " << kFloor << ", \"wallTop\": " << kWallTop
-      << ", \"step\": " << kStep << ", \"settleSteps\": " << kSettleSteps << ", \"timedSteps\": " << kTimedSteps
-      << ", \"gravity\": 9.81, \"gravityScale\": " << kGravityScale << ", \"friction\": " << kFriction
-      << ", \"circles\": {";
+      << ", \"step\": " << kStep << ", \"settleSteps\": " << kSettleSteps
+      << ", \"timedSteps\": " << kTimedSteps << ", \"gravity\": 9.81, \"gravityScale\": " << kGravityScale
+      << ", \"friction\": " << kFriction << ", \"circles\": {";
   const char* comma = "";
   for (int n : kSizes) {
     out << comma << "\"" << n << "\": [";
@@ -196,7 +197,8 @@ int main(int argc, char** argv) {
   // a shared machine falls on both sides alike (they step bit-identical simulations).
   std::string interleave = "--benchmark_enable_random_interleaving=true";
   bool chosen = false;
-  for (int i = 0; i < kept; ++i) chosen |= std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
+  for (int i = 0; i < kept; ++i)
+    chosen |= std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
   if (!chosen) argv[kept++] = interleave.data();
   argc = kept;
   benchmark::Initialize(&argc, argv);

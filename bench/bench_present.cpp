@@ -30,7 +30,8 @@ SceneObject& BuildInterface(Engine& engine) {
   for (int p = 0; p < kPanels; ++p) {
     SceneObject& panel = engine.CreateObject("Panel" + std::to_string(p), &canvas);
     RectTransform& prt = panel.AddComponent<RectTransform>();
-    prt.Stretch({0.05f, 0.05f + 0.11f * static_cast<float>(p)}, {0.95f, 0.15f + 0.11f * static_cast<float>(p)});
+    prt.Stretch({0.05f, 0.05f + 0.11f * static_cast<float>(p)},
+                {0.95f, 0.15f + 0.11f * static_cast<float>(p)});
     panel.AddComponent<Image>();
     for (int r = 0; r < kRowsPerPanel; ++r) {
       SceneObject& row = engine.CreateObject("Row" + std::to_string(r), &panel);

@@ -60,9 +60,8 @@ struct Board {
     static constexpr int kTiers[] = {2, 4, 8, 16, 32};
     for (int i = 0; i < kBalls; ++i) {
       const int row = i / 6, col = i % 6;
-      driver.Answer(R"({"cmd": "spawn", "tier": )" + std::to_string(kTiers[i % 5]) +
-                    R"(, "x": )" + std::to_string(-4.5 + 1.8 * col) + R"(, "y": )" + std::to_string(-8.0 + 1.5 * row) +
-                    "}");
+      driver.Answer(R"({"cmd": "spawn", "tier": )" + std::to_string(kTiers[i % 5]) + R"(, "x": )" +
+                    std::to_string(-4.5 + 1.8 * col) + R"(, "y": )" + std::to_string(-8.0 + 1.5 * row) + "}");
     }
     // Past the appear animation, so every ball is drawn at its full size.
     host->StepFrames(18);

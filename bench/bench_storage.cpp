@@ -75,7 +75,8 @@ BENCHMARK(BM_StoreSetAndSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The part of a save that is not the disk: encoding and signing 100 entries.
 void BM_StoreSeal(benchmark::State& state) {
   PrefTable table;
-  for (int i = 0; i < 100; ++i) table.Put("Entry" + std::to_string(i) + "_none_com.zelvora.game", PrefValue(i));
+  for (int i = 0; i < 100; ++i)
+    table.Put("Entry" + std::to_string(i) + "_none_com.zelvora.game", PrefValue(i));
   const StoreKey key = StoreKey::Random();
   for (auto _ : state) benchmark::DoNotOptimize(SignedFileStore::Seal(table, key));
 }
@@ -112,8 +113,8 @@ void BM_EventLogLaunch(benchmark::State& state) {
   Scratch dir;
   {
     std::ofstream out(dir.path + "/" + EventLog::kAnalyticsFile);
-    const std::string rest =
-        R"(, "name": "ad_impression", "params": [{"name": "value", "value": ")" + std::string(220, 'v') + "\"}]}\n";
+    const std::string rest = R"(, "name": "ad_impression", "params": [{"name": "value", "value": ")" +
+                             std::string(220, 'v') + "\"}]}\n";
     for (std::int64_t n = 0; n < state.range(0); ++n) out << "{\"n\": " << n << rest;
   }
   for (auto _ : state) {

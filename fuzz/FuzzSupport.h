@@ -35,7 +35,8 @@ class Scratch {
   // Empties the folder and the log, then writes `name` with `bytes`.
   std::string Write(const std::string& name, std::string_view bytes) const {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(path_, ec)) std::filesystem::remove_all(entry, ec);
+    for (const auto& entry : std::filesystem::directory_iterator(path_, ec))
+      std::filesystem::remove_all(entry, ec);
     Log::Clear();
     const std::string file = path_ + "/" + name;
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -21,7 +21,8 @@ constexpr int kMaxLines = 16;
 
 class FuzzHost final : public zv::DriverHost {
  public:
-  FuzzHost(const zv::CommandRegistry& registry, std::string dataDir) : registry_(registry), dataDir_(std::move(dataDir)) {
+  FuzzHost(const zv::CommandRegistry& registry, std::string dataDir)
+      : registry_(registry), dataDir_(std::move(dataDir)) {
     Launch();
   }
   zv::Engine& engine() override { return *engine_; }
@@ -69,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (answer.find('\n') != std::string::npos) std::abort();
     const auto parsed = nlohmann::json::parse(answer, nullptr, false);
     if (!parsed.is_object() || !parsed.contains("ok") || !parsed["ok"].is_boolean()) std::abort();
-    if (!parsed["ok"].get<bool>() && (!parsed.contains("error") || !parsed["error"].is_string())) std::abort();
+    if (!parsed["ok"].get<bool>() && (!parsed.contains("error") || !parsed["error"].is_string()))
+      std::abort();
   }
   return 0;
 }

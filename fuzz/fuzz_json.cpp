@@ -8,8 +8,8 @@
 
 namespace {
 
-void Walk(const zv::JsonDocument& doc, const zv::JsonDocument::Json& at, const zv::JsonDocument::Pointer& where,
-          int lines, int depth) {
+void Walk(const zv::JsonDocument& doc, const zv::JsonDocument::Json& at,
+          const zv::JsonDocument::Pointer& where, int lines, int depth) {
   const int line = doc.LineOf(where);
   if (line < 1 || line > lines) std::abort();
   if (depth > 64) return;  // deep enough to check the mapping; deeper trees repeat it

@@ -23,7 +23,9 @@ void Write(const Ref<Text>& label, const std::string& text) {
 }
 
 // Whole seconds, rounded up, so the count reaches 0 only when the time is up.
-std::string WholeSeconds(double s) { return std::to_string(static_cast<long long>(std::ceil(s - 1e-9))) + " s"; }
+std::string WholeSeconds(double s) {
+  return std::to_string(static_cast<long long>(std::ceil(s - 1e-9))) + " s";
+}
 
 const char* NetworkName(AdNetwork network) {
   return network == AdNetwork::Mediation ? "Mediation network" : "Second network";
@@ -66,7 +68,8 @@ void AdOverlay::MirrorFullscreen() {
   Show(closeButton, ad->closeShown());
   Show(rewardRow, ad->rewarded);
   if (ad->rewarded)
-    Write(reward, ad->rewardEarned ? "Reward earned" : "Reward in " + WholeSeconds(ad->rewardAfter - ad->elapsed));
+    Write(reward,
+          ad->rewardEarned ? "Reward earned" : "Reward in " + WholeSeconds(ad->rewardAfter - ad->elapsed));
 }
 
 void AdOverlay::MirrorViews() {
@@ -77,7 +80,8 @@ void AdOverlay::MirrorViews() {
   const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
   for (const ObjectRef& view : {banner, mrec})
     if (SceneObject* o = view.get(); o && !o->activeSelf())
-      if (RectTransform* rect = o->GetComponent<RectTransform>()) rect->AnchorToScreenArea(screen.safeArea(), w, h);
+      if (RectTransform* rect = o->GetComponent<RectTransform>())
+        rect->AnchorToScreenArea(screen.safeArea(), w, h);
   Show(banner, ads.adView(AdFormat::Banner).visible);
   Show(mrec, ads.adView(AdFormat::MRec).visible);
 }

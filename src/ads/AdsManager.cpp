@@ -359,7 +359,9 @@ Routine AdsManager::HandleClose() {
   StopWait();
 }
 
-void AdsManager::OnRewardedAdLoadedEvent(const std::string&, const AdInfo&) { Log::Info("Rewarded ad loaded"); }
+void AdsManager::OnRewardedAdLoadedEvent(const std::string&, const AdInfo&) {
+  Log::Info("Rewarded ad loaded");
+}
 
 void AdsManager::OnRewardedAdFailedEvent(const std::string&, const AdError&) {}
 
@@ -374,7 +376,9 @@ void AdsManager::OnRewardedAdDisplayedEvent(const std::string&, const AdInfo&) {
   SetLoadingAds(false);
 }
 
-void AdsManager::OnRewardedAdClickedEvent(const std::string&, const AdInfo&) { Log::Info("Rewarded ad clicked"); }
+void AdsManager::OnRewardedAdClickedEvent(const std::string&, const AdInfo&) {
+  Log::Info("Rewarded ad clicked");
+}
 
 void AdsManager::OnRewardedAdDismissedEvent(const std::string&, const AdInfo&) {
   Log::Info("Rewarded ad dismissed");
@@ -405,8 +409,12 @@ void AdsManager::OnAdRevenuePaidEvent(const std::string& /*adUnitId*/, const AdI
   try {
     const double revenue = adInfo.revenue;
     const std::vector<AnalyticsParameter> impression = {
-        {"ad_platform", "AppLovin"}, {"ad_source", adInfo.networkName}, {"ad_unit_name", adInfo.adUnitId},
-        {"ad_format", adInfo.adFormat}, {"value", revenue},             {"currency", "USD"},
+        {"ad_platform", "AppLovin"},
+        {"ad_source", adInfo.networkName},
+        {"ad_unit_name", adInfo.adUnitId},
+        {"ad_format", adInfo.adFormat},
+        {"value", revenue},
+        {"currency", "USD"},
     };
     // No wrapper of the analytics component takes a parameter array: the service is called directly.
     Services& services = Engine::Current().System<Services>();
@@ -418,8 +426,12 @@ void AdsManager::OnAdRevenuePaidEvent(const std::string& /*adUnitId*/, const AdI
     record.revenue = revenue;
     record.currency = "USD";
     record.additionalParameters = {
-        {"ad_platform", "appLovin"},       {"ad_source", adInfo.networkName}, {"ad_unit_name", adInfo.adUnitId},
-        {"ad_format", adInfo.adFormat},    {"placement", adInfo.placement},   {"value", DefaultNumber(revenue)},
+        {"ad_platform", "appLovin"},
+        {"ad_source", adInfo.networkName},
+        {"ad_unit_name", adInfo.adUnitId},
+        {"ad_format", adInfo.adFormat},
+        {"placement", adInfo.placement},
+        {"value", DefaultNumber(revenue)},
         {"currency", "USD"},
     };
     services.attribution().LogAdRevenue(record);

@@ -27,20 +27,20 @@ class AdsManager : public Singleton<AdsManager> {
   enum class BANNER_TYPE { NODE = 0, REMOVEADS = 1, ERROR = 2, WAITING = 3, SHOW = 4 };
 
   // ---- scene values and state, in declaration order ----
-  std::string MaxSdkKey;                          // handed to the SDK before initialisation
-  ObjectRef _loadingAds;                          // overlay shown while a rewarded video is awaited
-  std::int32_t countLoadIntertitical = 0;         // consecutive interstitial load failures
-  bool watchVideoSucc = false;                    // the wait started the video, or a reward was earned
-  RoutineHandle _timerOutVideoReward;             // the running WaitLoadingAds, if any
-  std::function<void(bool)> onComplete;           // the pending rewarded completion, if any
-  Ref<Button> btn_X_ads;                          // the loading overlay's close button
-  bool isTimerAD = false;                         // kept for the scene; nothing reads it
-  std::int32_t replayCountIntertitical = 0;       // kept for the scene; nothing uses it
-  ObjectRef loadAd_ResumeApp;                     // overlay shown while a resume interstitial is pending
-  std::int32_t AdSetting_Resume = 0;              // kept for the scene; nothing reads it
-  bool isLoadingBanner = false;                   // kept for the scene; nothing uses it
-  RoutineHandle loadingResumeApp;                 // the running WaitLoadingAdResumeApp, if any
-  std::function<void()> _completeResumeApp;       // hides the resume overlay once that ad is gone
+  std::string MaxSdkKey;                     // handed to the SDK before initialisation
+  ObjectRef _loadingAds;                     // overlay shown while a rewarded video is awaited
+  std::int32_t countLoadIntertitical = 0;    // consecutive interstitial load failures
+  bool watchVideoSucc = false;               // the wait started the video, or a reward was earned
+  RoutineHandle _timerOutVideoReward;        // the running WaitLoadingAds, if any
+  std::function<void(bool)> onComplete;      // the pending rewarded completion, if any
+  Ref<Button> btn_X_ads;                     // the loading overlay's close button
+  bool isTimerAD = false;                    // kept for the scene; nothing reads it
+  std::int32_t replayCountIntertitical = 0;  // kept for the scene; nothing uses it
+  ObjectRef loadAd_ResumeApp;                // overlay shown while a resume interstitial is pending
+  std::int32_t AdSetting_Resume = 0;         // kept for the scene; nothing reads it
+  bool isLoadingBanner = false;              // kept for the scene; nothing uses it
+  RoutineHandle loadingResumeApp;            // the running WaitLoadingAdResumeApp, if any
+  std::function<void()> _completeResumeApp;  // hides the resume overlay once that ad is gone
 
   // Registers as the app-wide instance (or removes a duplicate) and reads the unit ids.
   void OnCreate() override;
@@ -105,7 +105,8 @@ class AdsManager : public Singleton<AdsManager> {
   void LoadInterstitial();
   void OnInterstitialLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
   void OnInterstitialFailedEvent(const std::string& adUnitId, const AdError& error);
-  void InterstitialFailedToDisplayEvent(const std::string& adUnitId, const AdError& error, const AdInfo& adInfo);
+  void InterstitialFailedToDisplayEvent(const std::string& adUnitId, const AdError& error,
+                                        const AdInfo& adInfo);
   void OnInterstitialDismissedEvent(const std::string& adUnitId, const AdInfo& adInfo);
   void OnInterstitialRevenuePaidEvent(const std::string& adUnitId, const AdInfo& adInfo);
   Routine WaitLoadingAdResumeApp(std::function<void()> com);
@@ -115,11 +116,13 @@ class AdsManager : public Singleton<AdsManager> {
   // ---- rewarded handlers and routines ----
   void OnRewardedAdLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
   void OnRewardedAdFailedEvent(const std::string& adUnitId, const AdError& error);
-  void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const AdError& error, const AdInfo& adInfo);
+  void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const AdError& error,
+                                        const AdInfo& adInfo);
   void OnRewardedAdDisplayedEvent(const std::string& adUnitId, const AdInfo& adInfo);
   void OnRewardedAdClickedEvent(const std::string& adUnitId, const AdInfo& adInfo);
   void OnRewardedAdDismissedEvent(const std::string& adUnitId, const AdInfo& adInfo);
-  void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const AdReward& reward, const AdInfo& adInfo);
+  void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const AdReward& reward,
+                                       const AdInfo& adInfo);
   void OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& adInfo);
   Routine WaitLoadingAds();
   Routine HandleClose();

@@ -60,13 +60,14 @@ void AppOpenAdManager::OnDestroyed() {
 void AppOpenAdManager::LoadAd() {
   SecondAdNetwork& network = Network();
   const Ref<AppOpenAdManager> self = this;
-  network.LoadAppOpenAd(AD_UNIT_ID, ScreenOrientation::Portrait, AdRequest{},
-                        [&network, self](std::shared_ptr<AppOpenAd> loaded, const std::optional<AdError>& error) {
-                          network.RunOnMainThread([self, loaded = std::move(loaded), error] {
-                            if (AppOpenAdManager* manager = self.get())
-                              manager->OnAdLoaded(loaded, error ? &error->message : nullptr);
-                          });
-                        });
+  network.LoadAppOpenAd(
+      AD_UNIT_ID, ScreenOrientation::Portrait, AdRequest{},
+      [&network, self](std::shared_ptr<AppOpenAd> loaded, const std::optional<AdError>& error) {
+        network.RunOnMainThread([self, loaded = std::move(loaded), error] {
+          if (AppOpenAdManager* manager = self.get())
+            manager->OnAdLoaded(loaded, error ? &error->message : nullptr);
+        });
+      });
 }
 
 void AppOpenAdManager::OnAdLoaded(std::shared_ptr<AppOpenAd> loaded, const std::string* error) {
@@ -96,15 +97,15 @@ void AppOpenAdManager::ShowAdIfAvailable() {
   ad->dismissed.Add(*this, OnMainThread<>(network, self, [](AppOpenAdManager& m) {
     m.HandleAdDidDismissFullScreenContent();
   }));
-  ad->failedToPresent.Add(*this, OnMainThread<const AdError&>(network, self, [](AppOpenAdManager& m, const AdError& e) {
-    m.HandleAdFailedToPresentFullScreenContent(e);
-  }));
+  ad->failedToPresent.Add(
+      *this, OnMainThread<const AdError&>(network, self, [](AppOpenAdManager& m, const AdError& e) {
+        m.HandleAdFailedToPresentFullScreenContent(e);
+      }));
   ad->presented.Add(*this, OnMainThread<>(network, self, [](AppOpenAdManager& m) {
     m.HandleAdDidPresentFullScreenContent();
   }));
-  ad->impressionRecorded.Add(*this, OnMainThread<>(network, self, [](AppOpenAdManager& m) {
-    m.HandleAdDidRecordImpression();
-  }));
+  ad->impressionRecorded.Add(
+      *this, OnMainThread<>(network, self, [](AppOpenAdManager& m) { m.HandleAdDidRecordImpression(); }));
   ad->paid.Add(*this, OnMainThread<const AdValue&>(network, self, [](AppOpenAdManager& m, const AdValue& v) {
     m.HandlePaidEvent(v);
   }));
@@ -135,7 +136,8 @@ void AppOpenAdManager::HandleAdDidPresentFullScreenContent() {
 void AppOpenAdManager::HandleAdDidRecordImpression() { Log::Info("Recorded ad impression"); }
 
 void AppOpenAdManager::HandlePaidEvent(const AdValue& value) {
-  Log::Info("Received paid event. (currency: " + value.currencyCode + ", value: " + std::to_string(value.value));
+  Log::Info("Received paid event. (currency: " + value.currencyCode +
+            ", value: " + std::to_string(value.value));
 }
 
 }  // namespace zv

@@ -21,10 +21,10 @@ class AppOpenAdManager : public Component {
  public:
   // ---- scene values and state, in declaration order ----
   std::string AD_UNIT_ID_ANDROID;
-  std::string AD_UNIT_ID_IOS;       // not read on Android
-  std::string AD_UNIT_ID;           // the unit in use, set from AD_UNIT_ID_ANDROID at creation
-  std::shared_ptr<AppOpenAd> ad;    // the loaded ad, between a load and its dismissal
-  bool isShowingAd = false;         // from the ad's presented notification until its dismissal
+  std::string AD_UNIT_ID_IOS;     // not read on Android
+  std::string AD_UNIT_ID;         // the unit in use, set from AD_UNIT_ID_ANDROID at creation
+  std::shared_ptr<AppOpenAd> ad;  // the loaded ad, between a load and its dismissal
+  bool isShowingAd = false;       // from the ad's presented notification until its dismissal
 
   // The registered manager; when none is registered, a bare one (no unit, so requests
   // through it do nothing) is created, registered and returned. Main thread.

@@ -6,7 +6,9 @@
 
 namespace zv {
 
-void AppsFlyerObjectScript::OnStart() { Engine::Current().System<Services>().attribution().Start(devKey, isDebug); }
+void AppsFlyerObjectScript::OnStart() {
+  Engine::Current().System<Services>().attribution().Start(devKey, isDebug);
+}
 
 void AppsFlyerObjectScript::SendLevelEvent(std::string_view eventName, std::string_view level) {
   Engine::Current().System<Services>().attribution().SendEvent(eventName, {{"af_level", std::string(level)}});

@@ -12,7 +12,9 @@
 
 namespace zv {
 
-SecondAdNetwork& GoogleAdMobController::Network() { return Engine::Current().System<AdServices>().secondNetwork(); }
+SecondAdNetwork& GoogleAdMobController::Network() {
+  return Engine::Current().System<AdServices>().secondNetwork();
+}
 
 void GoogleAdMobController::PrintStatus(std::string_view message) { Log::Info(message); }
 
@@ -30,7 +32,8 @@ void GoogleAdMobController::OnStart() {
   network.SetiOSAppPauseOnBackground(true);
   RequestConfiguration configuration;
   configuration.tagForChildDirectedTreatment = ChildDirectedTreatment::Unspecified;
-  configuration.testDeviceIds = {"SIMULATOR", Engine::Current().System<AdServices>().config().second.testDeviceId};
+  configuration.testDeviceIds = {"SIMULATOR",
+                                 Engine::Current().System<AdServices>().config().second.testDeviceId};
   network.SetRequestConfiguration(configuration);
   network.Initialize([](const InitializationStatus&) { Log::Info("Initialization complete."); });
   RequestAndLoadInterstitialAd();

@@ -22,15 +22,15 @@ class GoogleAdMobController : public Singleton<GoogleAdMobController> {
  public:
   // ---- state and scene values, in declaration order ----
   std::shared_ptr<SecondInterstitialAd> interstitialAd;  // replaced on every load request
-  float deltaTime = 0;                                    // kept for the scene; nothing uses it
-  bool isShowingAppOpenAd = false;                        // kept for the scene; nothing uses it
-  NotificationHook OnAdLoadedEvent;                       // an interstitial has loaded
-  NotificationHook OnAdFailedToLoadEvent;                 // a load has failed
-  NotificationHook OnAdOpeningEvent;                      // an interstitial opens
-  NotificationHook OnAdFailedToShowEvent;                 // never invoked here
-  NotificationHook OnUserEarnedRewardEvent;               // never invoked here
-  NotificationHook OnAdClosedEvent;                       // an interstitial has closed
-  bool showFpsMeter = true;                               // kept for the scene; nothing reads it
+  float deltaTime = 0;                                   // kept for the scene; nothing uses it
+  bool isShowingAppOpenAd = false;                       // kept for the scene; nothing uses it
+  NotificationHook OnAdLoadedEvent;                      // an interstitial has loaded
+  NotificationHook OnAdFailedToLoadEvent;                // a load has failed
+  NotificationHook OnAdOpeningEvent;                     // an interstitial opens
+  NotificationHook OnAdFailedToShowEvent;                // never invoked here
+  NotificationHook OnUserEarnedRewardEvent;              // never invoked here
+  NotificationHook OnAdClosedEvent;                      // an interstitial has closed
+  bool showFpsMeter = true;                              // kept for the scene; nothing reads it
 
   void OnCreate() override { CreateSurviving(); }
   // Registered instance only: configures and initialises the network, then loads at once.
@@ -51,7 +51,8 @@ class GoogleAdMobController : public Singleton<GoogleAdMobController> {
   static void PrintStatus(std::string_view message);
   // Runs `work` on the controller on the main thread at the next frame, if it still exists.
   // Safe from any thread.
-  static void Post(SecondAdNetwork& network, Ref<GoogleAdMobController> self, void (GoogleAdMobController::*work)());
+  static void Post(SecondAdNetwork& network, Ref<GoogleAdMobController> self,
+                   void (GoogleAdMobController::*work)());
   // The main-thread halves of the interstitial's handlers.
   void AdLoaded();
   void AdFailedToLoad();

@@ -40,10 +40,10 @@ struct Slot {
 };
 
 struct Shared {
-  std::atomic<std::int64_t> next;   // the next job to take
-  std::atomic<std::int64_t> done;   // jobs played
-  std::atomic<std::int64_t> frames; // frames played, for the progress line
-  Slot slots[1];                    // one per job (the mapping is sized for all of them)
+  std::atomic<std::int64_t> next;    // the next job to take
+  std::atomic<std::int64_t> done;    // jobs played
+  std::atomic<std::int64_t> frames;  // frames played, for the progress line
+  Slot slots[1];                     // one per job (the mapping is sized for all of them)
 };
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "the counters are shared between processes");
 
@@ -51,7 +51,8 @@ static_assert(std::atomic<std::int64_t>::is_always_lock_free, "the counters are 
 class SharedMapping {
  public:
   explicit SharedMapping(std::int64_t jobs)
-      : size_(offsetof(Shared, slots) + sizeof(Slot) * static_cast<std::size_t>(std::max<std::int64_t>(jobs, 1))) {
+      : size_(offsetof(Shared, slots) +
+              sizeof(Slot) * static_cast<std::size_t>(std::max<std::int64_t>(jobs, 1))) {
     void* p = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw BalanceError(std::string("cannot map the results: ") + std::strerror(errno));
     shared_ = new (p) Shared{};  // the mapping is zeroed; this starts the atomics' lifetime
@@ -114,9 +115,9 @@ BalanceRun Load(std::int64_t index, const Slot& slot) {
 
 void PrintProgress(std::ostream& out, const Shared& shared, std::int64_t total, double seconds) {
   const std::int64_t frames = shared.frames.load();
-  out << "\rbalance: " << shared.done.load() << " / " << total << " runs, " << std::fixed << std::setprecision(1)
-      << static_cast<double>(frames) / 1e6 << " M frames, " << std::setprecision(0) << seconds << " s"
-      << std::flush;
+  out << "\rbalance: " << shared.done.load() << " / " << total << " runs, " << std::fixed
+      << std::setprecision(1) << static_cast<double>(frames) / 1e6 << " M frames, " << std::setprecision(0)
+      << seconds << " s" << std::flush;
 }
 
 }  // namespace
@@ -169,7 +170,8 @@ BalanceRun Balance::PlayOne(BotStrategy strategy, std::uint64_t seed, int cutMin
   return run;
 }
 
-std::vector<BalanceRun> Balance::PlayAll(std::int64_t runs, int jobs, int cutMinutes, std::ostream& progress) {
+std::vector<BalanceRun> Balance::PlayAll(std::int64_t runs, int jobs, int cutMinutes,
+                                         std::ostream& progress) {
   const std::int64_t total = runs * static_cast<std::int64_t>(kBotStrategies.size());
   jobs = static_cast<int>(std::clamp<std::int64_t>(jobs, 1, std::max<std::int64_t>(total, 1)));
   SharedMapping shared(total);
@@ -190,7 +192,9 @@ std::vector<BalanceRun> Balance::PlayAll(std::int64_t runs, int jobs, int cutMin
   }
 
   const auto start = std::chrono::steady_clock::now();
-  const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  const auto elapsed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
   int failed = 0;
   std::size_t running = workers.size();
   auto next = std::chrono::steady_clock::now();
@@ -216,8 +220,10 @@ std::vector<BalanceRun> Balance::PlayAll(std::int64_t runs, int jobs, int cutMin
   played.reserve(static_cast<std::size_t>(total));
   std::int64_t missing = 0;
   for (std::int64_t i = 0; i < total; ++i) {
-    if (shared->slots[i].state == 1) played.push_back(Load(i, shared->slots[i]));
-    else ++missing;
+    if (shared->slots[i].state == 1)
+      played.push_back(Load(i, shared->slots[i]));
+    else
+      ++missing;
   }
   if (failed > 0 || missing > 0)
     throw BalanceError(std::to_string(failed) + " worker(s) failed; " + std::to_string(missing) + " of " +

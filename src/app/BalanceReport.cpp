@@ -62,8 +62,8 @@ class File {
 
 // One column per strategy: the share of its runs that fall in each bin of `value`; the last
 // bin also takes everything beyond it.
-void WriteHistogram(const std::filesystem::path& path, const std::vector<BalanceRun>& runs, double width, int bins,
-                    double (*value)(const BalanceRun&), const char* what) {
+void WriteHistogram(const std::filesystem::path& path, const std::vector<BalanceRun>& runs, double width,
+                    int bins, double (*value)(const BalanceRun&), const char* what) {
   File f(path);
   f << "# " << what << " (bin centre: histeps draws each step around its x)";
   for (BotStrategy s : kBotStrategies) f << '\t' << StrategyName(s);
@@ -94,8 +94,9 @@ void WriteSummary(const std::filesystem::path& path, const std::vector<StrategyF
   j["jobs"] = cost.jobs;
   j["frames"] = frames;
   j["wall_seconds"] = cost.wallSeconds;
-  j["frames_per_second_per_job"] =
-      cost.wallSeconds > 0 && cost.jobs > 0 ? static_cast<double>(frames) / cost.wallSeconds / cost.jobs : 0.0;
+  j["frames_per_second_per_job"] = cost.wallSeconds > 0 && cost.jobs > 0
+                                       ? static_cast<double>(frames) / cost.wallSeconds / cost.jobs
+                                       : 0.0;
   nlohmann::ordered_json& strategies = j["strategies"];
   strategies = nlohmann::ordered_json::object();
   for (const StrategyFigures& s : figures) {
@@ -117,9 +118,9 @@ void WriteRuns(const std::filesystem::path& path, const std::vector<BalanceRun>&
   File f(path);
   f << "# strategy\tseed\tscore\thighest_tier\tdrops\tminutes\tcut\n";
   for (const BalanceRun& r : runs)
-    f << StrategyName(r.strategy) << '\t' << r.seed << '\t' << r.score << '\t' << r.highestTier << '\t' << r.drops
-      << '\t' << std::fixed << std::setprecision(3) << r.minutes() << std::defaultfloat << '\t' << (r.cut ? 1 : 0)
-      << '\n';
+    f << StrategyName(r.strategy) << '\t' << r.seed << '\t' << r.score << '\t' << r.highestTier << '\t'
+      << r.drops << '\t' << std::fixed << std::setprecision(3) << r.minutes() << std::defaultfloat << '\t'
+      << (r.cut ? 1 : 0) << '\n';
 }
 
 void WriteTiers(const std::filesystem::path& path, const std::vector<BalanceRun>& runs) {
@@ -131,7 +132,8 @@ void WriteTiers(const std::filesystem::path& path, const std::vector<BalanceRun>
     f << tier;
     for (BotStrategy s : kBotStrategies) {
       const auto of = RunsOf(runs, s);
-      const auto n = std::count_if(of.begin(), of.end(), [&](const BalanceRun* r) { return r->highestTier == tier; });
+      const auto n =
+          std::count_if(of.begin(), of.end(), [&](const BalanceRun* r) { return r->highestTier == tier; });
       f << '\t' << (of.empty() ? 0.0 : static_cast<double>(n) / static_cast<double>(of.size()));
     }
     f << '\n';
@@ -140,17 +142,19 @@ void WriteTiers(const std::filesystem::path& path, const std::vector<BalanceRun>
 
 // The timelines of the first kTimelineRuns runs of each strategy; returns their file names.
 std::vector<std::pair<std::string, std::string>> WriteTimelines(const std::filesystem::path& dir,
-                                                                 const std::vector<BalanceRun>& runs) {
+                                                                const std::vector<BalanceRun>& runs) {
   std::vector<std::pair<std::string, std::string>> files;  // file, title
   for (BotStrategy s : kBotStrategies) {
     int written = 0;
     for (const BalanceRun* r : RunsOf(runs, s)) {
       if (written++ == kTimelineRuns) break;
-      const std::string name = std::string("timeline_") + StrategyName(s) + "_" + std::to_string(r->seed) + ".tsv";
+      const std::string name =
+          std::string("timeline_") + StrategyName(s) + "_" + std::to_string(r->seed) + ".tsv";
       File f(dir / name);
       f << "# minutes\tscore\n0\t0\n";
       for (std::size_t i = 0; i < r->timeline.size(); ++i)
-        f << static_cast<double>((i + 1) * Balance::kTimelineSeconds) / 60.0 << '\t' << r->timeline[i] << '\n';
+        f << static_cast<double>((i + 1) * Balance::kTimelineSeconds) / 60.0 << '\t' << r->timeline[i]
+          << '\n';
       f << r->minutes() << '\t' << r->score << '\n';
       files.emplace_back(name, std::string(StrategyName(s)) + " seed " + std::to_string(r->seed));
     }
@@ -158,8 +162,8 @@ std::vector<std::pair<std::string, std::string>> WriteTimelines(const std::files
   return files;
 }
 
-void WritePlots(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& timelines,
-                int cutMinutes) {
+void WritePlots(const std::filesystem::path& path,
+                const std::vector<std::pair<std::string, std::string>>& timelines, int cutMinutes) {
   File f(path);
   f << "# Draws the harness's plots: gnuplot plots.gp, in this folder.\n"
        "set terminal pngcairo size 960,600 font 'DejaVu Sans,11'\n"
@@ -188,12 +192,13 @@ void WritePlots(const std::filesystem::path& path, const std::vector<std::pair<s
        "set yrange [0:*]\n";
   int col = 2;
   for (BotStrategy s : kBotStrategies) {
-    f << (col == 2 ? "plot 'tiers.tsv' using 2:xtic(1)" : ", '' using " + std::to_string(col)) << " ls " << col - 1
-      << " title '" << StrategyName(s) << "'";
+    f << (col == 2 ? "plot 'tiers.tsv' using 2:xtic(1)" : ", '' using " + std::to_string(col)) << " ls "
+      << col - 1 << " title '" << StrategyName(s) << "'";
     ++col;
   }
   f << "\nset style data lines\nset autoscale y\n";
-  f << "set output 'timeline.png'\nset title 'Score over game time, a few runs'\nset xlabel 'game time, minutes'\n"
+  f << "set output 'timeline.png'\nset title 'Score over game time, a few runs'\nset xlabel 'game time, "
+       "minutes'\n"
        "set ylabel 'score'\nset format y '%.0s%c'\nset key top left\n";
   for (std::size_t i = 0; i < timelines.size(); ++i) {
     const int style = static_cast<int>(i) / kTimelineRuns + 1;
@@ -214,10 +219,11 @@ void WriteReport(const std::filesystem::path& path, const std::vector<StrategyFi
        "median drops |\n|---|---|---|---|---|---|---|---|---|\n";
   for (const StrategyFigures& s : figures)
     f << "| " << StrategyName(s.strategy) << " | " << s.runs << " | " << std::fixed << std::setprecision(0)
-      << s.medianScore << " | " << s.p90Score << " | " << std::setprecision(1) << s.medianMinutes << " | " << s.cut
-      << " | " << 100 * s.share1024 << " % | " << 100 * s.share2048 << " % | " << std::setprecision(0)
-      << s.medianDrops << " |\n";
-  f << "\n![Score per run](scores.png)\n\n![Run length](minutes.png)\n\n![Highest tier reached](tiers.png)\n\n"
+      << s.medianScore << " | " << s.p90Score << " | " << std::setprecision(1) << s.medianMinutes << " | "
+      << s.cut << " | " << 100 * s.share1024 << " % | " << 100 * s.share2048 << " % | "
+      << std::setprecision(0) << s.medianDrops << " |\n";
+  f << "\n![Score per run](scores.png)\n\n![Run length](minutes.png)\n\n![Highest tier "
+       "reached](tiers.png)\n\n"
        "![Score over game time](timeline.png)\n";
 }
 
@@ -244,7 +250,8 @@ std::vector<StrategyFigures> BalanceReport::Summarise(const std::vector<BalanceR
     f.medianScore = Quantile(scores, 0.5);
     f.p90Score = Quantile(scores, 0.9);
     f.medianMinutes = Quantile(Values(of, [](const BalanceRun& r) { return r.minutes(); }), 0.5);
-    f.medianDrops = Quantile(Values(of, [](const BalanceRun& r) { return static_cast<double>(r.drops); }), 0.5);
+    f.medianDrops =
+        Quantile(Values(of, [](const BalanceRun& r) { return static_cast<double>(r.drops); }), 0.5);
     const auto share = [&](auto pred) {
       return static_cast<double>(std::count_if(of.begin(), of.end(), pred)) / static_cast<double>(of.size());
     };
@@ -256,7 +263,8 @@ std::vector<StrategyFigures> BalanceReport::Summarise(const std::vector<BalanceR
   return figures;
 }
 
-void BalanceReport::Write(const std::string& dirName, const std::vector<BalanceRun>& runs, const BalanceCost& cost) {
+void BalanceReport::Write(const std::string& dirName, const std::vector<BalanceRun>& runs,
+                          const BalanceCost& cost) {
   const std::filesystem::path dir(dirName);
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -267,11 +275,13 @@ void BalanceReport::Write(const std::string& dirName, const std::vector<BalanceR
 
   double maxScore = 1;
   for (const BalanceRun& r : runs) maxScore = std::max(maxScore, static_cast<double>(r.score));
-  WriteHistogram(dir / "score_hist.tsv", runs, NiceWidth(maxScore / kScoreBins),
-                 static_cast<int>(std::ceil(maxScore / NiceWidth(maxScore / kScoreBins))) + 1,
-                 [](const BalanceRun& r) { return static_cast<double>(r.score); }, "score");
-  WriteHistogram(dir / "minutes_hist.tsv", runs, 1.0, cost.cutMinutes + 1,
-                 [](const BalanceRun& r) { return r.minutes(); }, "minutes");
+  WriteHistogram(
+      dir / "score_hist.tsv", runs, NiceWidth(maxScore / kScoreBins),
+      static_cast<int>(std::ceil(maxScore / NiceWidth(maxScore / kScoreBins))) + 1,
+      [](const BalanceRun& r) { return static_cast<double>(r.score); }, "score");
+  WriteHistogram(
+      dir / "minutes_hist.tsv", runs, 1.0, cost.cutMinutes + 1,
+      [](const BalanceRun& r) { return r.minutes(); }, "minutes");
   WriteTiers(dir / "tiers.tsv", runs);
   WritePlots(dir / "plots.gp", WriteTimelines(dir, runs), cost.cutMinutes);
   WriteReport(dir / "report.md", figures, figures.empty() ? 0 : figures.front().runs, cost.cutMinutes);

@@ -14,7 +14,7 @@ struct StrategyFigures {
   int runs = 0;
   int cut = 0;  // runs still going at the cut (counted at that length)
   double medianScore = 0, p90Score = 0;
-  double medianMinutes = 0;  // game time to the loss
+  double medianMinutes = 0;             // game time to the loss
   double share1024 = 0, share2048 = 0;  // of runs whose highest tier reached 1024, 2048
   double medianDrops = 0;
 };

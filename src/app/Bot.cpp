@@ -250,7 +250,8 @@ BotSummary Bot::Play() {
   summary_.peakRssMb = PeakResidentMb();
   if (!rss_.empty()) {
     const std::size_t tenth = std::max<std::size_t>(1, rss_.size() / 10);
-    summary_.rssFirstTenthMb = *std::max_element(rss_.begin(), rss_.begin() + static_cast<std::ptrdiff_t>(tenth));
+    summary_.rssFirstTenthMb =
+        *std::max_element(rss_.begin(), rss_.begin() + static_cast<std::ptrdiff_t>(tenth));
     summary_.rssLastTenthMb = *std::max_element(rss_.end() - static_cast<std::ptrdiff_t>(tenth), rss_.end());
     // Flat: what the last tenth holds at its fullest is within 10 % (at least 4 MB) of the
     // first's. The game's working set still grows a little while the first runs reach fuller
@@ -263,19 +264,19 @@ BotSummary Bot::Play() {
 
 void Bot::Print(const BotSummary& s, bool soak, std::ostream& out) {
   const std::ios::fmtflags flags = out.flags();
-  const std::size_t finished =
-      static_cast<std::size_t>(std::count_if(s.runs.begin(), s.runs.end(), [](const BotRun& r) { return r.finished; }));
+  const std::size_t finished = static_cast<std::size_t>(
+      std::count_if(s.runs.begin(), s.runs.end(), [](const BotRun& r) { return r.finished; }));
   out << std::fixed << std::setprecision(1) << "bot: " << s.runs.size() << " runs";
   if (finished != s.runs.size()) out << " (" << s.runs.size() - finished << " cut at the frame limit)";
-  out << ", best score " << s.bestScore() << ", mean score " << s.meanScore() << ", highest tier " << s.highestTier()
-      << ", " << s.drops << " drops, " << s.frames << " frames in " << std::setprecision(2) << s.wallSeconds << " s ("
-      << std::setprecision(0) << s.framesPerSecond() << " frames/s), hash 0x" << std::hex << std::setw(16)
-      << std::setfill('0') << s.hash << std::dec << std::setfill(' ') << '\n';
+  out << ", best score " << s.bestScore() << ", mean score " << s.meanScore() << ", highest tier "
+      << s.highestTier() << ", " << s.drops << " drops, " << s.frames << " frames in " << std::setprecision(2)
+      << s.wallSeconds << " s (" << std::setprecision(0) << s.framesPerSecond() << " frames/s), hash 0x"
+      << std::hex << std::setw(16) << std::setfill('0') << s.hash << std::dec << std::setfill(' ') << '\n';
   if (soak) {
     out << std::setprecision(3) << "soak: " << s.escapes << " escapes (deepest overshoot " << s.worstOvershoot
         << "), resident memory " << std::setprecision(1) << s.rssFirstTenthMb << " MB in the first tenth, "
-        << s.rssLastTenthMb << " MB in the last (" << (s.memoryFlat ? "flat" : "GROWING") << "), peak " << s.peakRssMb
-        << " MB: " << (s.soakPassed() ? "passed" : "FAILED") << '\n';
+        << s.rssLastTenthMb << " MB in the last (" << (s.memoryFlat ? "flat" : "GROWING") << "), peak "
+        << s.peakRssMb << " MB: " << (s.soakPassed() ? "passed" : "FAILED") << '\n';
   } else {
     out << std::setprecision(1) << "bot: peak resident memory " << s.peakRssMb << " MB\n";
   }
@@ -345,8 +346,10 @@ bool Bot::HandleAd() {
   if (!ad) return false;
   // Watch a video to its reward, then close whatever is on screen once it can be closed.
   const bool watched = !ad->rewarded || ad->rewardEarned || ad->secondsLeft() <= 0;
-  if (ad->rewardDue()) ads->EarnReward(ad->network, ad->format);
-  else if (ad->closeShown() && watched) ads->CloseAd(ad->network, ad->format);
+  if (ad->rewardDue())
+    ads->EarnReward(ad->network, ad->format);
+  else if (ad->closeShown() && watched)
+    ads->CloseAd(ad->network, ad->format);
   return true;
 }
 
@@ -402,8 +405,10 @@ bool Bot::HandlePanels(GameController& game) {
   }
   // A stand-in panel without its buttons: do what its button would.
   Log::Error("bot: " + open->name() + " offers no button to press; closing it directly");
-  if (isLose) ReplayDirectly(game, *open);
-  else open->SetActive(false);
+  if (isLose)
+    ReplayDirectly(game, *open);
+  else
+    open->SetActive(false);
   panelFrames_ = 0;
   Step();
   return true;
@@ -419,9 +424,9 @@ void Bot::ReplayDirectly(GameController& game, SceneObject& panel) {
 void Bot::FinishRun(int score) {
   run_.score = score;
   run_.finished = true;
-  out_ << "run " << run_.number << ": score " << run_.score << ", highest tier " << run_.highestTier << ", merges "
-       << run_.merges << ", drops " << run_.drops << ", continues " << run_.continues << ", frame "
-       << engine().frameCount() << '\n';
+  out_ << "run " << run_.number << ": score " << run_.score << ", highest tier " << run_.highestTier
+       << ", merges " << run_.merges << ", drops " << run_.drops << ", continues " << run_.continues
+       << ", frame " << engine().frameCount() << '\n';
   out_.flush();
   summary_.runs.push_back(run_);
   run_ = BotRun{};

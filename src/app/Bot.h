@@ -163,16 +163,16 @@ class Bot {
   float targetX_ = 0;
   float fingerY_ = 0;
   int aimFrames_ = 0;
-  std::uint64_t random_ = 0;    // the random strategy's generator state
-  bool lost_ = false;           // the lose panel has opened in this run
-  int sinceDrop_ = 0;           // frames since the last release
-  std::size_t seen_ = 0;        // entries of listObject already looked at
-  Ref<GameController> game_;    // of the loaded "MainGame", found once per load
+  std::uint64_t random_ = 0;  // the random strategy's generator state
+  bool lost_ = false;         // the lose panel has opened in this run
+  int sinceDrop_ = 0;         // frames since the last release
+  std::size_t seen_ = 0;      // entries of listObject already looked at
+  Ref<GameController> game_;  // of the loaded "MainGame", found once per load
   std::vector<ObjectRef> panels_;
   ObjectRef openPanel_;
-  int panelFrames_ = 0;         // frames the open panel has been open
-  int startFrames_ = 0;         // frames spent outside "MainGame"
-  std::vector<double> rss_;     // MB, every rssEvery frames
+  int panelFrames_ = 0;             // frames the open panel has been open
+  int startFrames_ = 0;             // frames spent outside "MainGame"
+  std::vector<double> rss_;         // MB, every rssEvery frames
   std::vector<ObjectRef> escaped_;  // balls found outside the field
 };
 

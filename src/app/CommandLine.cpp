@@ -58,9 +58,10 @@ int ParseIconSize(const std::string& text) {
   int value = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || value < IconPainter::kMinSize || value > IconPainter::kMaxSize)
-    throw UsageError("--size must be a whole number of pixels from " + std::to_string(IconPainter::kMinSize) + " to " +
-                     std::to_string(IconPainter::kMaxSize) + ", got '" + text + "'");
+  if (text.empty() || ec != std::errc() || ptr != end || value < IconPainter::kMinSize ||
+      value > IconPainter::kMaxSize)
+    throw UsageError("--size must be a whole number of pixels from " + std::to_string(IconPainter::kMinSize) +
+                     " to " + std::to_string(IconPainter::kMaxSize) + ", got '" + text + "'");
   return value;
 }
 
@@ -69,10 +70,12 @@ LaunchOptions::ScreenSize ParseScreen(const std::string& text) {
   const auto x = text.find('x');
   const auto number = [&](std::string_view part, int& into) {
     const auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), into);
-    return !part.empty() && ec == std::errc() && ptr == part.data() + part.size() && into >= 1 && into <= 16384;
+    return !part.empty() && ec == std::errc() && ptr == part.data() + part.size() && into >= 1 &&
+           into <= 16384;
   };
   const std::string_view all(text);
-  if (x == std::string::npos || !number(all.substr(0, x), size.width) || !number(all.substr(x + 1), size.height))
+  if (x == std::string::npos || !number(all.substr(0, x), size.width) ||
+      !number(all.substr(x + 1), size.height))
     throw UsageError("--screen must be WIDTHxHEIGHT in pixels, each 1 to 16384, got '" + text + "'");
   return size;
 }
@@ -205,17 +208,21 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
   if (icon && (given != (sized ? 2 : 1) || notifications))
     throw UsageError("--icon draws the icon and nothing else; it takes only --size N");
   if (screenshot && (drive || bot || options.headless || notifications))
-    throw UsageError("--screenshot draws offscreen by itself; it cannot be combined with --headless, --drive, --bot "
-                     "or 'notifications'");
+    throw UsageError(
+        "--screenshot draws offscreen by itself; it cannot be combined with --headless, --drive, --bot "
+        "or 'notifications'");
   if (!bot && (options.frames || !options.scriptPath.empty()) && (drive || options.headless || notifications))
-    throw UsageError(std::string(options.frames ? "--frames" : "--script") +
-                     " goes with the window, --screenshot or --bot, not with --headless, --drive or 'notifications'");
+    throw UsageError(
+        std::string(options.frames ? "--frames" : "--script") +
+        " goes with the window, --screenshot or --bot, not with --headless, --drive or 'notifications'");
   if (bot && !options.scriptPath.empty()) throw UsageError("--script cannot be combined with --bot");
   if (!options.recordPath.empty() && (drive || bot || options.headless || screenshot || notifications))
-    throw UsageError("--record records a window session; it cannot be combined with --headless, --drive, --bot, "
-                     "--screenshot or 'notifications'");
+    throw UsageError(
+        "--record records a window session; it cannot be combined with --headless, --drive, --bot, "
+        "--screenshot or 'notifications'");
   if (!options.recordPath.empty() && !options.scriptPath.empty())
-    throw UsageError("--record and --script exclude each other (a script's requests are not the player's inputs)");
+    throw UsageError(
+        "--record and --script exclude each other (a script's requests are not the player's inputs)");
   // The headless backend is the only one that can be driven for now, so --drive implies it;
   // the bot plays headless too.
   if (drive || bot) options.headless = true;
@@ -248,7 +255,8 @@ std::string CommandLine::Usage() {
          "  zelvora --icon FILE [--size N]\n"
          "      Draw the application's icon, a ball of the game, N × N pixels (default 512, 16 to\n"
          "      4096), into FILE as a PNG. Needs no display.\n"
-         "  zelvora --headless --drive [--seed N] [--data-dir DIR] [--frame-dt S] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+         "  zelvora --headless --drive [--seed N] [--data-dir DIR] [--frame-dt S] [--clock "
+         "YYYY-MM-DDTHH:MM:SS]\n"
          "                            [--screen WxH]\n"
          "      Automation driver: one JSON request per line on standard input, one JSON answer\n"
          "      per line on standard output. Ends at end of input or {\"cmd\": \"quit\"}. Lines\n"

@@ -20,14 +20,14 @@ class UsageError : public std::runtime_error {
 
 struct LaunchOptions {
   enum class Mode {
-    Play,   // the game (until the window exists: a short headless demo)
-    Drive,  // the automation driver on standard input and output
-    Bot,    // the bot plays by itself, headless, and reports on standard output
-    Screenshot,  // frames drawn offscreen, then the game view written as a PNG
-    Help,   // the usage text
+    Play,           // the game (until the window exists: a short headless demo)
+    Drive,          // the automation driver on standard input and output
+    Bot,            // the bot plays by itself, headless, and reports on standard output
+    Screenshot,     // frames drawn offscreen, then the game view written as a PNG
+    Help,           // the usage text
     Notifications,  // `zelvora notifications`: list the scheduled local notifications
-    Icon,   // the application's icon written as a PNG
-    Balance,  // `zelvora balance`: the bot's strategies over many seeded runs, and their figures
+    Icon,           // the application's icon written as a PNG
+    Balance,        // `zelvora balance`: the bot's strategies over many seeded runs, and their figures
   };
   Mode mode = Mode::Play;
   bool headless = false;

@@ -56,7 +56,8 @@ DataFolder DataFolder::UserDefault(Use use) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && fs::path(xdg).is_absolute()) return At((fs::path(xdg) / "zelvora").string(), use);
   const char* home = std::getenv("HOME");
-  if (!home || !*home) throw DataFolderError("cannot find a data folder: set --data-dir, XDG_DATA_HOME or HOME");
+  if (!home || !*home)
+    throw DataFolderError("cannot find a data folder: set --data-dir, XDG_DATA_HOME or HOME");
   return At((fs::path(home) / ".local" / "share" / "zelvora").string(), use);
 }
 
@@ -68,7 +69,8 @@ DataFolder DataFolder::Temporary() {
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (!mkdtemp(buffer.data()))
-    throw DataFolderError("cannot create a temporary data folder in '" + base.string() + "': " + std::strerror(errno));
+    throw DataFolderError("cannot create a temporary data folder in '" + base.string() +
+                          "': " + std::strerror(errno));
   DataFolder data(buffer.data(), true);
   data.Own();
   return data;
@@ -92,7 +94,8 @@ void DataFolder::Own() {
               << "); make sure no other copy of the game uses it\n";
   }
   const std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(lock_, 0) != 0 || ::pwrite(lock_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+  if (::ftruncate(lock_, 0) != 0 ||
+      ::pwrite(lock_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
     std::cerr << "zelvora: cannot note this process in '" << file << "': " << std::strerror(errno) << '\n';
   AtomicFile::RemoveLeftoverTemps(path_);
 #endif

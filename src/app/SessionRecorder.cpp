@@ -60,8 +60,9 @@ void AddSetPrefs(const char* store, const KeyedPrefs& prefs, std::vector<std::st
 
 // Single quotes around anything a shell would read otherwise.
 std::string ShellWord(const std::string& word) {
-  const bool plain = !word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                             "0123456789._/-+=:,@") == std::string::npos;
+  const bool plain = !word.empty() && word.find_first_not_of(
+                                          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                          "0123456789._/-+=:,@") == std::string::npos;
   if (plain) return word;
   std::string quoted = "'";
   for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -87,7 +88,8 @@ SessionRecorder::~SessionRecorder() { Finish(); }
 std::vector<std::string> SessionRecorder::SetupLines(const std::string& dataDir) {
   std::vector<std::string> lines;
   AddSetPrefs("secure", *SecureStore::OpenIn(dataDir), lines);
-  AddSetPrefs("plain", PlainPrefs(dataDir.empty() ? std::string() : dataDir + "/" + PlainPrefs::kFileName), lines);
+  AddSetPrefs("plain", PlainPrefs(dataDir.empty() ? std::string() : dataDir + "/" + PlainPrefs::kFileName),
+              lines);
   if (!lines.empty()) lines.push_back(Request({{"cmd", "relaunch"}}));
   return lines;
 }
@@ -96,7 +98,8 @@ std::string SessionRecorder::ReplayCommand(const LaunchOptions& options, int scr
                                            const std::string& path) {
   std::string command = "zelvora --headless --drive --seed " + std::to_string(options.seed);
   if (options.clock) command += " --clock " + options.clock->ToIso();
-  if (options.frameDuration != LaunchOptions{}.frameDuration) command += " --frame-dt " + Number(options.frameDuration);
+  if (options.frameDuration != LaunchOptions{}.frameDuration)
+    command += " --frame-dt " + Number(options.frameDuration);
   command += " --screen " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
   return command + " < " + ShellWord(path);
 }
@@ -109,7 +112,8 @@ void SessionRecorder::Begin(const LaunchOptions& options, int screenWidth, int s
   Write("# Replay it headless, frame for frame:");
   Write("#   " + ReplayCommand(options, screenWidth, screenHeight, path_));
   Write("# or on screen: zelvora --seed " + std::to_string(options.seed) +
-        (options.clock ? " --clock " + options.clock->ToIso() : std::string()) + " --script " + ShellWord(path_));
+        (options.clock ? " --clock " + options.clock->ToIso() : std::string()) + " --script " +
+        ShellWord(path_));
   Write("# The stored values the session started with come first. Other files of its data folder");
   Write("# (configuration overrides, the remote-configuration cache) are not part of the recording.");
   for (const std::string& line : setup_) Write(line);

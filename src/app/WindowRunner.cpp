@@ -22,9 +22,9 @@ constexpr struct {
   const char* prefix;
   SceneRenderer::PictureShape shape;
 } kPictures[] = {
-    {"ball", SceneRenderer::PictureShape::Ball},      {"glow", SceneRenderer::PictureShape::Circle},
+    {"ball", SceneRenderer::PictureShape::Ball},          {"glow", SceneRenderer::PictureShape::Circle},
     {"button", SceneRenderer::PictureShape::RoundedRect}, {"card", SceneRenderer::PictureShape::RoundedRect},
-    {"row", SceneRenderer::PictureShape::RoundedRect},  {"bar", SceneRenderer::PictureShape::RoundedRect},
+    {"row", SceneRenderer::PictureShape::RoundedRect},    {"bar", SceneRenderer::PictureShape::RoundedRect},
 };
 
 WindowOptions WindowFor(const LaunchOptions& options, bool offscreen, SessionRecorder* recorder,

@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
   if (options.mode == zv::LaunchOptions::Mode::Balance) {
     // Before anything else: the workers are forked from this process as it is now.
     try {
-      const int jobs = options.balanceJobs > 0 ? options.balanceJobs
-                                               : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+      const int jobs = options.balanceJobs > 0
+                           ? options.balanceJobs
+                           : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
       const auto start = std::chrono::steady_clock::now();
       const auto runs = zv::Balance::PlayAll(options.balanceRuns, jobs, options.balanceCutMinutes, std::cerr);
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -61,9 +62,9 @@ int main(int argc, char** argv) {
   }
   if (options.mode == zv::LaunchOptions::Mode::Notifications) {
     try {
-      const zv::DataFolder data =
-          !options.dataDir.empty() ? zv::DataFolder::At(options.dataDir, zv::DataFolder::Use::ReadOnly)
-                                   : zv::DataFolder::UserDefault(zv::DataFolder::Use::ReadOnly);
+      const zv::DataFolder data = !options.dataDir.empty()
+                                      ? zv::DataFolder::At(options.dataDir, zv::DataFolder::Use::ReadOnly)
+                                      : zv::DataFolder::UserDefault(zv::DataFolder::Use::ReadOnly);
       std::cout << zv::NotificationSchedule::List(data.path());
       return 0;
     } catch (const std::runtime_error& e) {  // DataFolderError, or ConfigError for a malformed schedule
@@ -81,8 +82,9 @@ int main(int argc, char** argv) {
     const bool demo = options.headless && !drive && !bot;
     // Declared first so that it is removed (and its lock released) only after the game has shut down.
     const zv::DataFolder data = !options.dataDir.empty() ? zv::DataFolder::At(options.dataDir)
-                                : drive || bot || screenshot || scripted || demo ? zv::DataFolder::Temporary()
-                                                                                 : zv::DataFolder::UserDefault();
+                                : drive || bot || screenshot || scripted || demo
+                                    ? zv::DataFolder::Temporary()
+                                    : zv::DataFolder::UserDefault();
     if (bot) return zv::HeadlessRunner(options, data.path()).PlayBot(options, std::cout);
     if (screenshot) {
       zv::WindowRunner::UseOffscreenDrivers();
@@ -99,13 +101,14 @@ int main(int argc, char** argv) {
           zv::WindowRunner window(options, data.path(), false);
           return window.Play(std::cout);
         } catch (const zv::WindowUnavailable& e) {
-          std::cerr << "zelvora: " << e.what()
-                    << "; running the headless demo instead (to play, start it in a desktop session, or install "
-                       "xvfb and run it under xvfb-run)\n";
+          std::cerr
+              << "zelvora: " << e.what()
+              << "; running the headless demo instead (to play, start it in a desktop session, or install "
+                 "xvfb and run it under xvfb-run)\n";
         }
       }
-      std::cerr << "zelvora: the demo: the bot plays one run of at most " << zv::HeadlessRunner::kDemoFrames / 3600
-                << " minutes of game time\n";
+      std::cerr << "zelvora: the demo: the bot plays one run of at most "
+                << zv::HeadlessRunner::kDemoFrames / 3600 << " minutes of game time\n";
       if (!options.dataDir.empty() || data.temporary())
         return zv::HeadlessRunner(options, data.path()).BotDemo(std::cout);
       // The bot must not play into the player's own saved game.

@@ -15,7 +15,7 @@ class BallBase : public Component {
   Ref<Animator> anim;     // appear animation; enabled by the merge that produces the ball
   ObjectRef effectMerge;  // merge effect template
   bool isSoundFall = false;
-  bool isSpawn = false;   // took part in a merge: further merges refused
+  bool isSpawn = false;  // took part in a merge: further merges refused
 
   // How long a merge's haptic tick lasts, milliseconds.
   static constexpr std::int64_t kTickMs = 12;

@@ -14,8 +14,8 @@ class BallController : public Component {
   Ref<Rigidbody2D> rb;
   bool isAddForce = false;  // the first-contact reaction has happened
   Ref<LineRenderer> line;
-  bool isLine = true;       // the guide line follows the ball each frame
-  bool isFall = false;      // released by the dropper
+  bool isLine = true;   // the guide line follows the ball each frame
+  bool isFall = false;  // released by the dropper
 
   // Strength of the first-contact kick, newton-seconds.
   static constexpr float kKick = 5;

@@ -19,7 +19,8 @@ void BallTierBase::ContactRule(const Contact& contact, BallTierBase* partner) {
   const SceneObject* other = contact.other.get();
   // A partner already taken by another merge in this step is refused too, so three
   // balls meeting at once make one product, not two.
-  if (other && other->tag() == tier().tag && !isSpawn && partner && !partner->isSpawn) Merge(contact, *partner);
+  if (other && other->tag() == tier().tag && !isSpawn && partner && !partner->isSpawn)
+    Merge(contact, *partner);
   if (!isSoundFall) {
     AudioPlay();
     isSoundFall = true;
@@ -57,7 +58,8 @@ void BallTierBase::SpawnEntities(Vec3 at) { GameController::Instance().SpawnProd
 
 void BallTierBase::TriggerRule(const TriggerHit& hit) {
   const SceneObject* other = hit.other.get();
-  if (other && other->tag() == "Lose" && tier().Has(kEndsRun)) GameController::Instance().LoseNotifi(&object());
+  if (other && other->tag() == "Lose" && tier().Has(kEndsRun))
+    GameController::Instance().LoseNotifi(&object());
 }
 
 }  // namespace zv

@@ -14,8 +14,8 @@ class AudioSource;
 // Merge-rule plumbing that does not depend on the tier, written once.
 class BallTierBase : public BallBase {
  public:
-  ObjectRef ballPrefab;     // template of the next tier
-  Ref<AudioSource> audio;   // landing sound
+  ObjectRef ballPrefab;    // template of the next tier
+  Ref<AudioSource> audio;  // landing sound
   // (anim, effectMerge, isSoundFall and isSpawn come from BallBase; a 2 has no anim.)
 
   // Plays the landing sound when the sound switch is on.

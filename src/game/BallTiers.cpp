@@ -6,12 +6,14 @@
 namespace zv {
 namespace {
 // The tier classes in table order; the static_assert below keeps the two in step.
-using TierClasses = std::tuple<Ball_2, Ball_4, Ball_8, Ball_16, Ball_32, Ball_64, Ball_128, Ball_256, Ball_512,
-                               Ball_1024, Ball_2048>;
+using TierClasses = std::tuple<Ball_2, Ball_4, Ball_8, Ball_16, Ball_32, Ball_64, Ball_128, Ball_256,
+                               Ball_512, Ball_1024, Ball_2048>;
 static_assert(std::tuple_size_v<TierClasses> == kTiers.size());
-static_assert([]<std::size_t... I>(std::index_sequence<I...>) {
-  return ((std::tuple_element_t<I, TierClasses>::kTier.number == kTiers[I].number) && ...);
-}(std::make_index_sequence<kTiers.size() - 1>()), "Ball_N sits on the row of N");
+static_assert(
+    []<std::size_t... I>(std::index_sequence<I...>) {
+      return ((std::tuple_element_t<I, TierClasses>::kTier.number == kTiers[I].number) && ...);
+    }(std::make_index_sequence<kTiers.size() - 1>()),
+    "Ball_N sits on the row of N");
 
 template <class T>
 BallBase& Add(SceneObject& ball) {

@@ -49,7 +49,8 @@ Routine Celebration::Burst(Vec3 at, std::vector<ObjectRef> flying) {
     const float u = elapsed < burstSeconds ? elapsed / burstSeconds : 1.0f;
     for (std::size_t i = 0; i < flying.size(); ++i)
       if (SceneObject* s = flying[i].get()) {
-        s->transform().SetPosition(SparkAt(at, static_cast<int>(i), static_cast<int>(flying.size()), sparkReach, u));
+        s->transform().SetPosition(
+            SparkAt(at, static_cast<int>(i), static_cast<int>(flying.size()), sparkReach, u));
         if (auto* sprite = s->GetComponent<SpriteRenderer>()) sprite->alpha = 1 - u * u;
       }
     co_await NextFrame();

@@ -16,16 +16,16 @@ class Animator;
 class Celebration : public Component {
  public:
   // ---- scene values ----
-  ObjectRef spark;          // template of one spark (a small world picture)
+  ObjectRef spark;             // template of one spark (a small world picture)
   Color altColor{1, 1, 1, 1};  // every other spark's colour (the template's is the first)
-  ObjectRef flash;          // template of the flash at the merge point (animates by itself)
-  ObjectRef banner;         // "2048!" over the field; inactive at rest
-  Ref<Animator> bannerPop;  // the banner's entrance, played each time it shows
-  AudioClip fanfare;        // played through the audio manager when the sound setting is on
+  ObjectRef flash;             // template of the flash at the merge point (animates by itself)
+  ObjectRef banner;            // "2048!" over the field; inactive at rest
+  Ref<Animator> bannerPop;     // the banner's entrance, played each time it shows
+  AudioClip fanfare;           // played through the audio manager when the sound setting is on
   int sparks = 16;
-  float sparkReach = 4.0f;       // world units a spark flies
-  float burstSeconds = 1.1f;     // a spark's flight, fading out
-  float bannerSeconds = 2.0f;    // the banner's time on screen
+  float sparkReach = 4.0f;     // world units a spark flies
+  float burstSeconds = 1.1f;   // a spark's flight, fading out
+  float bannerSeconds = 2.0f;  // the banner's time on screen
 
   // Celebrates a 2048 made at `at` (world units). A second 2048 while the first one's banner
   // still shows restarts the banner and bursts again.

@@ -44,8 +44,8 @@ void DangerLine::Draw(float strength) {
   SpriteRenderer* sprite = line.get();
   if (!sprite) return;
   const auto mix = [strength](float a, float b) { return a + (b - a) * strength; };
-  sprite->color = {mix(restColor.r, alarmColor.r), mix(restColor.g, alarmColor.g), mix(restColor.b, alarmColor.b),
-                   mix(restColor.a, alarmColor.a)};
+  sprite->color = {mix(restColor.r, alarmColor.r), mix(restColor.g, alarmColor.g),
+                   mix(restColor.b, alarmColor.b), mix(restColor.a, alarmColor.a)};
   sprite->size.y = mix(restHeight, alarmHeight);
 }
 

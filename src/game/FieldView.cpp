@@ -12,7 +12,8 @@ namespace zv {
 Rect FieldView::Layout(int width, int height, const Rect& safeArea, float bandPixels, float topPixels) const {
   const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
   const float band = std::round(std::max(bandPixels, 0.0f));
-  const float left = std::ceil(std::max(safeArea.xMin(), 0.0f)), right = std::floor(std::min(safeArea.xMax(), w));
+  const float left = std::ceil(std::max(safeArea.xMin(), 0.0f)),
+              right = std::floor(std::min(safeArea.xMax(), w));
   const float bottom = std::ceil(std::max(safeArea.yMin(), 0.0f)) + band;
   const float top = std::floor(std::min(safeArea.yMax(), h));
   const float roomW = std::max(right - left, 1.0f);
@@ -41,7 +42,8 @@ void FieldView::Fit() {
   const Screen& screen = Screen::Current();
   const CanvasScaler* units = scaler.get();
   const float scale = units ? units->scaleFactor() : 1.0f;
-  const Rect r = Layout(screen.width(), screen.height(), screen.safeArea(), bottomBand * scale, topBand * scale);
+  const Rect r =
+      Layout(screen.width(), screen.height(), screen.safeArea(), bottomBand * scale, topBand * scale);
   const auto w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
   camera->rect = {r.x / w, r.y / h, r.width / w, r.height / h};
 }

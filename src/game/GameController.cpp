@@ -23,12 +23,14 @@ using G = GameController;
 constexpr ObjectRef G::*kPreviewImages[] = {&G::img2, &G::img4, &G::img8, &G::img16, &G::img32};
 constexpr Ref<Animator> G::*kPreviewAnimations[] = {&G::animimg2, &G::animimg4, &G::animimg8, &G::animimg16,
                                                     &G::animimg32};
-static_assert(std::size(kPreviewImages) == kDroppableTiers && std::size(kPreviewAnimations) == kDroppableTiers);
+static_assert(std::size(kPreviewImages) == kDroppableTiers &&
+              std::size(kPreviewAnimations) == kDroppableTiers);
 
 // The new-unlock panel's pictures under the names the tier rows give them.
-constexpr std::pair<std::string_view, ObjectRef G::*> kMilestonePictures[] = {
-    {"effect128", &G::effect128}, {"effect256", &G::effect256}, {"effect512", &G::effect512},
-    {"effect1024", &G::effect1024}};
+constexpr std::pair<std::string_view, ObjectRef G::*> kMilestonePictures[] = {{"effect128", &G::effect128},
+                                                                              {"effect256", &G::effect256},
+                                                                              {"effect512", &G::effect512},
+                                                                              {"effect1024", &G::effect1024}};
 
 // The slot of a droppable tier among the preview fields, or -1.
 int PreviewSlot(int number) {
@@ -39,7 +41,8 @@ int PreviewSlot(int number) {
 
 void GameController::OnStart() {
   int delay = 0;
-  if (ParseDelay(Engine::Current().System<Services>().remoteConfig().GetString("DelayInter"), delay)) GameData::SetTimeInterAds(delay);
+  if (ParseDelay(Engine::Current().System<Services>().remoteConfig().GetString("DelayInter"), delay))
+    GameData::SetTimeInterAds(delay);
   Init();
 }
 

@@ -21,26 +21,26 @@ class ScreenShake;
 class GameController : public SingletonMonoBehavior<GameController> {
  public:
   // ---- scene values and run state, in the order the design lists them ----
-  bool isPlay = false;            // a panel is open: the dropper ignores input
-  Ref<Text> txtScore;             // "Score: <n>"
-  int achieve = 0;                // 0, or 16 once two 16s merged this run
-  int scorce = 0;                 // the run's score
+  bool isPlay = false;                       // a panel is open: the dropper ignores input
+  Ref<Text> txtScore;                        // "Score: <n>"
+  int achieve = 0;                           // 0, or 16 once two 16s merged this run
+  int scorce = 0;                            // the run's score
   ObjectRef img2, img4, img8, img16, img32;  // next-ball preview pictures
   Ref<Animator> animimg2, animimg4, animimg8, animimg16, animimg32;
   ObjectRef panelCongration, panelLose, panelNewUnlock;
   ObjectRef effect128, effect256, effect512, effect1024;  // pictures in the new-unlock panel
-  std::vector<ObjectRef> listObject;  // every ball created this run (dead ones included)
+  std::vector<ObjectRef> listObject;                      // every ball created this run (dead ones included)
   ObjectRef ball_64, ball_32, ball_128, ball_256, ball_512;  // reward ball templates
-  ObjectRef pos;                  // where reward balls appear
-  int count = 0;                  // congratulation pacing, 0..6, kept across runs
-  int numberBall = 2;             // tier shown in the preview
+  ObjectRef pos;                                             // where reward balls appear
+  int count = 0;                                             // congratulation pacing, 0..6, kept across runs
+  int numberBall = 2;                                        // tier shown in the preview
   Ref<PlayerController> player;
-  Ref<Animator> anim;             // board animation ("Bound")
+  Ref<Animator> anim;  // board animation ("Bound")
   Ref<ScreenShake> shake;
-  ObjectRef objLose;              // carries the lose trigger
+  ObjectRef objLose;  // carries the lose trigger
   // ---- the end of a run and the best score ----
-  Ref<Text> txtBest;              // "Best 12,345": the best final score kept on this device
-  Ref<LossMoment> lossMoment;     // dims the field and marks the ball that crossed; may be empty
+  Ref<Text> txtBest;           // "Best 12,345": the best final score kept on this device
+  Ref<LossMoment> lossMoment;  // dims the field and marks the ball that crossed; may be empty
   // The run has ended: from the loss until a continue or a fresh run. The score is final
   // meanwhile (merges behind the result list add nothing) and further losses are ignored.
   bool runOver = false;
@@ -102,7 +102,8 @@ class GameController : public SingletonMonoBehavior<GameController> {
   // Sets both for a droppable tier (scene set-up); other tiers are ignored.
   void SetPreview(int tier, ObjectRef image, Ref<Animator> animation);
 
-  // Parses a remote "DelayInter" text as a decimal integer (one optional sign, and surrounding blanks, allowed).
+  // Parses a remote "DelayInter" text as a decimal integer (one optional sign, and surrounding blanks,
+  // allowed).
   static bool ParseDelay(const std::string& text, int& out);
 
  private:

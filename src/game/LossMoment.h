@@ -14,10 +14,10 @@ class SpriteRenderer;
 class LossMoment : public Component {
  public:
   // ---- scene values ----
-  ObjectRef dim;          // hidden picture over the field, shown during the moment
-  ObjectRef ring;         // template of the ring put behind the ball that crossed
-  float seconds = 1.2f;   // scaled seconds from the loss to the result list
-  int dimOrder = 20;      // sorting order of `dim`; the ring and the lifted ball go above it
+  ObjectRef dim;            // hidden picture over the field, shown during the moment
+  ObjectRef ring;           // template of the ring put behind the ball that crossed
+  float seconds = 1.2f;     // scaled seconds from the loss to the result list
+  int dimOrder = 20;        // sorting order of `dim`; the ring and the lifted ball go above it
   float ringWidth = 0.14f;  // world units the ring shows around the ball
 
   // Dims the field and marks `crossed` (a ball, or null when the loss has none to show).

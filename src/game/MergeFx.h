@@ -18,12 +18,12 @@ class MergeFx : public Component {
   // ---- scene values ----
   std::vector<Ref<SpriteRenderer>> particles;  // children, spread evenly round the ring
   Ref<SpriteRenderer> points;                  // a child with the "+N" label, or empty
-  float ringFrom = 0.5f;       // world units from the centre where the particles start
-  float ringReach = 0.9f;      // how much further they fly
-  float burstSeconds = 0.4f;   // until the particles are gone
-  float riseFrom = 0.5f;       // world units above the centre where the points appear
-  float rise = 1.3f;           // world units the points climb
-  float riseSeconds = 0.9f;    // until the points are gone
+  float ringFrom = 0.5f;                       // world units from the centre where the particles start
+  float ringReach = 0.9f;                      // how much further they fly
+  float burstSeconds = 0.4f;                   // until the particles are gone
+  float riseFrom = 0.5f;                       // world units above the centre where the points appear
+  float rise = 1.3f;                           // world units the points climb
+  float riseSeconds = 0.9f;                    // until the points are gone
 
   void OnShow() override;
   void OnFrame() override;

@@ -18,7 +18,8 @@ namespace zv {
 namespace {
 // Held balls touch nothing: kinematic, shape off, guide line on.
 void Hold(SceneObject& ball, bool held) {
-  if (auto* rb = ball.GetComponent<Rigidbody2D>()) rb->SetBodyType(held ? BodyType::Kinematic : BodyType::Dynamic);
+  if (auto* rb = ball.GetComponent<Rigidbody2D>())
+    rb->SetBodyType(held ? BodyType::Kinematic : BodyType::Dynamic);
   if (auto* col = ball.GetComponent<Collider2D>()) col->SetEnabled(!held);
 }
 }  // namespace
@@ -32,9 +33,9 @@ Vec3 PlayerController::SpawnPoint() const {
 
 ObjectRef PlayerController::TemplateFor(int tier) const {
   // The held-ball templates of the droppable tiers, in table order.
-  static constexpr ObjectRef PlayerController::*kTemplates[] = {&PlayerController::ball_2, &PlayerController::ball_4,
-                                                                &PlayerController::ball_8, &PlayerController::ball_16,
-                                                                &PlayerController::ball_32};
+  static constexpr ObjectRef PlayerController::*kTemplates[] = {
+      &PlayerController::ball_2, &PlayerController::ball_4, &PlayerController::ball_8,
+      &PlayerController::ball_16, &PlayerController::ball_32};
   static_assert(std::size(kTemplates) == kDroppableTiers);
   const Tier* row = FindTier(tier);
   return row && row->Has(kDroppable) ? this->*kTemplates[IndexOf(*row)] : ObjectRef{};

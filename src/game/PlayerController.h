@@ -11,10 +11,10 @@ namespace zv {
 class PlayerController : public Component {
  public:
   // ---- scene values and state, in the order the design lists them ----
-  float speed = 6;      // world units per second
-  Vec2 targetPos{};     // x of the finger, y of the dropper
+  float speed = 6;                                     // world units per second
+  Vec2 targetPos{};                                    // x of the finger, y of the dropper
   ObjectRef ball_2, ball_4, ball_8, ball_16, ball_32;  // held-ball templates
-  ObjectRef posSpawn;   // where held balls appear; a child of the dropper
+  ObjectRef posSpawn;                                  // where held balls appear; a child of the dropper
   ObjectRef ballSpawn;  // the held ball, or empty between a release and the next placement
   ObjectRef effectSpawn;
   bool isAbTest = false;  // test variant: all five tiers drawn from the start

@@ -6,11 +6,12 @@ namespace zv {
 
 class Rotation : public Component {
  public:
-  ObjectRef load;  // the picture to spin
-  int speed = 180; // degrees per second
+  ObjectRef load;   // the picture to spin
+  int speed = 180;  // degrees per second
 
   void OnFrame() override {
-    if (SceneObject* pic = load.get()) pic->transform().Rotate(-(Time::deltaTime() * static_cast<float>(speed)));
+    if (SceneObject* pic = load.get())
+      pic->transform().Rotate(-(Time::deltaTime() * static_cast<float>(speed)));
   }
 };
 

@@ -5,7 +5,8 @@ namespace zv {
 std::string GroupedDigits(std::int64_t value) {
   // Through the unsigned magnitude, so the lowest value has one too.
   const bool negative = value < 0;
-  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   std::string digits;
   int inGroup = 0;
   do {

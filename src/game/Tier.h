@@ -20,27 +20,27 @@ struct StoredFlag {
 };
 
 enum TierFlag : unsigned {
-  kDroppable = 1u << 0,       // the dropper holds and previews it (2 … 32)
-  kUnlocksDraw = 1u << 1,     // its merge widens the dropper's draw to 8, 16, 32 (16)
-  kCongratulates = 1u << 2,   // its merge counts towards the congratulation panel (32 … 1024)
-  kEndsRun = 1u << 3,         // entering the lose trigger ends the run (all but 2048)
-  kAppears = 1u << 4,         // made by merges, so it carries an appear animation (all but 2)
+  kDroppable = 1u << 0,      // the dropper holds and previews it (2 … 32)
+  kUnlocksDraw = 1u << 1,    // its merge widens the dropper's draw to 8, 16, 32 (16)
+  kCongratulates = 1u << 2,  // its merge counts towards the congratulation panel (32 … 1024)
+  kEndsRun = 1u << 3,        // entering the lose trigger ends the run (all but 2048)
+  kAppears = 1u << 4,        // made by merges, so it carries an appear animation (all but 2)
 };
 
 struct Tier {
-  int number;                    // 2 … 2048
-  std::string_view tag;          // tag and template name, "Ball2" … "Ball2048"
-  float radius;                  // world units; the droppable tiers stay within 5.4 − 4.7 = 0.7
-  int colour;                    // index into the scenes' ball palette
-  int mergeSound;                // element of AudioManager::mix that its merge plays
-  int destroySound;              // element played whenever such a ball is destroyed, or -1
-  int points;                    // what its merge adds to the score (Check_2 … Check_1024)
-  float effectSeconds;           // lifetime of its merge effect
-  unsigned flags;                // TierFlag bits
-  StoredFlag milestone;          // first merge into the next tier on this device (Le128 …)
+  int number;                         // 2 … 2048
+  std::string_view tag;               // tag and template name, "Ball2" … "Ball2048"
+  float radius;                       // world units; the droppable tiers stay within 5.4 − 4.7 = 0.7
+  int colour;                         // index into the scenes' ball palette
+  int mergeSound;                     // element of AudioManager::mix that its merge plays
+  int destroySound;                   // element played whenever such a ball is destroyed, or -1
+  int points;                         // what its merge adds to the score (Check_2 … Check_1024)
+  float effectSeconds;                // lifetime of its merge effect
+  unsigned flags;                     // TierFlag bits
+  StoredFlag milestone;               // first merge into the next tier on this device (Le128 …)
   std::string_view milestonePicture;  // the new-unlock panel's picture of that milestone
-  StoredFlag existed;            // a ball of this tier has existed on this device (N64 …)
-  std::string_view previewState; // appear animation of its next-ball preview (droppable only)
+  StoredFlag existed;                 // a ball of this tier has existed on this device (N64 …)
+  std::string_view previewState;      // appear animation of its next-ball preview (droppable only)
 
   constexpr bool Has(TierFlag f) const { return (flags & f) != 0; }
 };
@@ -91,12 +91,14 @@ constexpr std::size_t IndexOf(const Tier& tier) { return static_cast<std::size_t
 
 constexpr bool IsTopTier(const Tier& tier) { return IndexOf(tier) + 1 == kTiers.size(); }
 
-static_assert([] {
-  for (std::size_t i = 0; i < kTiers.size(); ++i) {
-    if (kTiers[i].Has(kDroppable) != (i < kDroppableTiers)) return false;
-    if (i > 0 && kTiers[i].number != 2 * kTiers[i - 1].number) return false;
-  }
-  return true;
-}(), "tiers double row by row, and the droppable ones come first");
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kTiers.size(); ++i) {
+        if (kTiers[i].Has(kDroppable) != (i < kDroppableTiers)) return false;
+        if (i > 0 && kTiers[i].number != 2 * kTiers[i - 1].number) return false;
+      }
+      return true;
+    }(),
+    "tiers double row by row, and the droppable ones come first");
 
 }  // namespace zv

@@ -33,7 +33,8 @@ std::string Counter_Custom::Format(const std::string& pattern, const std::string
     }
     // "{0[,alignment][:format]}": the format part cannot change text; alignment pads it.
     const std::string tail = pattern.substr(i + 2, close - i - 2);
-    const std::string alignment = tail.empty() || tail[0] != ',' ? std::string() : tail.substr(1, tail.find(':') - 1);
+    const std::string alignment =
+        tail.empty() || tail[0] != ',' ? std::string() : tail.substr(1, tail.find(':') - 1);
     if (!tail.empty() && tail[0] != ',' && tail[0] != ':') {  // "{01}" and the like: not argument 0
       out += c;
       ++i;
@@ -86,12 +87,13 @@ void Counter_Custom::SetCount(int value) {
 void Counter_Custom::SetCount_Bone(int value) {
   _value_Bone = value;
   const Ref<Counter_Custom> self(this);
-  Tween(*this, static_cast<float>(_animatedValue_Bone), static_cast<float>(value), _duration, 0, [self](float v) {
-    if (Counter_Custom* c = self.get()) {
-      c->_animatedValue_Bone = static_cast<int>(std::floor(v));
-      c->RefreshBone();
-    }
-  });
+  Tween(*this, static_cast<float>(_animatedValue_Bone), static_cast<float>(value), _duration, 0,
+        [self](float v) {
+          if (Counter_Custom* c = self.get()) {
+            c->_animatedValue_Bone = static_cast<int>(std::floor(v));
+            c->RefreshBone();
+          }
+        });
 }
 
 void Counter_Custom::SetPlayer(int value) {

@@ -21,8 +21,8 @@ class Item_Cus2 : public Component {
   Ref<Text> username;
   Ref<Text> rankname;
   Ref<Text> valuename;
-  int value = 0;  // last score given to SetUp
-  int rank = 0;   // last rank given to SetUp
+  int value = 0;                  // last score given to SetUp
+  int rank = 0;                   // last rank given to SetUp
   Color color = Color::White();   // the player's row
   Color color2 = Color::White();  // rival rows
   Ref<Image> sprite;

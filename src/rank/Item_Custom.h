@@ -13,7 +13,7 @@ class Text;
 class Item_Custom : public Component {
  public:
   // ---- scene values, in the order the design lists them ----
-  ObjectRef content;                // switched on and off as a whole
+  ObjectRef content;  // switched on and off as a whole
   Ref<Text> username;
   Ref<Counter_Custom> placeCounter;  // the row's rank and score labels
   int score = 0;                     // read through Sorce only

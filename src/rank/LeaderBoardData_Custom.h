@@ -16,11 +16,11 @@ class LeaderBoardData_Custom {
   // ---- scene values, in the order the design lists them ----
   std::string playerName;
   std::shared_ptr<const std::string> usernamesText;  // one name per line; empty or null: no names
-  float rankCounterAnimationDuration = 1.0f;          // seconds: the rank count and the list scroll
-  float popupAppearDuration = 0.3f;                   // seconds: the grow-in
-  float popupDisappearDuration = 0.3f;                // seconds: the shrink-out; ≤ 0 hides at once
-  int minInitialRankPosition = 0;                     // exposed only
-  int maxInitialRankPosition = 0;                     // exposed only
+  float rankCounterAnimationDuration = 1.0f;         // seconds: the rank count and the list scroll
+  float popupAppearDuration = 0.3f;                  // seconds: the grow-in
+  float popupDisappearDuration = 0.3f;               // seconds: the shrink-out; ≤ 0 hides at once
+  int minInitialRankPosition = 0;                    // exposed only
+  int maxInitialRankPosition = 0;                    // exposed only
 
   const std::string& PlayerName() const { return playerName; }
   int MinInitialRank() const { return minInitialRankPosition; }

@@ -25,16 +25,16 @@ class Popup_Custom : public Component {
 
   // ---- scene values, in the order the design lists them ----
   std::shared_ptr<LeaderBoardData_Custom> data;
-  Ref<Counter_Custom> playerRankCounter;  // the floating row's counter
-  Ref<Item_Custom> playerItem;            // the floating player row
-  ObjectRef playerItemContainer;          // holder of the floating row
+  Ref<Counter_Custom> playerRankCounter;     // the floating row's counter
+  Ref<Item_Custom> playerItem;               // the floating player row
+  ObjectRef playerItemContainer;             // holder of the floating row
   std::vector<Ref<Item_Custom>> allLeaders;  // the list's rows, top to bottom (n of them)
-  ObjectRef popup;                        // the panel scaled for the grow-in and shrink-out
+  ObjectRef popup;                           // the panel scaled for the grow-in and shrink-out
   Ref<ScrollRect> scrollView;
   Ref<RectTransform> contentRect;
-  int valuePlayer = 0;                    // the player's score on the player's rows
-  int X = 400;                            // score base of the rivals; only the template's is used
-  bool isStop = false;                    // not used
+  int valuePlayer = 0;  // the player's score on the player's rows
+  int X = 400;          // score base of the rivals; only the template's is used
+  bool isStop = false;  // not used
 
   void OnCreate() override { X = 400; }
 

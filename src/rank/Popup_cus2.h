@@ -26,16 +26,16 @@ class Popup_cus2 : public Component {
   // ---- scene values and state, in the order the design lists them ----
   Ref<ScrollRect> scrollView;
   Ref<RectTransform> contentRect;
-  std::vector<Ref<Item_Cus2>> items;  // rows, top to bottom (n ≥ 5 places the player)
-  int valuePlayer = 0;                // the run's score as shown
-  ObjectRef playerItemContainer;      // the floating "YOU" row
+  std::vector<Ref<Item_Cus2>> items;        // rows, top to bottom (n ≥ 5 places the player)
+  int valuePlayer = 0;                      // the run's score as shown
+  ObjectRef playerItemContainer;            // the floating "YOU" row
   Ref<Text> username, rankname, valuename;  // the floating row's labels
-  ObjectRef obj;                      // not used
-  int x = 4, y = 0, index = 4;        // cursors of the final fill
-  int valueRank = 0;                  // the player's rank as shown (at least 1)
-  int y2 = 0;                         // cursor of the first fill
-  int rank = 0, bone = 0;             // not used
-  bool isTop = false;                 // reached rank 1; kept for the life of the component
+  ObjectRef obj;                            // not used
+  int x = 4, y = 0, index = 4;              // cursors of the final fill
+  int valueRank = 0;                        // the player's rank as shown (at least 1)
+  int y2 = 0;                               // cursor of the first fill
+  int rank = 0, bone = 0;                   // not used
+  bool isTop = false;                       // reached rank 1; kept for the life of the component
 
   // The showing (see the class comment).
   void OnShow() override;
@@ -45,7 +45,9 @@ class Popup_cus2 : public Component {
   void Init();
   // The floating row: "YOU", valueRank, valuePlayer.
   void InfoPlayer();
-  void OnClickShow() { show([] {}); }
+  void OnClickShow() {
+    show([] {});
+  }
   // First fill, the one-second scroll, then the final fill and onComplete. Needs the list shown.
   void show(Action onComplete);
   // The final fill, walking the cursors Init reset.

@@ -50,7 +50,8 @@ SceneObject& Overlay(Engine& e, SceneObject& canvas, std::string name, std::stri
 // the safe area, in the middle of its band (see FieldLayout.h), which the field and the
 // panels' buttons keep clear of. The view's object spans the safe area; its frame is the ad.
 // It does not take touches.
-SceneObject& AdView(Engine& e, SceneObject& canvas, std::string name, Vec2 size, float band, std::string caption) {
+SceneObject& AdView(Engine& e, SceneObject& canvas, std::string name, Vec2 size, float band,
+                    std::string caption) {
   SceneObject& view = kit::Fill(e, canvas, std::move(name));
   view.AddComponent<SafeAreaPanel>();
   SceneObject& frame = kit::Element(e, view, "Frame", kBottom, {0, (band - size.y) / 2}, size);
@@ -63,10 +64,10 @@ SceneObject& AdView(Engine& e, SceneObject& canvas, std::string name, Vec2 size,
   return view;
 }
 
-Text& Line(Engine& e, SceneObject& parent, std::string name, float y, float height, int size, std::string text,
-           bool bold = false) {
-  return kit::Label(kit::Element(e, parent, std::move(name), kCentre, {0, y}, {820, height}), std::move(text), size,
-                    kInk, Text::Alignment::MiddleCenter, bold);
+Text& Line(Engine& e, SceneObject& parent, std::string name, float y, float height, int size,
+           std::string text, bool bold = false) {
+  return kit::Label(kit::Element(e, parent, std::move(name), kCentre, {0, y}, {820, height}), std::move(text),
+                    size, kInk, Text::Alignment::MiddleCenter, bold);
 }
 
 // The full-screen test ad, in front of everything else the ads draw.
@@ -85,7 +86,8 @@ void FullscreenAd(Engine& e, SceneObject& canvas, AdOverlay& overlay) {
   overlay.reward = &kit::Label(reward, "", 56, kInk, Text::Alignment::MiddleCenter, true);
   overlay.rewardRow = reward.ref();
   SceneObject& close = kit::Element(e, box, "BtnCloseAd", {1, 1}, {-40, -40}, {140, 140});
-  kit::ButtonWith(close, "X", {0.9f, 0.9f, 0.9f, 1}, kInk, 64).Wire(Ref<AdOverlay>(&overlay), &AdOverlay::BtnCloseAd);
+  kit::ButtonWith(close, "X", {0.9f, 0.9f, 0.9f, 1}, kInk, 64)
+      .Wire(Ref<AdOverlay>(&overlay), &AdOverlay::BtnCloseAd);
   overlay.closeButton = close.ref();
   close.SetActive(false);
   overlay.cover = cover.ref();
@@ -103,14 +105,16 @@ void MakeAdsManager(Engine& e, const AdConfig& config) {
   // Scaled as the game's canvas is, so the bands the game keeps free fit the views.
   canvas.AddComponent<UIMeage>().can = canvas.GetComponent<CanvasScaler>();
   auto& overlay = canvas.AddComponent<AdOverlay>();
-  overlay.banner =
-      AdView(e, canvas, "Banner", {field::kBannerWidth, field::kBannerHeight}, field::kBannerBand, "Test ad · Banner")
-          .ref();
+  overlay.banner = AdView(e, canvas, "Banner", {field::kBannerWidth, field::kBannerHeight},
+                          field::kBannerBand, "Test ad · Banner")
+                       .ref();
   overlay.mrec =
-      AdView(e, canvas, "MRec", {field::kMRecWidth, field::kMRecHeight}, field::kMRecBand, "Test ad · MRec").ref();
+      AdView(e, canvas, "MRec", {field::kMRecWidth, field::kMRecHeight}, field::kMRecBand, "Test ad · MRec")
+          .ref();
 
   SceneObject& waiting = Overlay(e, canvas, "LoadingAds", "Loading video…");
-  SceneObject& close = kit::Element(e, *waiting.FindChild("SafeArea"), "btn_X_ads", {1, 1}, {-40, -40}, {120, 120});
+  SceneObject& close =
+      kit::Element(e, *waiting.FindChild("SafeArea"), "btn_X_ads", {1, 1}, {-40, -40}, {120, 120});
   ads.btn_X_ads = &kit::ButtonWith(close, "X", {0.9f, 0.9f, 0.9f, 1}, kInk, 60);
   ads._loadingAds = waiting.ref();
   ads.loadAd_ResumeApp = Overlay(e, canvas, "LoadingResume", "Loading…").ref();

@@ -6,15 +6,15 @@
 
 namespace zv::field {
 
-inline constexpr float kCameraSize = 9.6f;     // orthographic half-height
-inline constexpr float kHalfWidth = 5.4f;      // kCameraSize × 9 / 16
-inline constexpr float kDropperY = 7.0f;       // held balls hang here
+inline constexpr float kCameraSize = 9.6f;  // orthographic half-height
+inline constexpr float kHalfWidth = 5.4f;   // kCameraSize × 9 / 16
+inline constexpr float kDropperY = 7.0f;    // held balls hang here
 // The lose trigger spans from here up past the top of the screen: above every held
 // ball's top (7.0 + 0.68), so a fresh drop never touches it, but a pile that reaches
 // the dropper pushes its top balls into it.
 inline constexpr float kLoseLineY = 7.9f;
 inline constexpr float kLoseTop = 13.0f;
-inline constexpr float kRewardY = 5.5f;        // where reward balls appear
+inline constexpr float kRewardY = 5.5f;                     // where reward balls appear
 inline constexpr float kAspect = kHalfWidth / kCameraSize;  // the camera's window, width : height
 
 // The bands the ads take at the bottom of the safe area, in canvas units of the 1080-wide
@@ -35,7 +35,7 @@ inline constexpr float kScoreBand = 170;
 inline constexpr float kButtonRowHeight = 130;  // ≥ 44 CSS px on a 390-px-wide phone (122 units)
 inline constexpr float kButtonRowGap = 12;      // above and below the row
 inline constexpr float kTopBand = kScoreBand + kButtonRowHeight + 2 * kButtonRowGap;
-inline constexpr float kClearY = 8.0f;          // world height: above the dropper's mark (7.92)
+inline constexpr float kClearY = 8.0f;  // world height: above the dropper's mark (7.92)
 // The row's buttons: `kSideButtons` slots across the reference width, slot 0 at the left.
 inline constexpr int kSideButtons = 6;
 inline constexpr float kSideButtonMargin = 20, kSideButtonGap = 16;  // a few px apart, even in a small view

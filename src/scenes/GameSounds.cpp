@@ -19,20 +19,22 @@ struct Sound {
 
   double seconds() const { return static_cast<double>(s.size()) / rate; }
   void Add(std::size_t i, double v) {
-    if (i < s.size()) s[i] += static_cast<float>(v);
-    else if (wrap && !s.empty()) s[i % s.size()] += static_cast<float>(v);
+    if (i < s.size())
+      s[i] += static_cast<float>(v);
+    else if (wrap && !s.empty())
+      s[i % s.size()] += static_cast<float>(v);
   }
 };
 
 struct Note {
-  double start = 0;      // seconds
-  double length = 0.3;   // seconds the envelope lasts
-  double freq = 440;     // Hz at the start
-  double glideTo = 0;    // Hz at the end (0: no glide)
+  double start = 0;     // seconds
+  double length = 0.3;  // seconds the envelope lasts
+  double freq = 440;    // Hz at the start
+  double glideTo = 0;   // Hz at the end (0: no glide)
   double amp = 0.5;
   double attack = 0.005;
-  double decay = 0.1;    // exponential time constant after the attack (0: hold, then release)
-  double release = 0.02; // linear fade at the end of `length`
+  double decay = 0.1;     // exponential time constant after the attack (0: hold, then release)
+  double release = 0.02;  // linear fade at the end of `length`
   // Relative amplitudes of the harmonics 1, 2, 3, 4.
   double partials[4] = {1, 0, 0, 0};
 };
@@ -87,32 +89,65 @@ double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 void Merge(Sound& out, int tier) {
   const double f = Midi(67 + 2 * tier);
   const double len = std::min(out.seconds(), 0.34);
-  Play(out, {.start = 0, .length = len, .freq = f * 0.7, .glideTo = f, .amp = 0.7, .attack = 0.004, .decay = 0.09,
-             .release = 0.03, .partials = {1, 0.25, 0.08, 0}});
-  Play(out, {.start = 0.03, .length = len - 0.03, .freq = 2 * f, .amp = 0.18, .attack = 0.004, .decay = 0.06,
-             .release = 0.03, .partials = {1, 0, 0, 0}});
+  Play(out, {.start = 0,
+             .length = len,
+             .freq = f * 0.7,
+             .glideTo = f,
+             .amp = 0.7,
+             .attack = 0.004,
+             .decay = 0.09,
+             .release = 0.03,
+             .partials = {1, 0.25, 0.08, 0}});
+  Play(out, {.start = 0.03,
+             .length = len - 0.03,
+             .freq = 2 * f,
+             .amp = 0.18,
+             .attack = 0.004,
+             .decay = 0.06,
+             .release = 0.03,
+             .partials = {1, 0, 0, 0}});
   Normalize(out, 0.8);
 }
 
 void Tick(Sound& out) {
   const double len = out.seconds();
-  Play(out, {.start = 0, .length = len, .freq = 1320, .amp = 0.6, .attack = 0.001, .decay = 0.015, .release = 0.01,
+  Play(out, {.start = 0,
+             .length = len,
+             .freq = 1320,
+             .amp = 0.6,
+             .attack = 0.001,
+             .decay = 0.015,
+             .release = 0.01,
              .partials = {1, 0.3, 0, 0}});
   Normalize(out, 0.6);
 }
 
 void Release(Sound& out) {
   const double len = out.seconds();
-  Play(out, {.start = 0, .length = len, .freq = 170, .glideTo = 70, .amp = 0.8, .attack = 0.002, .decay = 0.05,
-             .release = 0.02, .partials = {1, 0.3, 0, 0}});
+  Play(out, {.start = 0,
+             .length = len,
+             .freq = 170,
+             .glideTo = 70,
+             .amp = 0.8,
+             .attack = 0.002,
+             .decay = 0.05,
+             .release = 0.02,
+             .partials = {1, 0.3, 0, 0}});
   Thump(out, len, 0.5, 0.02, 0x5eed1234u);
   Normalize(out, 0.75);
 }
 
 void Landing(Sound& out) {
   const double len = out.seconds();
-  Play(out, {.start = 0, .length = len, .freq = 230, .glideTo = 140, .amp = 0.6, .attack = 0.003, .decay = 0.03,
-             .release = 0.02, .partials = {1, 0.15, 0, 0}});
+  Play(out, {.start = 0,
+             .length = len,
+             .freq = 230,
+             .glideTo = 140,
+             .amp = 0.6,
+             .attack = 0.003,
+             .decay = 0.03,
+             .release = 0.02,
+             .partials = {1, 0.15, 0, 0}});
   Thump(out, len, 0.2, 0.012, 0x1a2d0001u);
   Normalize(out, 0.45);
 }
@@ -124,8 +159,14 @@ void Chime(Sound& out) {
   for (int i = 0; i < 4; ++i) {
     const double at = 0.09 * i;
     if (at >= len) break;
-    Play(out, {.start = at, .length = len - at, .freq = Midi(notes[i]), .amp = 0.5, .attack = 0.003, .decay = 0.3,
-               .release = 0.08, .partials = {1, 0.35, 0.12, 0.05}});
+    Play(out, {.start = at,
+               .length = len - at,
+               .freq = Midi(notes[i]),
+               .amp = 0.5,
+               .attack = 0.003,
+               .decay = 0.3,
+               .release = 0.08,
+               .partials = {1, 0.35, 0.12, 0.05}});
   }
   Normalize(out, 0.75);
 }
@@ -139,13 +180,24 @@ void Fanfare(Sound& out) {
     const double at = 0.11 * i;
     if (at >= len) break;
     const bool last = i == 3;
-    Play(out, {.start = at, .length = last ? len - at : 0.16, .freq = Midi(notes[i]), .amp = last ? 0.55 : 0.45,
-               .attack = 0.006, .decay = last ? 0.0 : 0.12, .release = last ? 0.35 : 0.04,
+    Play(out, {.start = at,
+               .length = last ? len - at : 0.16,
+               .freq = Midi(notes[i]),
+               .amp = last ? 0.55 : 0.45,
+               .attack = 0.006,
+               .decay = last ? 0.0 : 0.12,
+               .release = last ? 0.35 : 0.04,
                .partials = {1, 0.5, 0.25, 0.12}});
   }
   if (len > 0.33)
-    Play(out, {.start = 0.33, .length = len - 0.33, .freq = Midi(48), .amp = 0.3, .attack = 0.02, .decay = 0.0,
-               .release = 0.35, .partials = {1, 0.3, 0.1, 0}});
+    Play(out, {.start = 0.33,
+               .length = len - 0.33,
+               .freq = Midi(48),
+               .amp = 0.3,
+               .attack = 0.02,
+               .decay = 0.0,
+               .release = 0.35,
+               .partials = {1, 0.3, 0.1, 0}});
   Normalize(out, 0.8);
 }
 
@@ -157,8 +209,14 @@ void Phrase(Sound& out) {
   for (int i = 0; i < 3; ++i) {
     const double at = step * i;
     const double hold = i < 2 ? step * 0.95 : len - at;
-    Play(out, {.start = at, .length = hold, .freq = Midi(notes[i]), .glideTo = i == 2 ? Midi(notes[i]) * 0.985 : 0,
-               .amp = 0.5, .attack = 0.01, .decay = i < 2 ? 0.0 : 0.5, .release = i < 2 ? 0.04 : 0.2,
+    Play(out, {.start = at,
+               .length = hold,
+               .freq = Midi(notes[i]),
+               .glideTo = i == 2 ? Midi(notes[i]) * 0.985 : 0,
+               .amp = 0.5,
+               .attack = 0.01,
+               .decay = i < 2 ? 0.0 : 0.5,
+               .release = i < 2 ? 0.04 : 0.2,
                .partials = {1, 0, 0.11, 0}});
   }
   Normalize(out, 0.7);
@@ -172,14 +230,26 @@ void BestCall(Sound& out) {
   for (int i = 0; i < 3; ++i) {
     const double at = 0.2 + 0.09 * i;
     if (at >= len) break;
-    Play(out, {.start = at, .length = std::min(0.16, len - at), .freq = Midi(call[i]), .amp = 0.45, .attack = 0.003,
-               .decay = 0.08, .release = 0.03, .partials = {1, 0.4, 0.15, 0.05}});
+    Play(out, {.start = at,
+               .length = std::min(0.16, len - at),
+               .freq = Midi(call[i]),
+               .amp = 0.45,
+               .attack = 0.003,
+               .decay = 0.08,
+               .release = 0.03,
+               .partials = {1, 0.4, 0.15, 0.05}});
   }
   const double held = 0.5;
   for (double note : {84.0, 88.0, 91.0})
     if (held < len)
-      Play(out, {.start = held, .length = len - held, .freq = Midi(note), .amp = 0.3, .attack = 0.01, .decay = 0.45,
-                 .release = 0.2, .partials = {1, 0.3, 0.1, 0.04}});
+      Play(out, {.start = held,
+                 .length = len - held,
+                 .freq = Midi(note),
+                 .amp = 0.3,
+                 .attack = 0.01,
+                 .decay = 0.45,
+                 .release = 0.2,
+                 .partials = {1, 0.3, 0.1, 0.04}});
   Normalize(out, 0.75);
 }
 
@@ -198,14 +268,32 @@ void Tune(Sound& out) {
                                       {7, -1, 11, 14, -1, 19, 16, 14}};
   for (int b = 0; b < 4; ++b) {
     for (double note : kChords[b])
-      Play(out, {.start = b * bar, .length = bar + 0.6, .freq = Midi(note), .amp = 0.12, .attack = 0.6, .decay = 0,
-                 .release = 0.9, .partials = {1, 0.2, 0.05, 0}});
-    Play(out, {.start = b * bar, .length = bar, .freq = Midi(kChords[b][0] - 12), .amp = 0.16, .attack = 0.02,
-               .decay = 0.9, .release = 0.3, .partials = {1, 0.1, 0, 0}});
+      Play(out, {.start = b * bar,
+                 .length = bar + 0.6,
+                 .freq = Midi(note),
+                 .amp = 0.12,
+                 .attack = 0.6,
+                 .decay = 0,
+                 .release = 0.9,
+                 .partials = {1, 0.2, 0.05, 0}});
+    Play(out, {.start = b * bar,
+               .length = bar,
+               .freq = Midi(kChords[b][0] - 12),
+               .amp = 0.16,
+               .attack = 0.02,
+               .decay = 0.9,
+               .release = 0.3,
+               .partials = {1, 0.1, 0, 0}});
     for (int e = 0; e < 8; ++e) {
       if (kLine[b][e] < 0) continue;
-      Play(out, {.start = b * bar + e * eighth, .length = eighth * 2.5, .freq = Midi(60 + kLine[b][e]), .amp = 0.22,
-                 .attack = 0.005, .decay = 0.35, .release = 0.1, .partials = {1, 0.25, 0.1, 0.04}});
+      Play(out, {.start = b * bar + e * eighth,
+                 .length = eighth * 2.5,
+                 .freq = Midi(60 + kLine[b][e]),
+                 .amp = 0.22,
+                 .attack = 0.005,
+                 .decay = 0.35,
+                 .release = 0.1,
+                 .partials = {1, 0.25, 0.1, 0.04}});
     }
   }
   Normalize(out, 0.6);
@@ -230,15 +318,24 @@ bool GameSounds::Make(AudioClip& clip, int sampleRate) {
   const auto count = static_cast<std::size_t>(std::lround(static_cast<double>(clip.length()) * sampleRate));
   if (count == 0) return false;
   Sound out{std::vector<float>(count, 0.0f), sampleRate};
-  if (const int tier = MergeTier(name); tier >= 0) Merge(out, tier);
-  else if (name == "btn") Tick(out);
-  else if (name == "hit") Release(out);
-  else if (name == "land") Landing(out);
-  else if (name == "congra") Chime(out);
-  else if (name == "fanfare") Fanfare(out);
-  else if (name == "lose") Phrase(out);
-  else if (name == "best") BestCall(out);
-  else Tune(out);
+  if (const int tier = MergeTier(name); tier >= 0)
+    Merge(out, tier);
+  else if (name == "btn")
+    Tick(out);
+  else if (name == "hit")
+    Release(out);
+  else if (name == "land")
+    Landing(out);
+  else if (name == "congra")
+    Chime(out);
+  else if (name == "fanfare")
+    Fanfare(out);
+  else if (name == "lose")
+    Phrase(out);
+  else if (name == "best")
+    BestCall(out);
+  else
+    Tune(out);
   clip.SetSamples(std::move(out.s), sampleRate, 1);
   return true;
 }

@@ -45,7 +45,8 @@ void MakeRoot(Engine& e) {
                                     {"isCapInter", &RootManager::isCapInter, true},
                                     {"isShowAoA", &RootManager::isShowAoA, true},
                                     {"isTestNotifile", &RootManager::isTestNotifile, false}};
-  for (const Flag& f : kFlags) root.*f.field = prefs.GetBool(std::string(kRootFlagPrefix) + f.name, f.shipped);
+  for (const Flag& f : kFlags)
+    root.*f.field = prefs.GetBool(std::string(kRootFlagPrefix) + f.name, f.shipped);
 }
 
 void MakeScreen(Engine& e) {
@@ -64,8 +65,8 @@ void MakeScreen(Engine& e) {
 
   kit::Label(kit::Element(e, screen, "Title", kCentre, {0, 420}, {1000, 200}), "Zelvora", 150, kInk,
              Text::Alignment::MiddleCenter, true);
-  kit::Label(kit::Element(e, screen, "Subtitle", kCentre, {0, 280}, {1000, 90}), "Drop, merge, reach 2048!", 52,
-             kMuted, Text::Alignment::MiddleCenter);
+  kit::Label(kit::Element(e, screen, "Subtitle", kCentre, {0, 280}, {1000, 90}), "Drop, merge, reach 2048!",
+             52, kMuted, Text::Alignment::MiddleCenter);
   const int balls[] = {2, 8, 32, 128, 512};
   for (int i = 0; i < 5; ++i)
     kit::BallPicture(e, screen, "Ball" + std::to_string(balls[i]), balls[i], kCentre,
@@ -90,7 +91,8 @@ void MakeScreen(Engine& e) {
 void MakeServices(Engine& e) {
   e.CreateObject("HandleFireBase").AddComponent<HandleFireBase>();
   auto& notifications = e.CreateObject("NotificationController").AddComponent<NotificationController>();
-  notifications.notificationData = NotificationData::Load(e.application().configDir(), e.application().dataDir());
+  notifications.notificationData =
+      NotificationData::Load(e.application().configDir(), e.application().dataDir());
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ SceneObject& SafeRoot(Engine& e, SceneObject& canvas, std::string name) {
   return root;
 }
 
-SceneObject& Caption(Engine& e, SceneObject& parent, std::string name, std::string text, Vec2 offset, Vec2 size,
-                     int fontSize, Color color = kInk, bool bold = false) {
+SceneObject& Caption(Engine& e, SceneObject& parent, std::string name, std::string text, Vec2 offset,
+                     Vec2 size, int fontSize, Color color = kInk, bool bold = false) {
   SceneObject& o = kit::Element(e, parent, std::move(name), kCentre, offset, size);
   kit::Label(o, std::move(text), fontSize, color, Text::Alignment::MiddleCenter, bold);
   return o;
@@ -59,7 +59,8 @@ SceneObject& Caption(Engine& e, SceneObject& parent, std::string name, std::stri
 // A hidden panel: safe-area root, dimming backdrop, card of `cardHeight` and a title at its top.
 // The root ends above the MRec's band, which a panel shows while open, so the card (centred
 // in the root) and its buttons are never under the MRec.
-SceneObject& PanelCard(Engine& e, SceneObject& canvas, std::string name, std::string title, float cardHeight) {
+SceneObject& PanelCard(Engine& e, SceneObject& canvas, std::string name, std::string title,
+                       float cardHeight) {
   SceneObject& panel = SafeRoot(e, canvas, std::move(name));
   panel.GetComponent<RectTransform>()->SetOffsets({0, field::kMRecBand}, {0, 0});
   SceneObject& backdrop = kit::Fill(e, panel, "Dim");
@@ -74,8 +75,8 @@ SceneObject& PanelCard(Engine& e, SceneObject& canvas, std::string name, std::st
 
 // A button named after its handler, wired to `handler` of `target`.
 template <class T>
-SceneObject& Action(Engine& e, SceneObject& parent, std::string name, std::string caption, Vec2 offset, Vec2 size,
-                    Color face, T& target, void (T::*handler)(), int fontSize = 48) {
+SceneObject& Action(Engine& e, SceneObject& parent, std::string name, std::string caption, Vec2 offset,
+                    Vec2 size, Color face, T& target, void (T::*handler)(), int fontSize = 48) {
   SceneObject& o = kit::Element(e, parent, std::move(name), kCentre, offset, size);
   kit::ButtonWith(o, std::move(caption), face, kOnText, fontSize).Wire(Ref<T>(&target), handler);
   return o;
@@ -88,9 +89,9 @@ void MakeMenu(Engine& e, PanelGameplay& menu) {
   // The row of side buttons under the score band, clear of the field; slot 0 is the rank button's.
   int slot = 1;
   auto place = [&](std::string name, std::string caption, Color face) -> SceneObject& {
-    SceneObject& o = kit::Element(e, row, std::move(name), {0, 1},
-                                  {field::SideButtonLeft(slot++), -field::kButtonRowTop},
-                                  {field::kSideButtonWidth, field::kButtonRowHeight});
+    SceneObject& o =
+        kit::Element(e, row, std::move(name), {0, 1}, {field::SideButtonLeft(slot++), -field::kButtonRowTop},
+                     {field::kSideButtonWidth, field::kButtonRowHeight});
     kit::ButtonWith(o, std::move(caption), face, kOnText, 34);
     return o;
   };
@@ -148,8 +149,10 @@ void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
   for (const Pair& r : pairs) {
     const float y = rowLabel(r.label);
     // The two faces of the switch share one place; the shown one says the state.
-    SceneObject& on = Action(e, panel, r.onName, "ON", {kSwitchX, y}, kSwitch, kVideo, settings, r.onHandler, 52);
-    SceneObject& off = Action(e, panel, r.offName, "OFF", {kSwitchX, y}, kSwitch, kDecline, settings, r.offHandler, 52);
+    SceneObject& on =
+        Action(e, panel, r.onName, "ON", {kSwitchX, y}, kSwitch, kVideo, settings, r.onHandler, 52);
+    SceneObject& off =
+        Action(e, panel, r.offName, "OFF", {kSwitchX, y}, kSwitch, kDecline, settings, r.offHandler, 52);
     off.SetActive(false);
     settings.*r.onFace = on.ref();
     settings.*r.offFace = off.ref();
@@ -172,13 +175,14 @@ void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
     SceneObject& button = Action(e, panel, r.name, "", {kSwitchX, y}, kSwitch, kDecline, settings, r.handler);
     for (const char* caption : {"On", "Off"}) {
       SceneObject& text = kit::Fill(e, button, caption);
-      kit::Label(text, caption == std::string("On") ? "ON" : "OFF", 52, kOnText, Text::Alignment::MiddleCenter, true);
+      kit::Label(text, caption == std::string("On") ? "ON" : "OFF", 52, kOnText,
+                 Text::Alignment::MiddleCenter, true);
     }
     settings.*r.button = button.ref();
     ++slot;
   }
-  Action(e, panel, "BtnExit", "Close", {0, kTop - kStep * static_cast<float>(slot) - 20}, kButton, kPrimary, settings,
-         &PanelSetting::BtnExit);
+  Action(e, panel, "BtnExit", "Close", {0, kTop - kStep * static_cast<float>(slot) - 20}, kButton, kPrimary,
+         settings, &PanelSetting::BtnExit);
   menu.panelSetting = panel.ref();
 }
 
@@ -196,8 +200,10 @@ void MakeTutorial(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
   auto& tutorial = panel.AddComponent<PanelTutorial>();
   constexpr Vec2 kLeft{0.5f, 0.5f};
 
-  SceneObject& aim = TutorialStep(e, panel, 1, 345, "1. Drag to aim the ball.\nLift your finger\nto drop it.");
-  kit::Picture(kit::Element(e, aim, "Dropper", kLeft, {-230, 70}, {140, 24}), "dropper", field::kDropperColor);
+  SceneObject& aim =
+      TutorialStep(e, panel, 1, 345, "1. Drag to aim the ball.\nLift your finger\nto drop it.");
+  kit::Picture(kit::Element(e, aim, "Dropper", kLeft, {-230, 70}, {140, 24}), "dropper",
+               field::kDropperColor);
   kit::BallPicture(e, aim, "Ball", 2, kLeft, {-230, -20}, 110);
 
   SceneObject& merge =
@@ -208,7 +214,8 @@ void MakeTutorial(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
   Caption(e, merge, "Equals", "=", {-170, 0}, {60, 90}, 56, kInk, true);
   kit::BallPicture(e, merge, "BallC", 4, kLeft, {-90, 0}, 110);
 
-  SceneObject& lose = TutorialStep(e, panel, 3, -315, "3. Keep the balls\nbelow the red line,\nor the game is over.");
+  SceneObject& lose =
+      TutorialStep(e, panel, 3, -315, "3. Keep the balls\nbelow the red line,\nor the game is over.");
   kit::Picture(kit::Element(e, lose, "Line", kLeft, {-230, 60}, {340, 12}), "line", field::kLoseLineColor);
   kit::BallPicture(e, lose, "BallA", 8, kLeft, {-300, -40}, 110);
   kit::BallPicture(e, lose, "BallB", 16, kLeft, {-170, -40}, 120);
@@ -222,8 +229,8 @@ void MakeTutorial(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
 void MakeShakeOffer(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
   SceneObject& panel = PanelCard(e, canvas, "PanelRewardConfim", "Shake the field?", 760);
   auto& offer = panel.AddComponent<PanelRewardConfim>();
-  Caption(e, panel, "Text", "Watch a video to bounce the board\nand shake the balls loose.", {0, 130}, {820, 160},
-          42, kMuted);
+  Caption(e, panel, "Text", "Watch a video to bounce the board\nand shake the balls loose.", {0, 130},
+          {820, 160}, 42, kMuted);
   Action(e, panel, "BtnConfirm", "Watch video: shake", {0, -70}, kWideButton, kVideo, offer,
          &PanelRewardConfim::BtnConfirm);
   Action(e, panel, "BtnCancel", "Cancel", {0, -250}, kButton, kDecline, offer, &PanelRewardConfim::BtnCancel);
@@ -293,11 +300,13 @@ void MakeNewUnlock(Engine& e, SceneObject& canvas, GameController& game) {
 // on either side, popping in.
 SceneObject& MakeNewBest(Engine& e, SceneObject& panel) {
   SceneObject& badge = kit::Element(e, panel, "NewBest", kCentre, {0, 110}, {460, 88});
-  kit::Picture(kit::Element(e, badge, "Halo", kCentre, {0, 0}, {520, 120}), "bar_halo", {1, 0.84f, 0.3f, 0.35f});
-  kit::Picture(kit::Element(e, badge, "Ribbon", kCentre, {0, 0}, {460, 88}), "bar_ribbon", {1, 0.8f, 0.25f, 1});
+  kit::Picture(kit::Element(e, badge, "Halo", kCentre, {0, 0}, {520, 120}), "bar_halo",
+               {1, 0.84f, 0.3f, 0.35f});
+  kit::Picture(kit::Element(e, badge, "Ribbon", kCentre, {0, 0}, {460, 88}), "bar_ribbon",
+               {1, 0.8f, 0.25f, 1});
   for (const float x : {-300.0f, 300.0f})
-    kit::Picture(kit::Element(e, badge, x < 0 ? "SparkLeft" : "SparkRight", kCentre, {x, 0}, {56, 56}), "glow_spark",
-                 {1, 0.75f, 0.2f, 0.9f});
+    kit::Picture(kit::Element(e, badge, x < 0 ? "SparkLeft" : "SparkRight", kCentre, {x, 0}, {56, 56}),
+                 "glow_spark", {1, 0.75f, 0.2f, 0.9f});
   kit::Label(kit::Fill(e, badge, "Text"), "New best!", 56, kInk, Text::Alignment::MiddleCenter, true);
   auto& pop = badge.AddComponent<Animator>();
   pop.AddState(kit::PopIn("newbest", 0.45f));
@@ -312,10 +321,11 @@ SceneObject& MakeLose(Engine& e, SceneObject& canvas) {
   SceneObject& panel = PanelCard(e, canvas, "PanelLose", "Game over", 900);
   auto& lose = panel.AddComponent<PanelLose>();
   if (SceneObject* burst = e.Find("EffectBurst"); burst && burst->isTemplate()) lose.effect = burst->ref();
-  lose.txtScore = Caption(e, panel, "FinalScore", PanelLose::ScoreText(0), {0, 268}, {820, 90}, 64, kInk, true)
-                      .GetComponent<Text>();
-  lose.txtBest =
-      Caption(e, panel, "BestScore", GameController::BestText(0), {0, 194}, {820, 60}, 44, kMuted).GetComponent<Text>();
+  lose.txtScore =
+      Caption(e, panel, "FinalScore", PanelLose::ScoreText(0), {0, 268}, {820, 90}, 64, kInk, true)
+          .GetComponent<Text>();
+  lose.txtBest = Caption(e, panel, "BestScore", GameController::BestText(0), {0, 194}, {820, 60}, 44, kMuted)
+                     .GetComponent<Text>();
   lose.newBest = MakeNewBest(e, panel).ref();
   Action(e, panel, "BtnContinue", "Watch video to continue", {0, -30}, kWideButton, kVideo, lose,
          &PanelLose::BtnContinue, 44);

@@ -301,7 +301,8 @@ AudioManager& MakeAudio(Engine& e) {
   music.loop = true;
   audio.musicSources_Home = &music;
   for (int i = 0; i < kFxSources; ++i)
-    audio.listFxSound.push_back(&e.CreateObject("Fx" + std::to_string(i + 1), &o).AddComponent<AudioSource>());
+    audio.listFxSound.push_back(
+        &e.CreateObject("Fx" + std::to_string(i + 1), &o).AddComponent<AudioSource>());
   audio.bg = AudioClip("bg", 16.0f);
   audio.btn = AudioClip("btn", 0.08f);
   audio.congra = AudioClip("congra", 0.9f);
@@ -315,15 +316,16 @@ AudioManager& MakeAudio(Engine& e) {
 // The score and the next-ball preview in the score band, above the field.
 void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
   SceneObject& score = kit::Element(e, canvas, "Score", {0, 1}, {48, -22}, {620, 100});
-  game.txtScore = &kit::Label(score, "Score: 0", 64, {0.25f, 0.2f, 0.3f, 1}, Text::Alignment::MiddleLeft, true);
+  game.txtScore =
+      &kit::Label(score, "Score: 0", 64, {0.25f, 0.2f, 0.3f, 1}, Text::Alignment::MiddleLeft, true);
   SceneObject& best = kit::Element(e, canvas, "Best", {0, 1}, {48, -118}, {620, 48});
   // Darker than the muted captions: small text on the band, still above 4.5:1.
-  game.txtBest =
-      &kit::Label(best, GameController::BestText(0), 40, {0.36f, 0.31f, 0.41f, 1}, Text::Alignment::MiddleLeft);
+  game.txtBest = &kit::Label(best, GameController::BestText(0), 40, {0.36f, 0.31f, 0.41f, 1},
+                             Text::Alignment::MiddleLeft);
 
   SceneObject& next = kit::Element(e, canvas, "Next", {1, 1}, {-48, -40}, {300, 110});
-  kit::Label(kit::Element(e, next, "Caption", {0, 0.5f}, {0, 0}, {150, 100}), "Next", 48, {0.35f, 0.3f, 0.4f, 1},
-             Text::Alignment::MiddleLeft);
+  kit::Label(kit::Element(e, next, "Caption", {0, 0.5f}, {0, 0}, {150, 100}), "Next", 48,
+             {0.35f, 0.3f, 0.4f, 1}, Text::Alignment::MiddleLeft);
   for (std::size_t i = 0; i < kDroppableTiers; ++i) {
     const Tier& tier = kTiers[i];
     const std::string number = std::to_string(tier.number);

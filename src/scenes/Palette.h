@@ -21,7 +21,6 @@ inline constexpr Color kPrimary{0.36f, 0.62f, 0.95f, 1};  // plain actions
 inline constexpr Color kVideo{0.33f, 0.73f, 0.45f, 1};    // actions paid by a video
 inline constexpr Color kDecline{0.62f, 0.6f, 0.66f, 1};   // cancel, no thanks
 
-
 // The balls' faces and the colour of the number on them, by a tier's colour index, in two
 // palettes (the columns): the standard one, and one whose tiers stay apart under
 // protanopia, deuteranopia and tritanopia. In both, every number has at least 4.5:1
@@ -49,13 +48,17 @@ inline constexpr BallColours kBalls[][kPaletteCount] = {
     {{{1.00f, 0.84f, 0.00f, 1}, kBallDark},  {{0.06f, 0.00f, 0.30f, 1}, kBallLight}},  // 2048
 };
 // clang-format on
-static_assert([] {
-  for (const Tier& t : kTiers)
-    if (t.colour < 0 || static_cast<std::size_t>(t.colour) >= std::size(kBalls)) return false;
-  return true;
-}(), "every tier's colour is in the palette");
+static_assert(
+    [] {
+      for (const Tier& t : kTiers)
+        if (t.colour < 0 || static_cast<std::size_t>(t.colour) >= std::size(kBalls)) return false;
+      return true;
+    }(),
+    "every tier's colour is in the palette");
 
-constexpr const BallColours& ColoursOf(const Tier& tier, BallPalette p = kStandard) { return kBalls[tier.colour][p]; }
+constexpr const BallColours& ColoursOf(const Tier& tier, BallPalette p = kStandard) {
+  return kBalls[tier.colour][p];
+}
 
 // The guide line under the held ball: opaque, at least 3:1 against the board it crosses.
 inline constexpr Color kGuideLine = kMuted;

@@ -48,8 +48,9 @@ constexpr int kStepBase = 1;            // Sort
 constexpr int kPopupPlayerScore = 405;  // valuePlayer
 constexpr int kPopupScoreBase = 400;    // the template's X
 
-SceneObject& Caption(Engine& e, SceneObject& parent, std::string name, std::string text, Vec2 anchor, Vec2 offset,
-                     Vec2 size, int fontSize, Color color, Text::Alignment alignment, bool bold = false) {
+SceneObject& Caption(Engine& e, SceneObject& parent, std::string name, std::string text, Vec2 anchor,
+                     Vec2 offset, Vec2 size, int fontSize, Color color, Text::Alignment alignment,
+                     bool bold = false) {
   SceneObject& o = kit::Element(e, parent, std::move(name), anchor, offset, size);
   kit::Label(o, std::move(text), fontSize, color, alignment, bold);
   return o;
@@ -87,18 +88,20 @@ Column ScrollColumn(Engine& e, SceneObject& view, int rows, float rowHeight) {
 constexpr float kResultRowHeight = 100;
 constexpr float kResultRowWidth = 800;
 
-Item_Cus2& ResultRow(Engine& e, SceneObject& content, int k, const std::shared_ptr<const std::string>& names) {
-  SceneObject& row = kit::Element(e, content, "Item" + std::to_string(k), {0.5f, 1}, {0, -static_cast<float>(k) * kResultRowHeight},
-                                  {kResultRowWidth, kResultRowHeight - 10});
+Item_Cus2& ResultRow(Engine& e, SceneObject& content, int k,
+                     const std::shared_ptr<const std::string>& names) {
+  SceneObject& row =
+      kit::Element(e, content, "Item" + std::to_string(k), {0.5f, 1},
+                   {0, -static_cast<float>(k) * kResultRowHeight}, {kResultRowWidth, kResultRowHeight - 10});
   kit::Picture(kit::Fill(e, row, "Back"), "row", kRowFace);
   auto& item = row.AddComponent<Item_Cus2>();
   item.color = kHighlight;
   item.color2 = kRival;
   item.usernamesText = names;
-  item.sprite =
-      &kit::Picture(kit::Element(e, row, "Stripe", {0, 0.5f}, {0, 0}, {22, kResultRowHeight - 10}), "stripe", kRival);
-  item.sprite2 =
-      &kit::Picture(kit::Element(e, row, "Underline", {0.5f, 0}, {0, 0}, {kResultRowWidth, 6}), "underline", kRival);
+  item.sprite = &kit::Picture(kit::Element(e, row, "Stripe", {0, 0.5f}, {0, 0}, {22, kResultRowHeight - 10}),
+                              "stripe", kRival);
+  item.sprite2 = &kit::Picture(kit::Element(e, row, "Underline", {0.5f, 0}, {0, 0}, {kResultRowWidth, 6}),
+                               "underline", kRival);
   item.rankname = &kit::Label(kit::Element(e, row, "Rank", {0, 0.5f}, {44, 0}, {170, 90}), "", 46, kInk,
                               Text::Alignment::MiddleLeft, true);
   item.username = &kit::Label(kit::Element(e, row, "Name", {0, 0.5f}, {220, 0}, {360, 90}), "", 42, kInk,
@@ -118,7 +121,8 @@ Ref<PaneLeaderBoard> MakeResultList(Engine& e, SceneObject& canvas, const RankBo
   // No clipping: the rows the viewport cannot hold are drawn on the card, clear of the title
   // and of Next at every scroll position.
   kit::Picture(kit::Element(e, panel, "Card", kCentre, {0, 0}, {900, 1600}), "card", kCardFace, true);
-  Caption(e, panel, "Title", "Ranking", kCentre, {0, 680}, {820, 110}, 72, kInk, Text::Alignment::MiddleCenter, true);
+  Caption(e, panel, "Title", "Ranking", kCentre, {0, 680}, {820, 110}, 72, kInk,
+          Text::Alignment::MiddleCenter, true);
   Caption(e, panel, "Text", "You climbed the world ranking!", kCentre, {0, 590}, {820, 70}, 40, kMuted,
           Text::Alignment::MiddleCenter);
 
@@ -136,15 +140,16 @@ Ref<PaneLeaderBoard> MakeResultList(Engine& e, SceneObject& canvas, const RankBo
   kit::Picture(floating, "row", kFloatingFace);
   list.rankname = &kit::Label(kit::Element(e, floating, "Rank", {0, 0.5f}, {54, 0}, {170, 90}), "", 50, kInk,
                               Text::Alignment::MiddleLeft, true);
-  list.username = &kit::Label(kit::Element(e, floating, "Name", {0, 0.5f}, {230, 0}, {360, 90}), "YOU", 46, kInk,
-                              Text::Alignment::MiddleLeft, true);
-  list.valuename = &kit::Label(kit::Element(e, floating, "Score", {1, 0.5f}, {-40, 0}, {200, 90}), "", 46, kInk,
-                               Text::Alignment::MiddleRight, true);
+  list.username = &kit::Label(kit::Element(e, floating, "Name", {0, 0.5f}, {230, 0}, {360, 90}), "YOU", 46,
+                              kInk, Text::Alignment::MiddleLeft, true);
+  list.valuename = &kit::Label(kit::Element(e, floating, "Score", {1, 0.5f}, {-40, 0}, {200, 90}), "", 46,
+                               kInk, Text::Alignment::MiddleRight, true);
   floating.SetActive(false);
   list.playerItemContainer = floating.ref();
 
   SceneObject& next = kit::Element(e, panel, "BtnNext", kCentre, {0, -680}, {520, 130});
-  kit::ButtonWith(next, "Next", kPrimary, kOnText, 52).Wire(Ref<PaneLeaderBoard>(&pane), &PaneLeaderBoard::BtnNext);
+  kit::ButtonWith(next, "Next", kPrimary, kOnText, 52)
+      .Wire(Ref<PaneLeaderBoard>(&pane), &PaneLeaderBoard::BtnNext);
   pane.btnNext = next.ref();
   panel.SetActive(false);
   return &pane;
@@ -167,8 +172,8 @@ Item_Custom& PopupRow(Engine& e, SceneObject& row, Color face) {
   counter.format = "#{0}";
   counter.label = &kit::Label(kit::Element(e, content, "Rank", {0, 0.5f}, {30, 0}, {180, 96}), "", 46, kInk,
                               Text::Alignment::MiddleLeft, true);
-  counter.valueBone = &kit::Label(kit::Element(e, content, "Score", {1, 0.5f}, {-30, 0}, {180, 96}), "", 42, kMuted,
-                                  Text::Alignment::MiddleRight);
+  counter.valueBone = &kit::Label(kit::Element(e, content, "Score", {1, 0.5f}, {-30, 0}, {180, 96}), "", 42,
+                                  kMuted, Text::Alignment::MiddleRight);
   auto& item = row.AddComponent<Item_Custom>();
   item.content = content.ref();
   item.highlight = mark.ref();
@@ -195,8 +200,8 @@ Popup_Custom& MakePopupTemplate(Engine& e, const std::shared_ptr<LeaderBoardData
   SceneObject& panel = kit::Element(e, root, "Panel", kCentre, {0, 0}, {900, 1560});
   kit::Picture(panel, "card", kCardFace, true);
   popup.popup = panel.ref();
-  Caption(e, panel, "Title", "Leaderboard", kCentre, {0, 660}, {820, 110}, 72, kInk, Text::Alignment::MiddleCenter,
-          true);
+  Caption(e, panel, "Title", "Leaderboard", kCentre, {0, 660}, {820, 110}, 72, kInk,
+          Text::Alignment::MiddleCenter, true);
 
   // As in the result list, rows outside the viewport stay clear of the title and Close.
   SceneObject& view = kit::Element(e, panel, "ScrollView", kCentre, {0, 0}, {kPopupRowWidth + 20, 800});
@@ -204,8 +209,9 @@ Popup_Custom& MakePopupTemplate(Engine& e, const std::shared_ptr<LeaderBoardData
   popup.scrollView = column.scroll;
   popup.contentRect = column.content;
   for (int k = 0; k < kPopupRows; ++k) {
-    SceneObject& row = kit::Element(e, column.content->object(), "Item" + std::to_string(k), {0.5f, 1},
-                                    {0, -static_cast<float>(k) * kPopupRowHeight}, {kPopupRowWidth, kPopupRowHeight - 10});
+    SceneObject& row =
+        kit::Element(e, column.content->object(), "Item" + std::to_string(k), {0.5f, 1},
+                     {0, -static_cast<float>(k) * kPopupRowHeight}, {kPopupRowWidth, kPopupRowHeight - 10});
     popup.allLeaders.push_back(&PopupRow(e, row, kRowFace));
   }
 
@@ -223,7 +229,8 @@ Popup_Custom& MakePopupTemplate(Engine& e, const std::shared_ptr<LeaderBoardData
   SceneObject& close = kit::Element(e, panel, "BtnClose", kCentre, {0, -660}, {520, 130});
   auto& closer = close.AddComponent<Demo_Custom>();
   closer.SetEnabled(false);
-  kit::ButtonWith(close, "Close", kPrimary, kOnText, 52).Wire(Ref<Demo_Custom>(&closer), &Demo_Custom::OnClickHide);
+  kit::ButtonWith(close, "Close", kPrimary, kOnText, 52)
+      .Wire(Ref<Demo_Custom>(&closer), &Demo_Custom::OnClickHide);
   return popup;
 }
 
@@ -232,12 +239,14 @@ Popup_Custom& MakePopupTemplate(Engine& e, const std::shared_ptr<LeaderBoardData
 ObjectRef MakeRankButton(Engine& e, SceneObject& canvas) {
   SceneObject& area = kit::Fill(e, canvas, "RankMenu");
   area.AddComponent<SafeAreaPanel>();
-  SceneObject& button = kit::Element(e, area, "BtnRank", {0, 1}, {field::SideButtonLeft(0), -field::kButtonRowTop},
-                                     {field::kSideButtonWidth, field::kButtonRowHeight});
+  SceneObject& button =
+      kit::Element(e, area, "BtnRank", {0, 1}, {field::SideButtonLeft(0), -field::kButtonRowTop},
+                   {field::kSideButtonWidth, field::kButtonRowHeight});
   // Shows the popup when pressed; disabled, so that it does not also show it when the scene starts.
   auto& trigger = button.AddComponent<Demo_Custom>();
   trigger.SetEnabled(false);
-  kit::ButtonWith(button, "Rank", kHighlight, kOnText, 34).Wire(Ref<Demo_Custom>(&trigger), &Demo_Custom::OnClickShow);
+  kit::ButtonWith(button, "Rank", kHighlight, kOnText, 34)
+      .Wire(Ref<Demo_Custom>(&trigger), &Demo_Custom::OnClickShow);
   return button.ref();
 }
 
@@ -256,7 +265,8 @@ std::shared_ptr<LeaderBoardData_Custom> MakeData(const RankBoardConfig& config) 
 }  // namespace
 
 RankPanels BuildRankPanels(Engine& e, SceneObject& canvas) {
-  const RankBoardConfig config = RankBoardConfig::Load(e.application().configDir(), e.application().dataDir());
+  const RankBoardConfig config =
+      RankBoardConfig::Load(e.application().configDir(), e.application().dataDir());
   const std::shared_ptr<LeaderBoardData_Custom> data = MakeData(config);
 
   RankPanels rank;

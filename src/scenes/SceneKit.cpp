@@ -38,7 +38,8 @@ SceneObject& Canvas(Engine& e, std::string name, int sortingOrder, float match, 
   return o;
 }
 
-Text& Label(SceneObject& o, std::string text, int fontSize, Color color, Text::Alignment alignment, bool bold) {
+Text& Label(SceneObject& o, std::string text, int fontSize, Color color, Text::Alignment alignment,
+            bool bold) {
   auto& t = o.AddComponent<Text>();
   t.text = std::move(text);
   t.fontSize = fontSize;
@@ -68,8 +69,8 @@ Button& ButtonWith(SceneObject& o, std::string caption, Color face, Color textCo
   return b;
 }
 
-SceneObject& BallPicture(Engine& e, SceneObject& parent, std::string name, int number, Vec2 anchor, Vec2 offset,
-                         float size) {
+SceneObject& BallPicture(Engine& e, SceneObject& parent, std::string name, int number, Vec2 anchor,
+                         Vec2 offset, float size) {
   const Tier* row = FindTier(number);
   const Tier& tier = row ? *row : kTiers[0];
   const palette::BallColours& colours = palette::ColoursOf(tier);
@@ -103,7 +104,8 @@ AnimationState PopIn(std::string name, float seconds) {
   s.sample = [](float t, const AnimationPose& initial) {
     // Grows fast past its size, then settles back: a pop, never a slow swell.
     const float u = t >= 1 ? 1 : t;
-    const float k = u < 0.55f ? 0.55f + 0.7f * std::sin(u / 0.55f * 1.5707963f) : 1.25f - 0.25f * ((u - 0.55f) / 0.45f);
+    const float k =
+        u < 0.55f ? 0.55f + 0.7f * std::sin(u / 0.55f * 1.5707963f) : 1.25f - 0.25f * ((u - 0.55f) / 0.45f);
     AnimationPose p = initial;
     p.scale = {initial.scale.x * k, initial.scale.y * k, initial.scale.z};
     return p;

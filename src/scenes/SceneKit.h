@@ -28,7 +28,8 @@ SceneObject& Element(Engine& e, SceneObject& parent, std::string name, Vec2 anch
 SceneObject& Fill(Engine& e, SceneObject& parent, std::string name);
 // A root canvas with its scaler (match `match`). With a `parent` (a plain object, not an
 // interface element) it is still a root canvas, and lives and survives with that parent.
-SceneObject& Canvas(Engine& e, std::string name, int sortingOrder, float match = 0, SceneObject* parent = nullptr);
+SceneObject& Canvas(Engine& e, std::string name, int sortingOrder, float match = 0,
+                    SceneObject* parent = nullptr);
 
 Text& Label(SceneObject& o, std::string text, int fontSize, Color color,
             Text::Alignment alignment = Text::Alignment::MiddleCenter, bool bold = false);
@@ -38,8 +39,8 @@ Button& ButtonWith(SceneObject& o, std::string caption, Color face, Color textCo
 
 // A ball of tier `number` as an interface picture: sprite "ball<number>" in the tier's
 // colour with its number on it, `size` canvas units across.
-SceneObject& BallPicture(Engine& e, SceneObject& parent, std::string name, int number, Vec2 anchor, Vec2 offset,
-                         float size);
+SceneObject& BallPicture(Engine& e, SceneObject& parent, std::string name, int number, Vec2 anchor,
+                         Vec2 offset, float size);
 
 // Gives `o` the colours of `tier` in both ball palettes (a TierSkin); the caller names
 // what takes them.

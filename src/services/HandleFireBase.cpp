@@ -43,7 +43,8 @@ void HandleFireBase::OnDependencies(DependencyStatus status) {
   dependencyStatus = status;
   Log::Info(std::string("FIREBASE STATUS: ") + DependencyStatusName(status));
   if (status != DependencyStatus::Available) {
-    Log::Error(std::string("Could not resolve Analytics all Firebase dependencies: ") + DependencyStatusName(status));
+    Log::Error(std::string("Could not resolve Analytics all Firebase dependencies: ") +
+               DependencyStatusName(status));
     return;
   }
   InitializeFirebase();
@@ -74,7 +75,8 @@ AsyncTask HandleFireBase::FetchDataAsync() {
   Log::Info("Fetching data...");
   RemoteConfigService& remote = ServicesOf().remoteConfig();
   // The service outlives its worker, which is the only place this continuation can run.
-  return remote.Fetch(0).ContinueWith([&remote](const AsyncTask& fetchTask) { FetchComplete(fetchTask, remote); });
+  return remote.Fetch(0).ContinueWith(
+      [&remote](const AsyncTask& fetchTask) { FetchComplete(fetchTask, remote); });
 }
 
 void HandleFireBase::FetchComplete(const AsyncTask& fetchTask, RemoteConfigService& remote) {
@@ -97,22 +99,20 @@ void HandleFireBase::FetchComplete(const AsyncTask& fetchTask, RemoteConfigServi
         case FetchFailureReason::Throttled:
           Log::Info("Fetch throttled until " + info.throttledEndTime.ToIso());
           break;
-        case FetchFailureReason::Error:
-          Log::Info("Fetch failed for unknown reason");
-          break;
-        case FetchFailureReason::Invalid:
-          break;
+        case FetchFailureReason::Error: Log::Info("Fetch failed for unknown reason"); break;
+        case FetchFailureReason::Invalid: break;
       }
       break;
-    case LastFetchStatus::Pending:
-      Log::Info("Latest Fetch call still pending.");
-      break;
+    case LastFetchStatus::Pending: Log::Info("Latest Fetch call still pending."); break;
   }
 }
 
-void HandleFireBase::LogEventWithString(std::string_view eventName) { ServicesOf().analytics().LogEvent(eventName); }
+void HandleFireBase::LogEventWithString(std::string_view eventName) {
+  ServicesOf().analytics().LogEvent(eventName);
+}
 
-void HandleFireBase::LogEventWithFloat(std::string_view eventName, std::string_view parameterName, float value) {
+void HandleFireBase::LogEventWithFloat(std::string_view eventName, std::string_view parameterName,
+                                       float value) {
   ServicesOf().analytics().LogEvent(eventName, parameterName, static_cast<double>(value));
 }
 
@@ -121,11 +121,13 @@ void HandleFireBase::LogEventParameter(std::string_view /*eventName*/, const Ana
 void HandleFireBase::LogCurrentScreen(std::string_view /*nameScreen*/, std::string_view /*screenClass*/) {}
 
 void HandleFireBase::LogLevelStart(int level) {
-  ServicesOf().analytics().LogEvent(AnalyticsService::kEventLevelStart, AnalyticsService::kParameterLevel, level);
+  ServicesOf().analytics().LogEvent(AnalyticsService::kEventLevelStart, AnalyticsService::kParameterLevel,
+                                    level);
 }
 
 void HandleFireBase::LogLevelEnd(int level) {
-  ServicesOf().analytics().LogEvent(AnalyticsService::kEventLevelUp, AnalyticsService::kParameterLevel, level);
+  ServicesOf().analytics().LogEvent(AnalyticsService::kEventLevelUp, AnalyticsService::kParameterLevel,
+                                    level);
 }
 
 }  // namespace zv

@@ -79,9 +79,11 @@ void NotificationController::Push_Notification() {
     const std::string* text = std::get_if<std::string>(stored);
     if (const auto first = text ? LocalDateTime::Parse(*text) : std::nullopt) {
       const int c = StoredCounter(prefs, counterKey);
-      const std::int64_t wholeDays = (now.ToSeconds() - first->ToSeconds()) / kDay;  // truncated, like a time span's days
+      const std::int64_t wholeDays =
+          (now.ToSeconds() - first->ToSeconds()) / kDay;  // truncated, like a time span's days
       // Year, month and day are compared one by one, not as a date.
-      if (wholeDays < 2 && first->year >= now.year && first->month >= now.month && first->day >= now.day) return;
+      if (wholeDays < 2 && first->year >= now.year && first->month >= now.month && first->day >= now.day)
+        return;
       Push_Notif(now, C, r, c);
       return;
     }
@@ -160,8 +162,8 @@ void NotificationController::PushRepeats(const LocalDateTime& now, int firstOffs
     }
 }
 
-void NotificationController::ScheduleEntry(const NotificationTime& time, const LocalDateTime& now, std::int64_t fire,
-                                           int id) {
+void NotificationController::ScheduleEntry(const NotificationTime& time, const LocalDateTime& now,
+                                           std::int64_t fire, int id) {
   const auto delay = static_cast<float>(fire - now.ToSeconds());
   const int texts = static_cast<int>(time.list_StrInfor.size());
   const int p = texts >= 2 ? Random::Game().Range(0, texts) : 0;

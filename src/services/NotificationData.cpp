@@ -17,7 +17,8 @@ using Pointer = JsonDocument::Pointer;
 
 std::string Name(const Pointer& at) { return at.empty() ? "the file" : "'" + at.to_string().substr(1) + "'"; }
 
-const Json& RequireKeys(const JsonDocument& doc, const Pointer& at, std::initializer_list<std::string_view> keys) {
+const Json& RequireKeys(const JsonDocument& doc, const Pointer& at,
+                        std::initializer_list<std::string_view> keys) {
   const Json& obj = doc.RequireObject(at, keys);
   for (std::string_view key : keys)
     if (!obj.contains(key)) doc.Fail(at, "missing key '" + std::string(key) + "' in " + Name(at));
@@ -35,16 +36,18 @@ int RequireInt(const JsonDocument& doc, const Pointer& at, int low, int high) {
   const bool whole = v.is_number_integer();
   const std::int64_t n = whole ? v.get<std::int64_t>() : 0;
   if (!whole || n < low || n > high)
-    doc.Fail(at, Name(at) + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
-                     ", got " + v.dump());
+    doc.Fail(at, Name(at) + " must be a whole number from " + std::to_string(low) + " to " +
+                     std::to_string(high) + ", got " + v.dump());
   return static_cast<int>(n);
 }
 
 // An array of at most `most` elements.
-const Json& RequireShortArray(const JsonDocument& doc, const Pointer& at, const char* what, std::size_t most) {
+const Json& RequireShortArray(const JsonDocument& doc, const Pointer& at, const char* what,
+                              std::size_t most) {
   const Json& v = RequireArray(doc, at, what);
   if (v.size() > most)
-    doc.Fail(at, Name(at) + " must hold at most " + std::to_string(most) + " " + what + ", got " + std::to_string(v.size()));
+    doc.Fail(at, Name(at) + " must hold at most " + std::to_string(most) + " " + what + ", got " +
+                     std::to_string(v.size()));
   return v;
 }
 
@@ -68,9 +71,11 @@ NotificationTime ReadTime(const JsonDocument& doc, const Pointer& at, bool first
                            : RequireInt(doc, at / "timePush", 0, 23);
   time.list_Title = RequireStrings(doc, at / "list_Title");
   time.list_StrInfor = RequireStrings(doc, at / "list_StrInfor");
-  if (time.list_StrInfor.empty()) doc.Fail(at / "list_StrInfor", Name(at / "list_StrInfor") + " must hold at least one text");
+  if (time.list_StrInfor.empty())
+    doc.Fail(at / "list_StrInfor", Name(at / "list_StrInfor") + " must hold at least one text");
   if (time.list_Title.size() < time.list_StrInfor.size())
-    doc.Fail(at / "list_Title", Name(at / "list_Title") + " must hold at least as many titles as there are texts (" +
+    doc.Fail(at / "list_Title", Name(at / "list_Title") +
+                                    " must hold at least as many titles as there are texts (" +
                                     std::to_string(time.list_StrInfor.size()) + ")");
   return time;
 }
@@ -80,7 +85,8 @@ NotificationDay ReadDay(const JsonDocument& doc, const Pointer& at, bool firstDa
   NotificationDay day;
   day.id = RequireInt(doc, at / "id", 0, NotificationData::kMaxId);
   const Json& times = RequireShortArray(doc, at / "list_Times", "times", NotificationData::kMaxTimesPerDay);
-  for (std::size_t j = 0; j < times.size(); ++j) day.list_Times.push_back(ReadTime(doc, at / "list_Times" / j, firstDay));
+  for (std::size_t j = 0; j < times.size(); ++j)
+    day.list_Times.push_back(ReadTime(doc, at / "list_Times" / j, firstDay));
   return day;
 }
 
@@ -93,7 +99,8 @@ NotificationData NotificationData::Parse(const JsonDocument& doc) {
   const Json& days = RequireShortArray(doc, daysAt, "days", kMaxDays);
   if (days.empty()) doc.Fail(daysAt, Name(daysAt) + " must hold at least one day");
   NotificationData data;
-  for (std::size_t i = 0; i < days.size(); ++i) data.list_NotificationDays.push_back(ReadDay(doc, daysAt / i, i == 0));
+  for (std::size_t i = 0; i < days.size(); ++i)
+    data.list_NotificationDays.push_back(ReadDay(doc, daysAt / i, i == 0));
   return data;
 }
 

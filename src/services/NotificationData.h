@@ -23,7 +23,7 @@ struct NotificationDay {
 
 struct NotificationData {
   static constexpr const char* kFileName = "notifications.json";
-  static constexpr int kMaxId = 1000000000;         // keeps every id formula inside 32 bits
+  static constexpr int kMaxId = 1000000000;          // keeps every id formula inside 32 bits
   static constexpr int kMaxFirstDayHours = 24 * 30;  // day 0 counts hours from the launch
   // Bounds that keep the schedule a launch writes (every time of every day, then 15 repeats
   // of the last day) well inside the size the schedule's reader accepts.

@@ -41,7 +41,7 @@ void AudioManager::StopWalk() {
 
 AudioClip AudioManager::MixClip(int index) const {
   return index >= 0 && static_cast<std::size_t>(index) < mix.size() ? mix[static_cast<std::size_t>(index)]
-                                                                     : AudioClip();
+                                                                    : AudioClip();
 }
 
 }  // namespace zv

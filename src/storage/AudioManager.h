@@ -12,11 +12,11 @@ class AudioSource;
 
 class AudioManager : public Singleton<AudioManager> {
  public:
-  Ref<AudioSource> musicSources_Home;        // the one music source
-  std::vector<Ref<AudioSource>> listFxSound; // effect pool, tried in order
+  Ref<AudioSource> musicSources_Home;         // the one music source
+  std::vector<Ref<AudioSource>> listFxSound;  // effect pool, tried in order
   AudioClip bg, btn, congra, hit, lose;
-  AudioClip best;                            // the lose panel of a run that set a new best
-  std::vector<AudioClip> mix;                // merge sounds by tier: log2(tier) - 1
+  AudioClip best;              // the lose panel of a run that set a new best
+  std::vector<AudioClip> mix;  // merge sounds by tier: log2(tier) - 1
 
   static constexpr float kVolume = 0.8f;
 

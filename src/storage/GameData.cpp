@@ -9,7 +9,9 @@ namespace zv {
 namespace {
 constexpr std::string_view kChild = "none";
 
-std::int32_t ReadInt(std::string_view key, std::int32_t fallback) { return UtilGame::GetDataInt(key, fallback, kChild); }
+std::int32_t ReadInt(std::string_view key, std::int32_t fallback) {
+  return UtilGame::GetDataInt(key, fallback, kChild);
+}
 void WriteInt(std::string_view key, std::int32_t value) { UtilGame::SetDataInt(key, value, kChild); }
 bool ReadBool(std::string_view key) { return ReadInt(key, 1) == 1; }
 void WriteBool(std::string_view key, bool value) { WriteInt(key, value ? 1 : 0); }

@@ -45,7 +45,8 @@ std::string UtilGame::PlainKey(std::string_view key) { return Join({key, "_none_
 // ---------------------------------------------------------------- child-keyed family
 
 void UtilGame::SetDataString(std::string_view key, std::string_view value, std::string_view child) {
-  SetAndSave(DataKey(key, child), [&](SecurePrefs& s, const std::string& k) { return s.SetString(k, value); });
+  SetAndSave(DataKey(key, child),
+             [&](SecurePrefs& s, const std::string& k) { return s.SetString(k, value); });
 }
 std::string UtilGame::GetDataString(std::string_view key, std::string_view child, std::string_view defualt) {
   return Store().GetString(DataKey(key, child), defualt);
@@ -63,7 +64,8 @@ float UtilGame::GetDataFloat(std::string_view key, float defualt, std::string_vi
   return Store().GetFloat(DataKey(key, child), defualt);
 }
 void UtilGame::SetDataDouble(std::string_view key, double value, std::string_view child) {
-  SetAndSave(DataKey(key, child), [&](SecurePrefs& s, const std::string& k) { return s.SetDouble(k, value); });
+  SetAndSave(DataKey(key, child),
+             [&](SecurePrefs& s, const std::string& k) { return s.SetDouble(k, value); });
 }
 double UtilGame::GetDataDouble(std::string_view key, float defualt, std::string_view child) {
   return Store().GetDouble(DataKey(key, child), static_cast<double>(defualt));
@@ -77,7 +79,9 @@ bool UtilGame::GetDataBool(std::string_view key, bool defualt, std::string_view 
 bool UtilGame::isHashkeyData(std::string_view key, std::string_view child) {
   return Store().HasKey(DataKey(key, child));
 }
-void UtilGame::DeleteKeyData(std::string_view key, std::string_view child) { Store().DeleteKey(DataKey(key, child)); }
+void UtilGame::DeleteKeyData(std::string_view key, std::string_view child) {
+  Store().DeleteKey(DataKey(key, child));
+}
 
 // ---------------------------------------------------------------- plain family
 
@@ -90,7 +94,9 @@ std::int32_t UtilGame::GetInt(std::string_view key, std::int32_t adefault) {
 void UtilGame::SetFloat(std::string_view key, float value) {
   SetAndSave(PlainKey(key), [&](SecurePrefs& s, const std::string& k) { return s.SetFloat(k, value); });
 }
-float UtilGame::GetFloat(std::string_view key, float adefualt) { return Store().GetFloat(PlainKey(key), adefualt); }
+float UtilGame::GetFloat(std::string_view key, float adefualt) {
+  return Store().GetFloat(PlainKey(key), adefualt);
+}
 void UtilGame::SetDouble(std::string_view key, double value) {
   SetAndSave(PlainKey(key), [&](SecurePrefs& s, const std::string& k) { return s.SetDouble(k, value); });
 }
@@ -100,7 +106,9 @@ double UtilGame::GetDoubleU(std::string_view key, double adefualt) {
 void UtilGame::SetBool(std::string_view key, bool value) {
   SetAndSave(PlainKey(key), [&](SecurePrefs& s, const std::string& k) { return s.SetBool(k, value); });
 }
-bool UtilGame::GetBool(std::string_view key, bool adefualt) { return Store().GetBool(PlainKey(key), adefualt); }
+bool UtilGame::GetBool(std::string_view key, bool adefualt) {
+  return Store().GetBool(PlainKey(key), adefualt);
+}
 void UtilGame::SetString(std::string_view key, std::string_view value) {
   SetAndSave(PlainKey(key), [&](SecurePrefs& s, const std::string& k) { return s.SetString(k, value); });
 }
@@ -131,7 +139,8 @@ std::int32_t UtilGame::getSecondsLeft(std::int32_t hours, std::int32_t minutes, 
   const LocalDateTime now = DeviceClock::Now();
   // 64-bit, so that absurd arguments cannot overflow; the answer is clamped to 32 bits.
   const std::int64_t d = (std::int64_t{target.hour} - now.hour) * 3600 +
-                         (std::int64_t{target.minute} - now.minute) * 60 + (std::int64_t{target.second} - now.second);
+                         (std::int64_t{target.minute} - now.minute) * 60 +
+                         (std::int64_t{target.second} - now.second);
   Log::Info("DAY 02: " + std::to_string(d));
   if (d <= 0) return 0;
   return static_cast<std::int32_t>(std::min<std::int64_t>(d + 2, std::numeric_limits<std::int32_t>::max()));

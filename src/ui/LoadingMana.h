@@ -11,11 +11,11 @@ class Image;
 class LoadingMana : public Component {
  public:
   // ---- scene values and state ----
-  Ref<Image> imgFill;        // the bar (a filled image)
-  float timeLoad = 3;        // nominal loading time, seconds; above 0
-  float currentTime = 0;     // progress, seconds at pace 1
-  float speed = 1;           // this frame's pace
-  bool isShowAOA = false;    // the app-open offer has been made
+  Ref<Image> imgFill;      // the bar (a filled image)
+  float timeLoad = 3;      // nominal loading time, seconds; above 0
+  float currentTime = 0;   // progress, seconds at pace 1
+  float speed = 1;         // this frame's pace
+  bool isShowAOA = false;  // the app-open offer has been made
 
   static constexpr float kMinSpeed = 0.5f, kMaxSpeed = 2.0f;
   static constexpr float kOfferAt = 0.97f;

@@ -29,10 +29,14 @@ void PanelCongration::InitReward_One() {
   const bool n64 = GameData::N64() == 1, n128 = GameData::N128() == 1, n256 = GameData::N256() == 1,
              n512 = GameData::N512() == 1;
   int choices = 0;  // how many tiers from 64 up the draw may pick
-  if (n64 && !n128 && !n256 && !n512) choices = 1;
-  else if (n64 && n128 && !n256 && !n512) choices = 2;
-  else if (n64 && n128 && n256 && !n512) choices = 3;
-  else if (n64 && n128 && n256 && n512) choices = 4;
+  if (n64 && !n128 && !n256 && !n512)
+    choices = 1;
+  else if (n64 && n128 && !n256 && !n512)
+    choices = 2;
+  else if (n64 && n128 && n256 && !n512)
+    choices = 3;
+  else if (n64 && n128 && n256 && n512)
+    choices = 4;
   if (choices == 0) return;
   ran = Random::Game().Range(1, choices + 1);
   if (SceneObject* o = pictures[ran - 1]->get()) o->SetActive(true);

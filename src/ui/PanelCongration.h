@@ -10,7 +10,7 @@ class PanelCongration : public RewardedPanel {
  public:
   // ---- scene values ----
   ObjectRef m64, m128, m256, m512;  // the picture of each possible reward ball
-  int ran = 0;  // the reward: 1 = 64, 2 = 128, 3 = 256, 4 = 512; kept between showings
+  int ran = 0;                      // the reward: 1 = 64, 2 = 128, 3 = 256, 4 = 512; kept between showings
 
   static constexpr const char* kRewardEvent = "ads_reward_show_Toppings";
 

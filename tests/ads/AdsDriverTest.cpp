@@ -13,8 +13,10 @@ namespace {
 
 class AdsDriverTest : public DriverFixture {
  protected:
-  CommandAnswer Ads(const std::string& unit, const std::string& action, const std::string& network = "mediation") {
-    return Send(R"({"cmd":"ads","network":")" + network + R"(","unit":")" + unit + R"(","action":")" + action + R"("})");
+  CommandAnswer Ads(const std::string& unit, const std::string& action,
+                    const std::string& network = "mediation") {
+    return Send(R"({"cmd":"ads","network":")" + network + R"(","unit":")" + unit + R"(","action":")" +
+                action + R"("})");
   }
   std::vector<std::string> AnalyticsNames() {
     std::vector<std::string> names;

@@ -29,18 +29,18 @@
 namespace zv::testing {
 
 struct AdsSetup {
-  double frame = 1.0 / 60;          // unscaled seconds per frame
-  float fixedStep = 0.02f;          // the project's fixed physics step
+  double frame = 1.0 / 60;  // unscaled seconds per frame
+  float fixedStep = 0.02f;  // the project's fixed physics step
   Platform platform = Platform::Desktop;
-  bool showAds = true;              // RootManager::isShowAds as the scene sets it
-  bool fireBase = true;             // the analytics component is in the scene
+  bool showAds = true;   // RootManager::isShowAds as the scene sets it
+  bool fireBase = true;  // the analytics component is in the scene
 };
 
 // The shipped units with every load filled after `latency` seconds; no banner refresh
 // during a test.
 inline AdConfig Tuned(AdConfig c, double latency = 0.5) {
-  for (AdUnitConfig* u : {&c.mediation.banner, &c.mediation.mrec, &c.mediation.interstitial, &c.mediation.rewarded,
-                          &c.second.appOpen, &c.second.interstitial}) {
+  for (AdUnitConfig* u : {&c.mediation.banner, &c.mediation.mrec, &c.mediation.interstitial,
+                          &c.mediation.rewarded, &c.second.appOpen, &c.second.interstitial}) {
     u->fillRate = 1;
     u->latency = latency;
     u->refresh = 1000;
@@ -92,7 +92,9 @@ class AdsFixture : public AppFixture {
   void Fill(AdNetwork network, AdFormat format, bool fills) {
     ads->SetFill(network, format, fills ? FillMode::Fill : FillMode::NoFill);
   }
-  AdServices::UnitStatus Status(AdNetwork network, AdFormat format) const { return ads->Status(network, format); }
+  AdServices::UnitStatus Status(AdNetwork network, AdFormat format) const {
+    return ads->Status(network, format);
+  }
   // The full-screen ad on the stage is of this network and format.
   bool OnStage(AdNetwork network, AdFormat format) const {
     const std::optional<FullscreenAdView> v = ads->fullscreenAd();
@@ -133,7 +135,8 @@ class AdsFixture : public AppFixture {
   // Names of the named events of `stream` (revenue records show as "revenue").
   std::vector<std::string> EventNames(EventStream stream, std::int64_t since = 0) {
     std::vector<std::string> names;
-    for (const auto& e : Events(stream, since)) names.push_back(e.contains("name") ? e["name"].get<std::string>() : "revenue");
+    for (const auto& e : Events(stream, since))
+      names.push_back(e.contains("name") ? e["name"].get<std::string>() : "revenue");
     return names;
   }
 

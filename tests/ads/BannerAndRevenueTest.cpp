@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Platforms, BannerFocus,
                                            FocusCase{Platform::Android, false, false},
                                            FocusCase{Platform::Desktop, true, false}),
                          [](const auto& info) {
-                           return std::string(info.param.platform == Platform::Android ? "Android" : "Desktop") +
+                           return std::string(info.param.platform == Platform::Android ? "Android"
+                                                                                       : "Desktop") +
                                   (info.param.gained ? "Gained" : "Lost");
                          });
 
@@ -185,9 +186,12 @@ TEST_F(RevenueTest, OneBannerImpressionGivesTwoAnalyticsEventsThenOneAttribution
   EXPECT_EQ(revenue["mediation_network"], static_cast<int>(MediationNetwork::ApplovinMax));
   EXPECT_EQ(revenue["revenue"], kRevenue);
   EXPECT_EQ(revenue["currency"], "USD");
-  EXPECT_EQ(revenue["values"].dump(), nlohmann::ordered_json::parse(R"({"ad_platform": "appLovin", "ad_source": "X",
+  EXPECT_EQ(revenue["values"].dump(),
+            nlohmann::ordered_json::parse(R"({"ad_platform": "appLovin", "ad_source": "X",
       "ad_unit_name": ")" + unit + R"(", "ad_format": "BANNER", "placement": "", "value": "0.0012",
-      "currency": "USD"})").dump()) << "in this order, the value as text";
+      "currency": "USD"})")
+                .dump())
+      << "in this order, the value as text";
 }
 
 class FailingAttribution final : public AttributionService {
@@ -208,7 +212,8 @@ TEST_F(RevenueTest, AnErrorInsideTheReportIsLoggedAtErrorLevelAndTheEventsSentSt
   manager().HideBanner();
   manager().ShowMRec();
   Frames(1);
-  EXPECT_EQ(Lines(mark, LogLevel::Error).size(), 2u) << "the MRec's report fails the same way, and the game goes on";
+  EXPECT_EQ(Lines(mark, LogLevel::Error).size(), 2u)
+      << "the MRec's report fails the same way, and the game goes on";
 }
 
 }  // namespace

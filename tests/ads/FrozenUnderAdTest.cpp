@@ -16,8 +16,10 @@ namespace {
 
 class FrozenUnderAdTest : public DriverFixture {
  protected:
-  CommandAnswer Ads(const std::string& unit, const std::string& action, const std::string& network = "mediation") {
-    return Send(R"({"cmd":"ads","network":")" + network + R"(","unit":")" + unit + R"(","action":")" + action + R"("})");
+  CommandAnswer Ads(const std::string& unit, const std::string& action,
+                    const std::string& network = "mediation") {
+    return Send(R"({"cmd":"ads","network":")" + network + R"(","unit":")" + unit + R"(","action":")" +
+                action + R"("})");
   }
   Engine& engine() { return host_->engine(); }
   std::vector<double> Positions() {
@@ -92,9 +94,9 @@ TEST_F(FrozenUnderAdTest, TheLoadingScreensAppOpenAdHoldsTheGameUntilItCloses) {
 TEST_F(FrozenUnderAdTest, TheContinueEarnedUnderTheVideoIsSeenAfterItCloses) {
   Ads("rewarded", "fill");
   FallingBalls();
-  Send(R"({"cmd":"seconds","s":3})");  // everything at rest, the video loaded
+  Send(R"({"cmd":"seconds","s":3})");               // everything at rest, the video loaded
   Send(R"({"cmd":"spawn","tier":2,"x":0,"y":9})");  // into the lose trigger
-  Send(R"({"cmd":"seconds","s":1.4})");                // the moment of loss, then the result list
+  Send(R"({"cmd":"seconds","s":1.4})");             // the moment of loss, then the result list
   if (PanelShown("PaneLeaderBoard")) {
     Send(R"({"cmd":"seconds","s":1.5})");
     Send(R"({"cmd":"tap","path":"*/BtnNext"})");

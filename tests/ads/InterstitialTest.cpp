@@ -17,7 +17,9 @@ constexpr AdNetwork kMediation = AdNetwork::Mediation;
 constexpr AdNetwork kSecond = AdNetwork::Second;
 constexpr AdFormat kInterstitial = AdFormat::Interstitial;
 
-bool Has(const Strings& all, const std::string& one) { return std::find(all.begin(), all.end(), one) != all.end(); }
+bool Has(const Strings& all, const std::string& one) {
+  return std::find(all.begin(), all.end(), one) != all.end();
+}
 
 class InterstitialTest : public AdsFixture {
  public:
@@ -100,7 +102,9 @@ TEST_P(CapTimer, TheCapReopensTimeInterAdsMinusTwoSecondsAfterACloseWithAMediati
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, CapTimer, ::testing::Values(CapCase{0, -1}, CapCase{30, 28}),
-                         [](const auto& info) { return "TimeInterAds" + std::to_string(info.param.timeInterAds); });
+                         [](const auto& info) {
+                           return "TimeInterAds" + std::to_string(info.param.timeInterAds);
+                         });
 
 TEST_F(InterstitialTest, ALoadThatFailsTwiceInARowIsRetriedOnceOnly) {
   Fill(kMediation, kInterstitial, false);
@@ -177,7 +181,8 @@ TEST_F(InterstitialTest, TheSecondNetworkSkipsTheAnalyticsEventInANewVersionAndS
   EXPECT_FALSE(Has(EventNames(EventStream::Analytics, before), "ads_inter_show_"));
 }
 
-TEST_F(InterstitialTest, SecondNetworkNotificationsArriveOnItsThreadAndTheirGameWorkRunsOnTheMainThreadNextFrame) {
+TEST_F(InterstitialTest,
+       SecondNetworkNotificationsArriveOnItsThreadAndTheirGameWorkRunsOnTheMainThreadNextFrame) {
   Launch();
   const std::thread::id mainThread = std::this_thread::get_id();
   struct Seen {
@@ -185,8 +190,12 @@ TEST_F(InterstitialTest, SecondNetworkNotificationsArriveOnItsThreadAndTheirGame
     std::int64_t frame = -1;
   } delivered, hooked;
   Engine* e = engine.get();
-  second().interstitialAd->closed.Add([&delivered, e] { delivered = {std::this_thread::get_id(), e->frameCount()}; });
-  second().OnAdClosedEvent.AddListener([&hooked, e] { hooked = {std::this_thread::get_id(), e->frameCount()}; });
+  second().interstitialAd->closed.Add([&delivered, e] {
+    delivered = {std::this_thread::get_id(), e->frameCount()};
+  });
+  second().OnAdClosedEvent.AddListener([&hooked, e] {
+    hooked = {std::this_thread::get_id(), e->frameCount()};
+  });
   const std::int64_t mark = Mark();
   second().ShowInterstitialAd();
   Frames(1);
@@ -207,7 +216,8 @@ TEST_F(InterstitialTest, SecondNetworkNotificationsArriveOnItsThreadAndTheirGame
 
 // ---------------------------------------------------------------- the resume interstitial
 
-TEST_F(InterstitialTest, TheResumeInterstitialShowsHalfASecondBehindItsOverlayAndTakesTheOverlayAwayWhenClosed) {
+TEST_F(InterstitialTest,
+       TheResumeInterstitialShowsHalfASecondBehindItsOverlayAndTakesTheOverlayAwayWhenClosed) {
   Launch();
   root().isCapInter = false;  // ignored, like the switches
   const std::int64_t mark = Mark(), before = EventMark();

@@ -26,7 +26,9 @@ class RewardedTest : public AdsFixture {
     }
     return frames;
   }
-  std::string Level(const nlohmann::ordered_json& event) { return event["values"]["af_level"].get<std::string>(); }
+  std::string Level(const nlohmann::ordered_json& event) {
+    return event["values"]["af_level"].get<std::string>();
+  }
 };
 
 TEST_F(RewardedTest, AReadyVideoPlaysAtOnceAndItsRewardCallsTheCompletionOnceWithTrue) {
@@ -284,7 +286,8 @@ TEST_P(RewardedNever, TheCompletionIsNeverCalled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RewardedNever,
-                         ::testing::Values(NeverCase{"AdsOff", true, &AdsOff}, NeverCase{"Offline", true, &Offline},
+                         ::testing::Values(NeverCase{"AdsOff", true, &AdsOff},
+                                           NeverCase{"Offline", true, &Offline},
                                            NeverCase{"ClosedEarly", true, &ClosedEarly},
                                            NeverCase{"XPressed", false, &XPressed},
                                            NeverCase{"DisplayFailure", true, &DisplayFailure},

@@ -83,7 +83,8 @@ const std::vector<Loader>& Loaders() {
          std::vector<std::string> parts;
          for (const NotificationDay& day : d.list_NotificationDays)
            for (const NotificationTime& t : day.list_Times)
-             parts.push_back(std::to_string(day.id) + "@" + std::to_string(t.timePush) + ":" + t.list_StrInfor.front());
+             parts.push_back(std::to_string(day.id) + "@" + std::to_string(t.timePush) + ":" +
+                             t.list_StrInfor.front());
          return Join(parts);
        }},
       {LocalRemoteConfig::kSourceFile,
@@ -192,7 +193,8 @@ TEST_F(BadDriverLineTest, EachGetsOneClearErrorAndTheDriverGoesOn) {
       {"truncated", R"({"cmd": "fra)", "bad JSON: parse error at line 1, column", true},
       // Just under the driver's 1 MiB line (longer lines are tested in DriverLimitsTest).
       {"huge", "{\"cmd\": \"" + std::string(kAlmostMiB, 'a') + "\"}", "unknown command: aaaa", false},
-      {"huge field", "{\"cmd\": \"frames\", \"n\": 1, \"pad\": \"" + std::string(kAlmostMiB, ' ') + "\"}", "", false},
+      {"huge field", "{\"cmd\": \"frames\", \"n\": 1, \"pad\": \"" + std::string(kAlmostMiB, ' ') + "\"}", "",
+       false},
       {"wrong type of command", R"({"cmd": 5})", "field 'cmd' must be a string", false},
       {"wrong type of field", R"({"cmd": "frames", "n": "many"})", "field 'n' must be an integer", false},
       {"not an object", "[1, 2]", "a request must be a JSON object", false},

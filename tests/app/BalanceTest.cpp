@@ -33,7 +33,8 @@ TEST_F(BalanceTest, SameSeedAndStrategyGiveTheSameRunOnAnyWorker) {
     EXPECT_EQ(ReadAll(scratch_ / "one" / timeline), ReadAll(scratch_ / "three" / timeline)) << timeline;
   // Six runs, and the strategies really play differently.
   EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 7) << runs;
-  EXPECT_NE(ReadAll(scratch_ / "one" / "timeline_random_1.tsv"), ReadAll(scratch_ / "one" / "timeline_centre_1.tsv"));
+  EXPECT_NE(ReadAll(scratch_ / "one" / "timeline_random_1.tsv"),
+            ReadAll(scratch_ / "one" / "timeline_centre_1.tsv"));
   EXPECT_TRUE(std::filesystem::is_empty(tmp())) << "every run's temporary data folder is removed";
 }
 
@@ -48,8 +49,8 @@ TEST_F(BalanceTest, SummaryHoldsEveryFigurePerStrategy) {
     SCOPED_TRACE(strategy);
     const auto& s = summary["strategies"][strategy];
     EXPECT_EQ(s["runs"], 2);
-    for (const char* figure : {"median_score", "p90_score", "median_minutes", "share_1024", "share_2048",
-                               "median_drops", "cut"})
+    for (const char* figure :
+         {"median_score", "p90_score", "median_minutes", "share_1024", "share_2048", "median_drops", "cut"})
       EXPECT_TRUE(s.contains(figure) && s[figure].is_number()) << figure;
     EXPECT_GE(s["p90_score"].get<double>(), s["median_score"].get<double>());
     EXPECT_GT(s["median_drops"].get<double>(), 0);

@@ -56,7 +56,8 @@ TEST_F(BestScoreTest, TheBestIsTheScoreAtTheLossAndOutlivesARelaunch) {
   EXPECT_EQ(BandText(), "Best 32") << "the band shows the kept best in a new run";
   const CommandAnswer prefs = Send(R"({"cmd":"prefs"})");
   bool stored = false;
-  for (const auto& [key, value] : prefs["secure"].items()) stored |= key.starts_with("BestScore_none_") && value == 32;
+  for (const auto& [key, value] : prefs["secure"].items())
+    stored |= key.starts_with("BestScore_none_") && value == 32;
   EXPECT_TRUE(stored) << "in the tamper-resistant store: " << prefs.dump();
 }
 

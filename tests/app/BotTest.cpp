@@ -21,7 +21,7 @@ namespace {
 // of one build is a determinism fault, never a reason to update it.
 constexpr const char* kGoldenHash = "0xc7cbed2f8c3d8e41";
 
-const std::vector<std::string> kGoldenRun = {"--headless", "--bot",  "--seed",  "7",
+const std::vector<std::string> kGoldenRun = {"--headless", "--bot", "--seed",  "7",
                                              "--frames",   "20000", "--clock", "2024-05-01T08:00:00"};
 
 struct Summary {

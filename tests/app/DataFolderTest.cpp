@@ -85,7 +85,7 @@ class DataFolderTest : public zv::testing::ZelvoraProcess {
 
   // A driven run on data(), stopped by `timeout` should anything wait forever.
   ProcessOutcome Drive(const std::string& script) {
-    std::vector<std::string> argv = {"timeout", "-k", "5", "60", ZELVORA_BINARY,
+    std::vector<std::string> argv = {"timeout",    "-k",      "5",          "60",           ZELVORA_BINARY,
                                      "--headless", "--drive", "--data-dir", data().string()};
     return zv::testing::RunProcess(scratch_, argv, script, {{"TMPDIR", tmp().string()}});
   }
@@ -114,8 +114,9 @@ TEST_F(DataFolderTest, ASecondCopyOnTheSameFolderIsRefusedInOneLineAndTheFirstKe
   EXPECT_EQ(second.exitCode, 1);
   EXPECT_EQ(second.out, "") << "the second copy answers nothing, so saves nothing";
   EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
-  EXPECT_NE(second.err.find("in use by another copy of the game (process " + std::to_string(first.pid()) + ")"),
-            std::string::npos)
+  EXPECT_NE(
+      second.err.find("in use by another copy of the game (process " + std::to_string(first.pid()) + ")"),
+      std::string::npos)
       << second.err;
   EXPECT_NE(second.err.find(data().string()), std::string::npos) << second.err;
 
@@ -137,8 +138,12 @@ TEST_F(DataFolderTest, AFolderMadeForDataDirAndEveryFileInItArePrivate) {
   const fs::path fresh = data() / "new" / "folder";
   std::vector<std::string> argv = {ZELVORA_BINARY, "--headless", "--drive", "--data-dir", fresh.string()};
   const std::string script = SetPref("secure", "A", 1) + SetPref("plain", "P", 1) +
-                             R"({"cmd":"ads","network":"mediation","unit":"banner","action":"fill"})" "\n"
-                             R"({"cmd":"load_scene","name":"MainGame"})" "\n" R"({"cmd":"seconds","s":5})" "\n";
+                             R"({"cmd":"ads","network":"mediation","unit":"banner","action":"fill"})"
+                             "\n"
+                             R"({"cmd":"load_scene","name":"MainGame"})"
+                             "\n"
+                             R"({"cmd":"seconds","s":5})"
+                             "\n";
   const ProcessOutcome run = zv::testing::RunProcess(scratch_, argv, script, {{"TMPDIR", tmp().string()}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Mode(fresh), 0700);
@@ -193,7 +198,8 @@ TEST_F(DataFolderTest, AKeyThatCannotBeReadStopsSavingAndTheStoreIsThereOnceItCa
     int keyLines = 0;
     std::istringstream err(broken.err);
     for (std::string line; std::getline(err, line);)
-      if (line.find(keyFile.string()) != std::string::npos && line.find("is left as it is") != std::string::npos)
+      if (line.find(keyFile.string()) != std::string::npos &&
+          line.find("is left as it is") != std::string::npos)
         ++keyLines;
     EXPECT_EQ(keyLines, 1) << broken.err;
     EXPECT_EQ(ReadAll(data() / "secure.store"), store) << "the store is left where it is, as it was";
@@ -208,11 +214,21 @@ TEST_F(DataFolderTest, AKeyThatCannotBeReadStopsSavingAndTheStoreIsThereOnceItCa
 }
 
 TEST_F(DataFolderTest, AFifoOrALinkToTheZeroDeviceInPlaceOfAnyFileIsRefusedNamingItAndHangsNothing) {
-  const std::vector<std::string> files = {
-      "secure.store", "prefs.json", "analytics.jsonl", "attribution.jsonl", "notification_schedule.json",
-      "remote_config.json", "remote_config_cache.json", "ads.json", "rank_board.json", "notifications.json",
-      "names.txt"};
-  const std::string script = R"({"cmd":"load_scene","name":"MainGame"})" "\n" R"({"cmd":"frames","n":30})" "\n" +
+  const std::vector<std::string> files = {"secure.store",
+                                          "prefs.json",
+                                          "analytics.jsonl",
+                                          "attribution.jsonl",
+                                          "notification_schedule.json",
+                                          "remote_config.json",
+                                          "remote_config_cache.json",
+                                          "ads.json",
+                                          "rank_board.json",
+                                          "notifications.json",
+                                          "names.txt"};
+  const std::string script = R"({"cmd":"load_scene","name":"MainGame"})"
+                             "\n"
+                             R"({"cmd":"frames","n":30})"
+                             "\n" +
                              SetPref("secure", "S", 1) + SetPref("plain", "P", 1) + kPrefs;
   for (const std::string& name : files) {
     for (const bool fifo : {true, false}) {
@@ -220,10 +236,13 @@ TEST_F(DataFolderTest, AFifoOrALinkToTheZeroDeviceInPlaceOfAnyFileIsRefusedNamin
       fs::remove_all(data());
       fs::create_directories(data());
       // The usernames file is read when an override names it.
-      if (name == "names.txt") std::ofstream(data() / "rank_board.json") << R"({"usernamesText": "names.txt"})";
+      if (name == "names.txt")
+        std::ofstream(data() / "rank_board.json") << R"({"usernamesText": "names.txt"})";
       const fs::path planted = data() / name;
-      if (fifo) ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0);
-      else fs::create_symlink("/dev/zero", planted);
+      if (fifo)
+        ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0);
+      else
+        fs::create_symlink("/dev/zero", planted);
 
       const ProcessOutcome run = Drive(script);
       ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -251,7 +270,10 @@ TEST_F(DataFolderTest, APlantedLinkInATemporaryFilesPlaceIsNeverWrittenThrough) 
     fs::create_symlink(victim, data() / name);
 
   const ProcessOutcome run = Drive(SetPref("secure", "A", 1) + SetPref("plain", "P", 1) +
-                                   R"({"cmd":"load_scene","name":"MainGame"})" "\n" R"({"cmd":"frames","n":30})" "\n");
+                                   R"({"cmd":"load_scene","name":"MainGame"})"
+                                   "\n"
+                                   R"({"cmd":"frames","n":30})"
+                                   "\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Answer(run, 0)["ok"], true);
   EXPECT_EQ(Answer(run, 1)["ok"], true);

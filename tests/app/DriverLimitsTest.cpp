@@ -40,13 +40,18 @@ TEST_F(DriverLimitsTest, EachLinePastALimitIsRefusedAndTheDriverGoesOn) {
       {std::string(R"({"cmd":"scene")") + '\0' + "}", "bad JSON: a NUL byte at column 15"},
       {R"({"cmd":"scene","cmd":"quit"})", "bad JSON: the key \"cmd\" is given twice"},
       {R"({"cmd":"remote","values":{"a":"1","a":"2"}})", "bad JSON: the key \"a\" is given twice"},
-      {R"({"cmd":"frames","n":9223372036854775807})", "value out of range: field 'n' must be an integer between 0 and 10000000"},
+      {R"({"cmd":"frames","n":9223372036854775807})",
+       "value out of range: field 'n' must be an integer between 0 and 10000000"},
       {R"({"cmd":"frames","n":10000001})", "value out of range: field 'n'"},
-      {R"({"cmd":"seconds","s":86400.5})", "value out of range: field 's' must be a number between 0 and 86400"},
-      {R"({"cmd":"spawn","tier":2,"x":1e39,"y":0})", "value out of range: field 'x' must be a number between -1000 and 1000"},
+      {R"({"cmd":"seconds","s":86400.5})",
+       "value out of range: field 's' must be a number between 0 and 86400"},
+      {R"({"cmd":"spawn","tier":2,"x":1e39,"y":0})",
+       "value out of range: field 'x' must be a number between -1000 and 1000"},
       {R"({"cmd":"spawn","tier":2,"x":0,"y":-1000.5})", "value out of range: field 'y'"},
-      {R"({"cmd":"pointer","phase":"down","x":1e300,"y":0,"space":"screen"})", "value out of range: field 'x' must be a number between -10800 and 10800"},
-      {R"({"cmd":"pointer","phase":"move","x":0,"y":-19201,"space":"screen"})", "value out of range: field 'y'"},
+      {R"({"cmd":"pointer","phase":"down","x":1e300,"y":0,"space":"screen"})",
+       "value out of range: field 'x' must be a number between -10800 and 10800"},
+      {R"({"cmd":"pointer","phase":"move","x":0,"y":-19201,"space":"screen"})",
+       "value out of range: field 'y'"},
       {R"({"cmd":"pointer","phase":"down","x":3e38,"y":0})", "value out of range: field 'x'"},
       {R"({"cmd":")" + longName + R"("})", "unknown command: nnnn"},
       {R"({"cmd":"object","path":")" + longName + R"("})", "unknown object path: nnnn"},
@@ -57,16 +62,25 @@ TEST_F(DriverLimitsTest, EachLinePastALimitIsRefusedAndTheDriverGoesOn) {
       {R"({"cmd":"spawn","tier":")" + longName + R"(","x":0,"y":0})", "field 'tier' must be"},
       {R"({"cmd":"remote","values":{")" + longName + R"(":1}})", "field 'values.nnnn"},
       {"{\"cmd\":\"" + longName, "bad JSON: parse error"},
-      {R"({"cmd":"clock","local":"9999-12-31T22:00:00"})", "value out of range: field 'local' must be a local date and time from 1970-01-01T00:00:00 to 9899-12-31T23:59:59"},
+      {R"({"cmd":"clock","local":"9999-12-31T22:00:00"})",
+       "value out of range: field 'local' must be a local date and time from 1970-01-01T00:00:00 to "
+       "9899-12-31T23:59:59"},
   };
   // Two balls of one tier at the world's corner merge into one there.
-  std::string script = R"({"cmd":"load_scene","name":"MainGame"})" "\n"
-                       R"({"cmd":"frames","n":2})" "\n"
-                       R"({"cmd":"spawn","tier":2,"x":1000,"y":1000})" "\n"
-                       R"({"cmd":"spawn","tier":2,"x":1000,"y":999.9})" "\n"
-                       R"({"cmd":"spawn","tier":4,"x":-1000,"y":-1000})" "\n";
+  std::string script = R"({"cmd":"load_scene","name":"MainGame"})"
+                       "\n"
+                       R"({"cmd":"frames","n":2})"
+                       "\n"
+                       R"({"cmd":"spawn","tier":2,"x":1000,"y":1000})"
+                       "\n"
+                       R"({"cmd":"spawn","tier":2,"x":1000,"y":999.9})"
+                       "\n"
+                       R"({"cmd":"spawn","tier":4,"x":-1000,"y":-1000})"
+                       "\n";
   for (const Case& c : cases) script += c.line + "\n";
-  script += R"({"cmd":"frames","n":60})" "\n" R"({"cmd":"state"})";  // no final line break
+  script += R"({"cmd":"frames","n":60})"
+            "\n"
+            R"({"cmd":"state"})";  // no final line break
 
   const ProcessOutcome run = Drive(script);
   EXPECT_EQ(run.exitCode, 0) << run.err.substr(0, 2000);

@@ -42,19 +42,25 @@ TEST_F(NotificationLaunchTest, AnOutOfRangeDayCounterReadsAsTheDefault) {
   // A later day's launch with the counter at `value`: its schedule and its log.
   auto laterLaunch = [&](long long value) {
     std::filesystem::remove_all(data());
-    const std::string script =
-        R"({"cmd":"set_pref","store":"plain","type":"string","key":")" + std::string(kFirstKey) +
-        R"(","value":"2025-03-01T10:00:00"})" "\n"
-        R"({"cmd":"set_pref","store":"plain","type":"int","key":")" + kCounterKey +
-        R"(","value":)" + std::to_string(value) + "}\n"
-        R"({"cmd":"relaunch"})" "\n"
-        R"({"cmd":"notifications"})" "\n"
-        R"({"cmd":"log"})" "\n";
+    const std::string script = R"({"cmd":"set_pref","store":"plain","type":"string","key":")" +
+                               std::string(kFirstKey) +
+                               R"(","value":"2025-03-01T10:00:00"})"
+                               "\n"
+                               R"({"cmd":"set_pref","store":"plain","type":"int","key":")" +
+                               kCounterKey + R"(","value":)" + std::to_string(value) +
+                               "}\n"
+                               R"({"cmd":"relaunch"})"
+                               "\n"
+                               R"({"cmd":"notifications"})"
+                               "\n"
+                               R"({"cmd":"log"})"
+                               "\n";
     const ProcessOutcome run = Run(Args(), script);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const auto lines = run.lines();
     EXPECT_EQ(lines.size(), 5u) << run.out;
-    return lines.size() == 5 ? std::make_pair(Json::parse(lines[3]), Json::parse(lines[4])) : std::make_pair(Json(), Json());
+    return lines.size() == 5 ? std::make_pair(Json::parse(lines[3]), Json::parse(lines[4]))
+                             : std::make_pair(Json(), Json());
   };
   const Json expected = laterLaunch(0).first.at("scheduled");
   ASSERT_GT(expected.size(), 10u);

@@ -46,7 +46,8 @@ TEST_F(NotificationsCommandTest, ListsWhatTheLaunchScheduled) {
   EXPECT_EQ(list.exitCode, 0) << list.output;
   EXPECT_EQ(list.output, NotificationSchedule::List(data.path()));
   EXPECT_EQ(static_cast<std::size_t>(std::count(list.output.begin(), list.output.end(), '\n')), scheduled);
-  EXPECT_THAT(list.output, ::testing::HasSubstr("2025-03-10T10:00:05  id 1  \"Zelvora\"  \"Test Notication\"\n"));
+  EXPECT_THAT(list.output,
+              ::testing::HasSubstr("2025-03-10T10:00:05  id 1  \"Zelvora\"  \"Test Notication\"\n"));
   EXPECT_THAT(list.output, ::testing::StartsWith("2025-03-10T12:00:00  id 100  "));
 }
 
@@ -54,7 +55,8 @@ TEST_F(NotificationsCommandTest, AMalformedScheduleIsNamedWithItsLine) {
   WriteAll(NotificationSchedule::PathIn(data.path()), "{\"scheduled\": [\n  {\"id\": 1}\n]}\n");
   const CliRun run = Zelvora("notifications --data-dir " + data.path());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_THAT(run.output, ::testing::StartsWith("zelvora: " + NotificationSchedule::PathIn(data.path()) + ":2: "));
+  EXPECT_THAT(run.output,
+              ::testing::StartsWith("zelvora: " + NotificationSchedule::PathIn(data.path()) + ":2: "));
   EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1);
 
   const CliRun drive = Zelvora("notifications --drive");

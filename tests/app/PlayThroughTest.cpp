@@ -13,7 +13,8 @@ namespace {
 class PlayThroughTest : public DriverFixture {
  protected:
   void Finger(const char* phase, double x) {
-    Send(std::string(R"({"cmd":"pointer","phase":")") + phase + R"(","x":)" + std::to_string(x) + R"(,"y":0})");
+    Send(std::string(R"({"cmd":"pointer","phase":")") + phase + R"(","x":)" + std::to_string(x) +
+         R"(,"y":0})");
   }
   bool Lost() { return PanelShown("PaneLeaderBoard") || PanelShown("PanelLose"); }
   // What a player does when a milestone or reward panel opens mid-run: close it, and close
@@ -24,7 +25,8 @@ class PlayThroughTest : public DriverFixture {
         if (PanelShown(panel)) Send(std::string(R"({"cmd":"tap","path":"*/)") + panel + R"(/BtnExit"})");
         CloseAds();
       }
-    if (Send(R"({"cmd":"state"})")["isPlay"]) Send(R"({"cmd":"frames","n":45})");  // dropping resumes 0.65 s after a panel hides
+    if (Send(R"({"cmd":"state"})")["isPlay"])
+      Send(R"({"cmd":"frames","n":45})");  // dropping resumes 0.65 s after a panel hides
   }
   void CloseAds() {
     for (const char* unit : {"interstitial", "rewarded"}) {
@@ -54,7 +56,8 @@ TEST_F(PlayThroughTest, AFingerPlaysARunToALossThenReplays) {
     ++drops;
     if (!Lost()) DismissInterruptions();
   }
-  ASSERT_TRUE(Lost()) << "no loss after " << drops << " drops: " << Send(R"({"cmd":"state"})").dump() << Send(R"({"cmd":"panels"})").dump();
+  ASSERT_TRUE(Lost()) << "no loss after " << drops << " drops: " << Send(R"({"cmd":"state"})").dump()
+                      << Send(R"({"cmd":"panels"})").dump();
   state = Send(R"({"cmd":"state"})");
   EXPECT_GT(state["score"].get<int>(), 0);
   EXPECT_TRUE(state["isPlay"]);

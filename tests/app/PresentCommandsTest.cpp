@@ -105,7 +105,8 @@ TEST_F(PresentCommandsTest, TapRefusesHiddenAndNonInteractableButtonsWithoutRunn
             "object not active: Canvas/PanelLose/BtnContinue");
   EXPECT_EQ(ErrorOf({{"cmd", "tap"}, {"path", "Canvas"}}), "not a button: Canvas");
   button->interactable = false;
-  EXPECT_EQ(ErrorOf({{"cmd", "tap"}, {"path", "Canvas/BtnReplay"}}), "button not interactable: Canvas/BtnReplay");
+  EXPECT_EQ(ErrorOf({{"cmd", "tap"}, {"path", "Canvas/BtnReplay"}}),
+            "button not interactable: Canvas/BtnReplay");
   EXPECT_EQ(host.engine().frameCount(), frame);
   EXPECT_EQ(clicks, 0);
 }
@@ -131,7 +132,8 @@ TEST_F(PresentCommandsTest, PointerTakesWorldOrScreenCoordinates) {
   EXPECT_TRUE(p.held());
   EXPECT_EQ(p.position(), (Vec2{100, 200}));
 
-  EXPECT_NE(ErrorOf({{"cmd", "pointer"}, {"phase", "hover"}, {"x", 0}, {"y", 0}}).find("phase"), std::string::npos);
+  EXPECT_NE(ErrorOf({{"cmd", "pointer"}, {"phase", "hover"}, {"x", 0}, {"y", 0}}).find("phase"),
+            std::string::npos);
   EXPECT_NE(ErrorOf({{"cmd", "pointer"}, {"phase", "up"}, {"y", 0}}).find("'x'"), std::string::npos);
   host.engine().Find("Main Camera")->SetActive(false);
   EXPECT_EQ(ErrorOf({{"cmd", "pointer"}, {"phase", "up"}, {"x", 0}, {"y", 0}}),

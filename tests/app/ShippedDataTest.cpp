@@ -33,7 +33,7 @@ TEST_F(ShippedDataTest, TheInstalledLayoutComesBeforeTheBuildTreesCopy) {
 
 TEST_F(ShippedDataTest, AFolderWithoutTheMarkerIsPassedOver) {
   fs::create_directories(fs::path(root.path()) / "share/games/zelvora");  // an unrelated share/games/zelvora
-  Ship("../data");                                                   // a test program's build tree
+  Ship("../data");                                                        // a test program's build tree
   EXPECT_EQ(ShippedData::First(ShippedData::Candidates(bin)), root / "data");
 }
 
@@ -42,7 +42,8 @@ TEST_F(ShippedDataTest, NoneFoundNamesEveryPlaceLookedAt) {
     ShippedData::First(ShippedData::Candidates(bin));
     FAIL() << "found shipped data in an empty folder";
   } catch (const ShippedDataError& e) {
-    const std::string looked = root / "share/games/zelvora" + ", " + (bin / "data").string() + ", " + root / "data";
+    const std::string looked =
+        root / "share/games/zelvora" + ", " + (bin / "data").string() + ", " + root / "data";
     EXPECT_THAT(e.what(), ::testing::HasSubstr("cannot find the game's data (rank_board.json) in " + looked));
     EXPECT_THAT(e.what(), ::testing::HasSubstr("ZELVORA_CONFIG_DIR"));
   }

@@ -30,18 +30,28 @@ class ZelvoraTest : public zv::testing::ZelvoraProcess {
   }
 };
 
-const char* const kScript =
-    R"({"cmd": "frames", "n": 120})" "\n"
-    R"({"cmd": "scene"})" "\n"
-    R"({"cmd": "object", "path": "*/NoSuchObject"})" "\n"
-    R"({"cmd": "teleport"})" "\n"
-    R"(not json)" "\n"
-    R"({"cmd": "seconds", "s": 0.5})" "\n"
-    R"({"cmd": "load_scene", "name": "Nowhere"})" "\n"
-    R"({"cmd": "log"})" "\n";
+const char* const kScript = R"({"cmd": "frames", "n": 120})"
+                            "\n"
+                            R"({"cmd": "scene"})"
+                            "\n"
+                            R"({"cmd": "object", "path": "*/NoSuchObject"})"
+                            "\n"
+                            R"({"cmd": "teleport"})"
+                            "\n"
+                            R"(not json)"
+                            "\n"
+                            R"({"cmd": "seconds", "s": 0.5})"
+                            "\n"
+                            R"({"cmd": "load_scene", "name": "Nowhere"})"
+                            "\n"
+                            R"({"cmd": "log"})"
+                            "\n";
 
 TEST_F(ZelvoraTest, DrivenRunAnswersEachRequestWithOneJsonLine) {
-  const Outcome run = Drive(std::string(kScript) + R"({"cmd": "quit"})" "\n" R"({"cmd": "scene"})" "\n");
+  const Outcome run = Drive(std::string(kScript) + R"({"cmd": "quit"})"
+                                                   "\n"
+                                                   R"({"cmd": "scene"})"
+                                                   "\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> lines = run.lines();
   ASSERT_EQ(lines.size(), 9u) << run.out;
@@ -73,7 +83,9 @@ TEST_F(ZelvoraTest, SameSeedAndScriptGiveTheSameAnswers) {
 
 TEST_F(ZelvoraTest, FrameDurationAndDataFolderComeFromTheCommandLine) {
   const fs::path data = scratch_ / "keep" / "data";
-  const Outcome run = Drive(R"({"cmd": "frames", "n": 4})" "\n", {"--frame-dt=0.25", "--data-dir", data.string()});
+  const Outcome run = Drive(R"({"cmd": "frames", "n": 4})"
+                            "\n",
+                            {"--frame-dt=0.25", "--data-dir", data.string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "{\"ok\":true,\"frame\":4,\"time\":1.0}\n");
   EXPECT_TRUE(fs::is_directory(data)) << "a named data folder is created and kept";
@@ -81,9 +93,17 @@ TEST_F(ZelvoraTest, FrameDurationAndDataFolderComeFromTheCommandLine) {
 
 TEST_F(ZelvoraTest, BadArgumentsGiveOneLineAndCodeTwo) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--seed", "minus"},       {"--seed", "-1"},     {"--frame-dt", "0"},   {"--frame-dt", "fast"},
-      {"--clock", "2024-02-30T00:00:00"}, {"--clock"}, {"--fly"},             {"extra"},
-      {"--drive=yes"},           {"--clock", "9999-12-31T22:00:00"},            {"--clock", "1969-12-31T23:59:59"},
+      {"--seed", "minus"},
+      {"--seed", "-1"},
+      {"--frame-dt", "0"},
+      {"--frame-dt", "fast"},
+      {"--clock", "2024-02-30T00:00:00"},
+      {"--clock"},
+      {"--fly"},
+      {"extra"},
+      {"--drive=yes"},
+      {"--clock", "9999-12-31T22:00:00"},
+      {"--clock", "1969-12-31T23:59:59"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.front());
@@ -92,7 +112,8 @@ TEST_F(ZelvoraTest, BadArgumentsGiveOneLineAndCodeTwo) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(run.err.rfind("zelvora: ", 0), 0u) << run.err;
-    const std::string& named = args.front().starts_with("--") ? args.front().substr(0, args.front().find('=')) : args.front();
+    const std::string& named =
+        args.front().starts_with("--") ? args.front().substr(0, args.front().find('=')) : args.front();
     EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
   }
 }
@@ -106,7 +127,8 @@ TEST_F(ZelvoraTest, HelpAndPlainPlay) {
   EXPECT_EQ(play.exitCode, 0) << play.err;
   EXPECT_NE(play.err.find("headless demo"), std::string::npos) << play.err;
   EXPECT_NE(play.out.find("bot: 1 runs"), std::string::npos) << play.out;
-  EXPECT_TRUE(fs::is_directory(scratch_ / "xdg" / "zelvora")) << "play keeps its data in $XDG_DATA_HOME/zelvora";
+  EXPECT_TRUE(fs::is_directory(scratch_ / "xdg" / "zelvora"))
+      << "play keeps its data in $XDG_DATA_HOME/zelvora";
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace zv::testing {
 namespace {
 
 struct Tap {
-  int frames;        // how long the finger stays down
-  double landsAt;    // where the released ball must be
+  int frames;      // how long the finger stays down
+  double landsAt;  // where the released ball must be
   double tolerance;
 };
 
@@ -41,7 +41,8 @@ TEST_P(AimAtTapTest, TheBallLandsUnderTheFinger) {
   Send(R"({"cmd":"frames","n":1})");
   const CommandAnswer state = Send(R"({"cmd":"state"})");
   ASSERT_EQ(state["balls"].size(), 1u) << state.dump();
-  EXPECT_NEAR(state["balls"][0]["x"].get<double>(), tap.landsAt, tap.tolerance) << "after " << tap.frames << " frames";
+  EXPECT_NEAR(state["balls"][0]["x"].get<double>(), tap.landsAt, tap.tolerance)
+      << "after " << tap.frames << " frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, AimAtTapTest,

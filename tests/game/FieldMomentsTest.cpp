@@ -106,7 +106,8 @@ TEST_F(FieldMomentsTest, TwoTenTwentyFoursMakeA2048AndACelebrationThatOpensNothi
   EXPECT_EQ(game().scorce, score + 2048);
   int twoThousands = 0;
   for (const ObjectRef& r : game().object().children())
-    if (const SceneObject* o = r.get(); o && BallBase::TierOf(*o) && BallBase::TierOf(*o)->number == 2048) ++twoThousands;
+    if (const SceneObject* o = r.get(); o && BallBase::TierOf(*o) && BallBase::TierOf(*o)->number == 2048)
+      ++twoThousands;
   EXPECT_EQ(twoThousands, 1);
   EXPECT_TRUE(party.bannerShown()) << "\"2048!\" across the field";
   EXPECT_EQ(party.sparksFlying(), static_cast<std::size_t>(party.sparks));

@@ -179,7 +179,8 @@ TEST(DrawFrequencyTest, EachTierComesEquallyOften) {
     Random random(11);
     std::map<int, int> seen;
     constexpr int kDraws = 30000;
-    for (int i = 0; i < kDraws; ++i) ++seen[PlayerController::PreviewTier(c.ab, c.achieve, random.Range(0, c.k))];
+    for (int i = 0; i < kDraws; ++i)
+      ++seen[PlayerController::PreviewTier(c.ab, c.achieve, random.Range(0, c.k))];
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(c.k));
     const double p = 1.0 / c.k, sigma = std::sqrt(kDraws * p * (1 - p));
     for (const auto& [tier, n] : seen) EXPECT_NEAR(n, kDraws * p, 4 * sigma) << "tier " << tier;

@@ -33,7 +33,8 @@ TEST_F(MergeFxTest, ParticlesOfTheTierFlyOutAndThePointsRise) {
   EXPECT_EQ(particle.color, palette::ColoursOf(TierAt(8)).face);
   const SpriteRenderer& points = *fx->FindChild("Points")->GetComponent<SpriteRenderer>();
   EXPECT_EQ(points.label, "+16");
-  const float ring = Distance(*fx, "Particle1"), height = fx->FindChild("Points")->transform().localPosition().y;
+  const float ring = Distance(*fx, "Particle1"),
+              height = fx->FindChild("Points")->transform().localPosition().y;
   Seconds(0.25);
   EXPECT_GT(Distance(*fx, "Particle1"), ring + 0.3f);
   EXPECT_GT(fx->FindChild("Points")->transform().localPosition().y, height + 0.5f);
@@ -46,7 +47,8 @@ TEST_F(MergeFxTest, UnderReducedMotionNothingMovesButEverythingFades) {
   PlayerSettings::SetReducedMotion(true);
   SceneObject* fx = MergeEights();
   ASSERT_NE(fx, nullptr);
-  const float ring = Distance(*fx, "Particle1"), height = fx->FindChild("Points")->transform().localPosition().y;
+  const float ring = Distance(*fx, "Particle1"),
+              height = fx->FindChild("Points")->transform().localPosition().y;
   Seconds(0.6);
   EXPECT_EQ(Distance(*fx, "Particle1"), ring);
   EXPECT_EQ(fx->FindChild("Points")->transform().localPosition().y, height);

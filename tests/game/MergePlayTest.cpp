@@ -82,7 +82,8 @@ TEST_F(MergePlayTest, TheDropperIsClampedAndSpeedLimited) {
   Finger(PointerPhase::Move, -50);
   Frames(240);
   EXPECT_FLOAT_EQ(player().transform().position().x, -PlayerController::kClampX);
-  EXPECT_FLOAT_EQ(Held()->transform().position().x, -PlayerController::kClampX) << "the held ball moves along";
+  EXPECT_FLOAT_EQ(Held()->transform().position().x, -PlayerController::kClampX)
+      << "the held ball moves along";
 }
 
 TEST_F(MergePlayTest, APanelOpenBlocksTheRelease) {
@@ -213,7 +214,8 @@ TEST(DrawTableTest, PreviewTiersFollowTheirTables) {
     int achieve;
     std::vector<int> tiers;
   };
-  for (const Case& c : {Case{false, 0, {4, 2, 8}}, Case{false, 16, {8, 16, 32}}, Case{true, 0, {4, 2, 8, 16, 32}}}) {
+  for (const Case& c :
+       {Case{false, 0, {4, 2, 8}}, Case{false, 16, {8, 16, 32}}, Case{true, 0, {4, 2, 8, 16, 32}}}) {
     for (int r = 0; r < static_cast<int>(c.tiers.size()); ++r)
       EXPECT_EQ(PlayerController::PreviewTier(c.ab, c.achieve, r), c.tiers[static_cast<std::size_t>(r)]);
   }

@@ -21,8 +21,14 @@ namespace {
 
 TEST(ScoreTextTest, DigitsAreGroupedInThreesWithCommas) {
   const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "0"},           {7, "7"},           {999, "999"},         {1000, "1,000"},
-      {12345, "12,345"},  {100000, "100,000"}, {1234567, "1,234,567"}, {-1234, "-1,234"},
+      {0, "0"},
+      {7, "7"},
+      {999, "999"},
+      {1000, "1,000"},
+      {12345, "12,345"},
+      {100000, "100,000"},
+      {1234567, "1,234,567"},
+      {-1234, "-1,234"},
       {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(GroupedDigits(value), text) << value;

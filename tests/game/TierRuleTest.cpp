@@ -20,11 +20,11 @@ struct Row {
   int tier;
   int product;
   int points;
-  int mergeClip;              // element of the mix list
-  bool congratulates;         // counts towards the congratulation panel
-  bool unlocksDraw;           // sets achieve to 16
-  const char* milestone;      // stored flag of the first such merge on the device, or null
-  const char* picture;        // the new-unlock picture it shows, or null
+  int mergeClip;                  // element of the mix list
+  bool congratulates;             // counts towards the congratulation panel
+  bool unlocksDraw;               // sets achieve to 16
+  const char* milestone;          // stored flag of the first such merge on the device, or null
+  const char* picture;            // the new-unlock picture it shows, or null
   std::set<std::string> existed;  // "has existed" flags stored once the balls and the product started
 };
 
@@ -44,13 +44,17 @@ const Row kRows[] = {
 };
 
 // The device-wide flags of the catalogue that the tiers touch.
-const std::pair<const char*, std::int32_t (*)()> kMilestoneFlags[] = {
-    {"Le128", GameData::Le128}, {"Le256", GameData::Le256}, {"Le512", GameData::Le512}, {"Le1024", GameData::Le1024}};
+const std::pair<const char*, std::int32_t (*)()> kMilestoneFlags[] = {{"Le128", GameData::Le128},
+                                                                      {"Le256", GameData::Le256},
+                                                                      {"Le512", GameData::Le512},
+                                                                      {"Le1024", GameData::Le1024}};
 const std::pair<const char*, std::int32_t (*)()> kExistedFlags[] = {
     {"N64", GameData::N64}, {"N128", GameData::N128}, {"N256", GameData::N256}, {"N512", GameData::N512}};
 const std::pair<const char*, ObjectRef GameController::*> kPictures[] = {
-    {"effect128", &GameController::effect128}, {"effect256", &GameController::effect256},
-    {"effect512", &GameController::effect512}, {"effect1024", &GameController::effect1024}};
+    {"effect128", &GameController::effect128},
+    {"effect256", &GameController::effect256},
+    {"effect512", &GameController::effect512},
+    {"effect1024", &GameController::effect1024}};
 
 template <class List>
 std::set<std::string> SetFlags(const List& flags) {
@@ -60,7 +64,9 @@ std::set<std::string> SetFlags(const List& flags) {
   return set;
 }
 
-std::set<std::string> Names(const char* name) { return name ? std::set<std::string>{name} : std::set<std::string>{}; }
+std::set<std::string> Names(const char* name) {
+  return name ? std::set<std::string>{name} : std::set<std::string>{};
+}
 
 class TierRuleTest : public GameFixture, public ::testing::WithParamInterface<Row> {
  protected:
@@ -123,7 +129,9 @@ TEST_P(TierRuleTest, AMergeFollowsItsRowOfTheTierTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMergingTier, TierRuleTest, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return "Ball_" + std::to_string(info.param.tier); });
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                           return "Ball_" + std::to_string(info.param.tier);
+                         });
 
 }  // namespace
 }  // namespace zv::testing

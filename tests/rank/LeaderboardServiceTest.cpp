@@ -28,7 +28,8 @@ class LeaderboardServiceTest : public RankFixture {
 
 TEST_F(LeaderboardServiceTest, AFreshInstallReadsTwentyFiveAndAStepOfThreeStoresAndShowsTwentyTwo) {
   EXPECT_EQ(service().GetRank(), 25);
-  EXPECT_FALSE(PlainPrefs::Of(*engine).HasKey(Leaderboard_Custom::PlayerRankKey)) << "the default is not written";
+  EXPECT_FALSE(PlainPrefs::Of(*engine).HasKey(Leaderboard_Custom::PlayerRankKey))
+      << "the default is not written";
   StepIs(3);
   int finished = 0;
   service().Show([&] { ++finished; });
@@ -60,7 +61,8 @@ TEST_F(LeaderboardServiceTest, ResetStoresTwentyFiveOnDiskAndTheNextShowStartsTh
   service().Show({});
   Frames(1);
   const Popup_Custom& shown = *service()._popup;
-  EXPECT_EQ(shown.playerItem->placeCounter->label->text, "#25") << "the floating row starts from the old rank";
+  EXPECT_EQ(shown.playerItem->placeCounter->label->text, "#25")
+      << "the floating row starts from the old rank";
   EXPECT_EQ(service().GetRank(), 22);
 }
 
@@ -117,8 +119,9 @@ TEST_F(LeaderboardServiceTest, UsernameLinesSplitAtLineFeedsOnlyAndKeepCarriageR
 
   LeaderBoardData_Custom asset;
   asset.usernamesText = std::make_shared<const std::string>("Ann\r\nAnn\r\nAnn\r\n");
-  const std::vector<std::string> names = {asset.CreatePlayerInfo().Username, asset.CreatePlayerInfo().Username,
-                                          asset.CreatePlayerInfo().Username, asset.CreatePlayerInfo().Username};
+  const std::vector<std::string> names = {
+      asset.CreatePlayerInfo().Username, asset.CreatePlayerInfo().Username, asset.CreatePlayerInfo().Username,
+      asset.CreatePlayerInfo().Username};
   for (const std::string& name : names) EXPECT_TRUE(name == "Ann\r" || name.empty()) << name;
   EXPECT_EQ(asset.CreatePlayerInfo().valueBone, 0);
 

@@ -73,7 +73,8 @@ TEST_F(ResultListTest, AFreshInstallWithDrawThreeShowsRank897AndStores894) {
         << "first fill, row " << k;
 
   Frames(1);
-  EXPECT_FLOAT_EQ(list().scrollView->verticalNormalizedPosition(), 0.5f) << "jumps to the middle, then scrolls up";
+  EXPECT_FLOAT_EQ(list().scrollView->verticalNormalizedPosition(), 0.5f)
+      << "jumps to the middle, then scrolls up";
   Seconds(1.1);
   EXPECT_FALSE(FloatingShown());
   EXPECT_FALSE(list().scrollView->enabled());
@@ -202,9 +203,9 @@ TEST_F(ResultListTest, ThePanelBlocksDroppingHidesTheOfferAndRevealsNextAfterOne
   EXPECT_FALSE(offer->activeSelf());
   EXPECT_TRUE(game().isPlay);
   bool congra = false;
-  engine->Find("AudioManager/Fx1")->GetComponent<AudioSource>()->ForEachVoice([&](const AudioSource::Voice& v) {
-    congra |= v.clip.name() == "congra";
-  });
+  engine->Find("AudioManager/Fx1")
+      ->GetComponent<AudioSource>()
+      ->ForEachVoice([&](const AudioSource::Voice& v) { congra |= v.clip.name() == "congra"; });
   EXPECT_TRUE(congra);
   Frames(59);
   EXPECT_FALSE(next.activeSelf());

@@ -76,7 +76,8 @@ class EngageFixture : public AppFixture {
   // Texts of the log lines since the launch, with "E: " before error lines.
   std::vector<std::string> LogSinceLaunch() const {
     std::vector<std::string> lines;
-    for (const LogLine& l : Log::Since(logMark)) lines.push_back((l.level == LogLevel::Error ? "E: " : "") + l.text);
+    for (const LogLine& l : Log::Since(logMark))
+      lines.push_back((l.level == LogLevel::Error ? "E: " : "") + l.text);
     return lines;
   }
   bool Logged(const std::string& text) const {
@@ -109,7 +110,8 @@ class EngageFixture : public AppFixture {
     auto& root = e.CreateObject("RootManager").AddComponent<RootManager>();
     root.isTestNotifile = boot.testFlag;
     if (boot.fireBase) e.CreateObject("HandleFireBase").AddComponent<HandleFireBase>();
-    if (boot.notifications) e.CreateObject("NotificationController").AddComponent<NotificationController>().notificationData = days;
+    if (boot.notifications)
+      e.CreateObject("NotificationController").AddComponent<NotificationController>().notificationData = days;
   }
 };
 

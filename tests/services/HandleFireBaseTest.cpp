@@ -56,8 +56,9 @@ TEST_F(HandleFireBaseTest, MissingDependenciesLogTwoLinesAndFetchNothing) {
   GameData::SetTimeInterAds(7);
   BootAndPlay();
 
-  EXPECT_TRUE(InOrder(LogSinceLaunch(), {"FIREBASE STATUS: UnavailableMissing",
-                                         "E: Could not resolve Analytics all Firebase dependencies: UnavailableMissing"}));
+  EXPECT_TRUE(InOrder(LogSinceLaunch(),
+                      {"FIREBASE STATUS: UnavailableMissing",
+                       "E: Could not resolve Analytics all Firebase dependencies: UnavailableMissing"}));
   EXPECT_EQ(Count("E: Could not resolve Analytics all Firebase dependencies: UnavailableMissing"), 1u);
   EXPECT_EQ(Count("Remote config ready!"), 0u);
   EXPECT_EQ(Count("Fetching data..."), 0u);
@@ -80,10 +81,10 @@ TEST_F(HandleFireBaseTest, AvailableServicesStartFetchAndActivate) {
 
   const FetchInfo info = services().remoteConfig().info();
   EXPECT_EQ(info.lastFetchStatus, LastFetchStatus::Success);
-  EXPECT_TRUE(InOrder(LogSinceLaunch(), {"FIREBASE STATUS: Available", "Remote config ready!", "Fetching data...",
-                                         "Fetch completed successfully!",
-                                         "Remote data loaded and ready (last fetch time " + info.fetchTime.ToIso() +
-                                             ")."}))
+  EXPECT_TRUE(InOrder(LogSinceLaunch(),
+                      {"FIREBASE STATUS: Available", "Remote config ready!", "Fetching data...",
+                       "Fetch completed successfully!",
+                       "Remote data loaded and ready (last fetch time " + info.fetchTime.ToIso() + ")."}))
       << ::testing::PrintToString(LogSinceLaunch());
   EXPECT_EQ(info.fetchTime.ToIso(), "2025-03-10T09:00:01") << "the fetch took the source's 0.5 s";
   EXPECT_EQ(Count("Fetching data..."), 1u);
@@ -148,7 +149,8 @@ TEST_F(HandleFireBaseTest, ACopyInALaterSceneRemovesItselfAndStartsNothing) {
   Launch(kMorning);
   const Ref<HandleFireBase> first = HandleFireBase::Instance;
   Frames(1);
-  engine->RegisterScene("Second", [](Engine& e) { e.CreateObject("HandleFireBase").AddComponent<HandleFireBase>(); });
+  engine->RegisterScene("Second",
+                        [](Engine& e) { e.CreateObject("HandleFireBase").AddComponent<HandleFireBase>(); });
   engine->LoadScene("Second");
   Seconds(1.5);
 
@@ -179,14 +181,16 @@ TEST_F(HandleFireBaseTest, WrappersSendTheirEventsAndTheStubsSendNothing) {
   fb.LogLevelEnd(4);
   std::vector<std::string> sent;
   for (const EventRecord& r : log.Since(before)) sent.push_back(r.entry.dump());
-  EXPECT_THAT(sent, ElementsAre(R"({"n":)" + std::to_string(before) + R"(,"name":"REWARD_VIDEO","params":[]})",
-                                R"({"n":)" + std::to_string(before + 1) + R"(,"name":"ads_reward_show_item","params":[]})",
-                                R"({"n":)" + std::to_string(before + 2) +
-                                    R"(,"name":"score","params":[{"name":"value","value":2.5}]})",
-                                R"({"n":)" + std::to_string(before + 3) +
-                                    R"(,"name":"level_start","params":[{"name":"level","value":3}]})",
-                                R"({"n":)" + std::to_string(before + 4) +
-                                    R"(,"name":"level_up","params":[{"name":"level","value":4}]})"));
+  EXPECT_THAT(
+      sent,
+      ElementsAre(R"({"n":)" + std::to_string(before) + R"(,"name":"REWARD_VIDEO","params":[]})",
+                  R"({"n":)" + std::to_string(before + 1) + R"(,"name":"ads_reward_show_item","params":[]})",
+                  R"({"n":)" + std::to_string(before + 2) +
+                      R"(,"name":"score","params":[{"name":"value","value":2.5}]})",
+                  R"({"n":)" + std::to_string(before + 3) +
+                      R"(,"name":"level_start","params":[{"name":"level","value":3}]})",
+                  R"({"n":)" + std::to_string(before + 4) +
+                      R"(,"name":"level_up","params":[{"name":"level","value":4}]})"));
 }
 
 // Every line of both event files is one JSON object holding the name and the parameters in
@@ -226,7 +230,8 @@ TEST_F(HandleFireBaseTest, EventFilesHoldOneJsonEntryPerLineInOrder) {
   EXPECT_EQ(analytics[1]["name"], "ad_impression");
   std::vector<std::string> names;
   for (const auto& p : analytics[1]["params"]) names.push_back(p["name"]);
-  EXPECT_THAT(names, ElementsAre("ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"));
+  EXPECT_THAT(names,
+              ElementsAre("ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"));
   EXPECT_EQ(analytics[1]["params"][4]["value"], 0.0125);
 
   const auto attribution = linesOf(EventLog::kAttributionFile);

@@ -18,7 +18,8 @@ namespace {
 using ::testing::Contains;
 using ::testing::Each;
 
-NotificationTime At(int hour, std::vector<std::string> texts = {"text"}, std::vector<std::string> titles = {}) {
+NotificationTime At(int hour, std::vector<std::string> texts = {"text"},
+                    std::vector<std::string> titles = {}) {
   if (titles.empty())
     for (const std::string& t : texts) titles.push_back("title of " + t);
   return {hour, std::move(titles), std::move(texts)};
@@ -36,11 +37,14 @@ NotificationData FiveDays() {
 // C = 14, one time a day, ids 100 apart.
 NotificationData FourteenDays() {
   NotificationData data;
-  for (int i = 0; i < 14; ++i) data.list_NotificationDays.push_back({100 * (i + 1), {At(i == 0 ? 2 : 8 + i % 12)}});
+  for (int i = 0; i < 14; ++i)
+    data.list_NotificationDays.push_back({100 * (i + 1), {At(i == 0 ? 2 : 8 + i % 12)}});
   return data;
 }
 
-std::int64_t DateOnly(const LocalDateTime& t) { return LocalDateTime{t.year, t.month, t.day, 0, 0, 0}.ToSeconds(); }
+std::int64_t DateOnly(const LocalDateTime& t) {
+  return LocalDateTime{t.year, t.month, t.day, 0, 0, 0}.ToSeconds();
+}
 
 class NotificationControllerTest : public EngageFixture {
  protected:
@@ -49,8 +53,12 @@ class NotificationControllerTest : public EngageFixture {
     days = FiveDays();
   }
 
-  std::string FirstKey() const { return NotificationController::StoredKey(NotificationController::KEY_NOTIFICATION_DAY_FIRST); }
-  std::string CounterKey() const { return NotificationController::StoredKey(NotificationController::KEY_NOTIFICATION_DAY); }
+  std::string FirstKey() const {
+    return NotificationController::StoredKey(NotificationController::KEY_NOTIFICATION_DAY_FIRST);
+  }
+  std::string CounterKey() const {
+    return NotificationController::StoredKey(NotificationController::KEY_NOTIFICATION_DAY);
+  }
   PlainPrefs& prefs() { return PlainPrefs::Of(*engine); }
   int Counter() { return prefs().GetInt(CounterKey(), -1); }
 
@@ -82,12 +90,14 @@ class NotificationControllerTest : public EngageFixture {
   }
   // The 15 repeats of the last day (one time at `hour`) from index `from`: ids idBase + k on day
   // offsets r + base + k, with r 1 or 2. Returns r.
-  int ExpectRepeats(const std::vector<NotificationParams>& s, std::size_t from, int base, int idBase, int hour) const {
+  int ExpectRepeats(const std::vector<NotificationParams>& s, std::size_t from, int base, int idBase,
+                    int hour) const {
     EXPECT_EQ(s.size(), from + 15) << "15 repeats close the schedule";
     if (s.size() < from + 15) return 0;
     const int r = DayOffset(s[from]) - base;
     EXPECT_TRUE(r == 1 || r == 2) << "r = " << r;
-    for (int k = 0; k < 15; ++k) ExpectClockEntry(s[from + static_cast<std::size_t>(k)], idBase + k, r + base + k, hour);
+    for (int k = 0; k < 15; ++k)
+      ExpectClockEntry(s[from + static_cast<std::size_t>(k)], idBase + k, r + base + k, hour);
     return r;
   }
   // A device with no notification progress stored.
@@ -99,7 +109,9 @@ class NotificationControllerTest : public EngageFixture {
     ASSERT_TRUE(prefs().Flush());
     boot.notifications = notifications;
   }
-  bool StartsWithCancelAll() const { return !calls.empty() && calls.front().kind == SchedulerCall::Kind::CancelAll; }
+  bool StartsWithCancelAll() const {
+    return !calls.empty() && calls.front().kind == SchedulerCall::Kind::CancelAll;
+  }
 };
 
 TEST_F(NotificationControllerTest, FirstLaunchAt2130SkipsDayZeroAndRepeatsFromDayNineOrTen) {
@@ -121,7 +133,8 @@ TEST_F(NotificationControllerTest, FirstLaunchAt2130SkipsDayZeroAndRepeatsFromDa
   EXPECT_EQ(minutes, (std::set<int>{0, 30})) << "each entry draws its own half hour";
   EXPECT_EQ(prefs().GetString(FirstKey(), ""), "2025-03-10T21:30:00");
   EXPECT_EQ(Counter(), 1);
-  EXPECT_EQ(PlainPrefs(data / PlainPrefs::kFileName).GetInt(CounterKey(), -1), 1) << "flushed to disk at once";
+  EXPECT_EQ(PlainPrefs(data / PlainPrefs::kFileName).GetInt(CounterKey(), -1), 1)
+      << "flushed to disk at once";
 }
 
 TEST_F(NotificationControllerTest, FirstLaunchAtTenFiresDayZeroAfterExactHours) {
@@ -315,8 +328,8 @@ TEST_F(NotificationControllerTest, ShippedDaysGiveSchedulesWithoutClashingIds) {
     for (const int hour : {10, 22}) {
       ForgetProgress();
       for (int launch = 0; launch <= C + 1; ++launch) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", first launch at " + std::to_string(hour) + ", launch " +
-                     std::to_string(launch));
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", first launch at " + std::to_string(hour) +
+                     ", launch " + std::to_string(launch));
         Launch({2025, 6, 1 + launch, hour, 0, 0}, seed * 100 + static_cast<std::uint64_t>(launch));
         Frames(1);
         std::set<int> ids;
@@ -339,7 +352,8 @@ TEST_F(NotificationControllerTest, TheLargestConfigurationWritesAScheduleThatRea
   for (std::size_t d = 0; d < NotificationData::kMaxDays; ++d) {
     NotificationDay day{static_cast<int>(100 * (d + 1)), {}};
     for (std::size_t t = 0; t < NotificationData::kMaxTimesPerDay; ++t)
-      day.list_Times.push_back(At(d == 0 ? static_cast<int>(t + 1) : static_cast<int>(8 + 2 * t), {text}, {text}));
+      day.list_Times.push_back(
+          At(d == 0 ? static_cast<int>(t + 1) : static_cast<int>(8 + 2 * t), {text}, {text}));
     days.list_NotificationDays.push_back(std::move(day));
   }
   LocalDateTime lastDay = DeviceClock::kLatest;

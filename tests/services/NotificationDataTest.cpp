@@ -26,16 +26,19 @@ TEST(NotificationDataTest, ShippedDaysFollowTheRulesTheScheduleNeeds) {
 TEST(NotificationDataTest, ADataFolderFileReplacesTheShippedDays) {
   Log::SetEcho(false);
   ScratchFolder config, data;
-  WriteAll(config / NotificationData::kFileName,
-           R"({"list_NotificationDays": [{"id": 100, "list_Times": [{"timePush": 30, "list_Title": ["a", "b"],)"
-           R"( "list_StrInfor": ["x"]}]}, {"id": 200, "list_Times": []}]})");
+  WriteAll(
+      config / NotificationData::kFileName,
+      R"({"list_NotificationDays": [{"id": 100, "list_Times": [{"timePush": 30, "list_Title": ["a", "b"],)"
+      R"( "list_StrInfor": ["x"]}]}, {"id": 200, "list_Times": []}]})");
   NotificationData loaded = NotificationData::Load(config.path(), data.path());
   ASSERT_EQ(loaded.list_NotificationDays.size(), 2u);
-  EXPECT_EQ(loaded.list_NotificationDays[0].list_Times[0].timePush, 30) << "day 0 counts hours from the launch";
+  EXPECT_EQ(loaded.list_NotificationDays[0].list_Times[0].timePush, 30)
+      << "day 0 counts hours from the launch";
   EXPECT_TRUE(loaded.list_NotificationDays[1].list_Times.empty()) << "a day without times is allowed";
 
-  WriteAll(data / NotificationData::kFileName,
-           R"({"list_NotificationDays": [{"id": 7, "list_Times": [{"timePush": 1, "list_Title": ["t"], "list_StrInfor": ["m"]}]}]})");
+  WriteAll(
+      data / NotificationData::kFileName,
+      R"({"list_NotificationDays": [{"id": 7, "list_Times": [{"timePush": 1, "list_Title": ["t"], "list_StrInfor": ["m"]}]}]})");
   loaded = NotificationData::Load(config.path(), data.path());
   ASSERT_EQ(loaded.list_NotificationDays.size(), 1u);
   EXPECT_EQ(loaded.list_NotificationDays[0].id, 7);
@@ -47,7 +50,8 @@ TEST(NotificationDataTest, ADataFolderFileReplacesTheShippedDays) {
   EXPECT_EQ(loaded.list_NotificationDays.size(), 2u);
   const auto errors = ErrorsSince(mark);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_THAT(errors[0], HasSubstr("Notification days refused: " + (data / NotificationData::kFileName) + ":2: "));
+  EXPECT_THAT(errors[0],
+              HasSubstr("Notification days refused: " + (data / NotificationData::kFileName) + ":2: "));
 }
 
 // `count` copies of `element`, comma-separated.
@@ -70,20 +74,24 @@ TEST(NotificationDataTest, MalformedFilesAreRefusedWithLineAndReason) {
       {"[]", {1, "must be a JSON object"}},
       {"{}", {1, "missing key 'list_NotificationDays'"}},
       {"{\"list_NotificationDays\": []}", {1, "must hold at least one day"}},
-      {"{\"list_NotificationDays\": [" + day0 + ",\n{\"id\": 200, \"list_Times\": [" + time + "], \"extra\": 1}]}",
+      {"{\"list_NotificationDays\": [" + day0 + ",\n{\"id\": 200, \"list_Times\": [" + time +
+           "], \"extra\": 1}]}",
        {2, "unknown key 'list_NotificationDays/1/extra'"}},
       {"{\"list_NotificationDays\": [\n{\"id\": 1.5, \"list_Times\": []}]}",
        {2, "'list_NotificationDays/0/id' must be a whole number from 0 to 1000000000, got 1.5"}},
-      {"{\"list_NotificationDays\": [" + day0 + ",\n{\"id\": 200, \"list_Times\": [{\"timePush\": 24, "
-       "\"list_Title\": [\"t\"], \"list_StrInfor\": [\"m\"]}]}]}",
+      {"{\"list_NotificationDays\": [" + day0 +
+           ",\n{\"id\": 200, \"list_Times\": [{\"timePush\": 24, "
+           "\"list_Title\": [\"t\"], \"list_StrInfor\": [\"m\"]}]}]}",
        {2, "'list_NotificationDays/1/list_Times/0/timePush' must be a whole number from 0 to 23, got 24"}},
       {"{\"list_NotificationDays\": [{\"id\": 100, \"list_Times\": [\n{\"timePush\": 2, \"list_Title\": [], "
        "\"list_StrInfor\": []}]}]}",
        {2, "'list_NotificationDays/0/list_Times/0/list_StrInfor' must hold at least one text"}},
-      {"{\"list_NotificationDays\": [{\"id\": 100, \"list_Times\": [{\"timePush\": 2,\n\"list_Title\": [\"a\"], "
+      {"{\"list_NotificationDays\": [{\"id\": 100, \"list_Times\": [{\"timePush\": 2,\n\"list_Title\": "
+       "[\"a\"], "
        "\"list_StrInfor\": [\"x\", \"y\"]}]}]}",
        {2, "must hold at least as many titles as there are texts (2)"}},
-      {"{\"list_NotificationDays\": [{\"id\": 100, \"list_Times\": [{\"timePush\": 2, \"list_Title\": [\"a\"],\n"
+      {"{\"list_NotificationDays\": [{\"id\": 100, \"list_Times\": [{\"timePush\": 2, \"list_Title\": "
+       "[\"a\"],\n"
        "\"list_StrInfor\": [3]}]}]}",
        {2, "'list_NotificationDays/0/list_Times/0/list_StrInfor/0' must be a string"}},
       {"{\"list_NotificationDays\": [{\"id\": 100, \"list_Times\": [\n{\"list_Title\": [\"a\"], "
@@ -94,11 +102,13 @@ TEST(NotificationDataTest, MalformedFilesAreRefusedWithLineAndReason) {
        {1, "'list_NotificationDays' must hold at most 60 days, got 61"}},
       {"{\"list_NotificationDays\": [{\"id\": 100, \"list_Times\": [" + Repeated(time, 7) + "]}]}",
        {1, "'list_NotificationDays/0/list_Times' must hold at most 6 times, got 7"}},
-      {"{\"list_NotificationDays\": [{\"id\": 100, \"list_Times\": [{\"timePush\": 2, \"list_Title\": [\"a\"], "
-       "\"list_StrInfor\": [\"" + std::string(201, 'x') + "\"]}]}]}",
+      {"{\"list_NotificationDays\": [{\"id\": 100, \"list_Times\": [{\"timePush\": 2, \"list_Title\": "
+       "[\"a\"], "
+       "\"list_StrInfor\": [\"" +
+           std::string(201, 'x') + "\"]}]}]}",
        {1, "'list_NotificationDays/0/list_Times/0/list_StrInfor/0' must be at most 200 bytes long, got 201"}},
       {"{\"list_NotificationDays\": [{\"id\": 100, \"list_Times\": [{\"timePush\": 2, \"list_Title\": [\"" +
-       std::string(201, 't') + "\"], \"list_StrInfor\": [\"x\"]}]}]}",
+           std::string(201, 't') + "\"], \"list_StrInfor\": [\"x\"]}]}]}",
        {1, "'list_NotificationDays/0/list_Times/0/list_Title/0' must be at most 200 bytes long"}},
   };
   for (const auto& [text, c] : cases) {

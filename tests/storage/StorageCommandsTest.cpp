@@ -62,8 +62,9 @@ TEST_F(StorageCommandsTest, SetPrefWritesEachTypeAndPrefsListsBothStores) {
     EXPECT_EQ(Send(request), CommandAnswer({{"ok", true}})) << request;
 
   EXPECT_FALSE(GameData::Music()) << "a stored 2 reads false";
-  EXPECT_EQ(Send(R"({"cmd":"prefs"})").dump(),
-            R"({"ok":true,"secure":{"D":0.1,"F":0.1,"Music_none_com.cmd":2},"plain":{"B":true,"Qor.player.rank":"ü"}})");
+  EXPECT_EQ(
+      Send(R"({"cmd":"prefs"})").dump(),
+      R"({"ok":true,"secure":{"D":0.1,"F":0.1,"Music_none_com.cmd":2},"plain":{"B":true,"Qor.player.rank":"ü"}})");
 }
 
 TEST_F(StorageCommandsTest, BadRequestsAreRefusedAndChangeNothing) {
@@ -71,12 +72,15 @@ TEST_F(StorageCommandsTest, BadRequestsAreRefusedAndChangeNothing) {
     const char* request;
     const char* error;
   } cases[] = {
-      {R"({"cmd":"set_pref","store":"disk","key":"K","type":"int","value":1})", "field 'store' must be one of"},
+      {R"({"cmd":"set_pref","store":"disk","key":"K","type":"int","value":1})",
+       "field 'store' must be one of"},
       {R"({"cmd":"set_pref","store":"secure","type":"int","value":1})", "missing field 'key'"},
-      {R"({"cmd":"set_pref","store":"secure","key":"K","type":"long","value":1})", "field 'type' must be one of"},
+      {R"({"cmd":"set_pref","store":"secure","key":"K","type":"long","value":1})",
+       "field 'type' must be one of"},
       {R"({"cmd":"set_pref","store":"secure","key":"K","type":"int","value":"1"})", "field 'value' must be"},
       {R"({"cmd":"set_pref","store":"secure","key":"K","type":"int","value":1.5})", "field 'value' must be"},
-      {R"({"cmd":"set_pref","store":"secure","key":"K","type":"int","value":2147483648})", "value out of range"},
+      {R"({"cmd":"set_pref","store":"secure","key":"K","type":"int","value":2147483648})",
+       "value out of range"},
       {R"({"cmd":"set_pref","store":"secure","key":"K","type":"float","value":1e39})", "value out of range"},
       {R"({"cmd":"set_pref","store":"plain","key":"K","type":"bool","value":1})", "field 'value' must be"},
       {R"({"cmd":"clock","local":"2024-02-30T00:00:00"})", "field 'local' must be a local date and time"},

@@ -75,7 +75,8 @@ TEST_F(UtilGameStorageTest, AnEmptyChildGivesTwoUnderscores) {
 TEST_F(UtilGameStorageTest, TheStringGetterTakesTheChildBeforeTheDefault) {
   UtilGame::SetDataString("Name", "Ann", "p1");
   EXPECT_EQ(UtilGame::GetDataString("Name", "p1", "dflt"), "Ann");
-  EXPECT_EQ(UtilGame::GetDataString("Name", "dflt", "p1"), "p1") << "swapped: a missing entry under child dflt";
+  EXPECT_EQ(UtilGame::GetDataString("Name", "dflt", "p1"), "p1")
+      << "swapped: a missing entry under child dflt";
 }
 
 TEST_F(UtilGameStorageTest, DeleteThenReadGivesTheDefault) {
@@ -154,10 +155,10 @@ TEST_F(UtilGameClockTest, SecondsLeftAddsTwoForATimeAheadAndIsZeroOtherwise) {
     int h, m, s, logged, result;
   };
   const Case cases[] = {
-      {10, 21, 30, 60, 62},      // one minute ahead
-      {10, 20, 31, 1, 3},        // one second ahead
-      {10, 20, 30, 0, 0},        // now
-      {9, 59, 59, -1231, 0},     // earlier today: no rollover to tomorrow
+      {10, 21, 30, 60, 62},   // one minute ahead
+      {10, 20, 31, 1, 3},     // one second ahead
+      {10, 20, 30, 0, 0},     // now
+      {9, 59, 59, -1231, 0},  // earlier today: no rollover to tomorrow
       {23, 59, 59, 49169, 49171},
   };
   for (const Case& c : cases) {
@@ -206,13 +207,14 @@ TEST(UtilGameNewTimeNowTest, MovesOnByWholeMinutesAndRollsOverTheCalendar) {
       {"2024-05-10T23:50:10", 15, "2024-05-11T00:00:00"},     // past hour 23
       {"2024-05-31T23:50:00", 15, "2024-06-01T00:00:00"},     // past the month's end
       {"2024-02-29T23:59:00", 1, "2024-03-01T00:00:00"},
-      {"2024-12-31T23:45:00", 30, "2025-01-01T00:00:00"},     // past the year's end
+      {"2024-12-31T23:45:00", 30, "2025-01-01T00:00:00"},  // past the year's end
       {"2024-05-10T10:20:00", -30, "2024-05-10T09:50:00"},
       {"2024-05-10T10:20:00", std::numeric_limits<float>::quiet_NaN(), "2024-05-10T10:20:00"},
       {"2024-05-10T10:20:00", 1e30f, "2024-05-10T11:00:00"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(UtilGame::NewTimeNow(*LocalDateTime::Parse(c.in), c.minutes).ToIso(), c.out) << c.in << " + " << c.minutes;
+    EXPECT_EQ(UtilGame::NewTimeNow(*LocalDateTime::Parse(c.in), c.minutes).ToIso(), c.out)
+        << c.in << " + " << c.minutes;
 }
 
 // ---------------------------------------------------------------- colours

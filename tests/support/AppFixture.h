@@ -33,7 +33,8 @@ inline std::unique_ptr<Engine> AppEngine(const std::string& dataDir, const Launc
 }
 
 // The same as the `create` of an AppLauncher, for hosts that launch and relaunch.
-inline std::function<std::unique_ptr<Engine>()> AppEngineMaker(std::string dataDir, LaunchOptions options = {},
+inline std::function<std::unique_ptr<Engine>()> AppEngineMaker(std::string dataDir,
+                                                               LaunchOptions options = {},
                                                                ConfigureEngine configure = {}) {
   return [dataDir = std::move(dataDir), options = std::move(options), configure = std::move(configure)] {
     return AppEngine(dataDir, options, configure);

@@ -183,7 +183,8 @@ class ZelvoraProcess : public ::testing::Test {
   // Runs zelvora with `args`; `env` entries are set on top of this process's environment,
   // and the variables named in `unset` are taken out of it.
   ProcessOutcome Run(const std::vector<std::string>& args, const std::string& input = "",
-                     const std::map<std::string, std::string>& env = {}, const std::vector<std::string>& unset = {}) {
+                     const std::map<std::string, std::string>& env = {},
+                     const std::vector<std::string>& unset = {}) {
     std::vector<std::string> argv = {ZELVORA_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::map<std::string, std::string> vars = {{"TMPDIR", tmp().string()},

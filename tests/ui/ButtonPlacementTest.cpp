@@ -39,7 +39,7 @@ LaunchOptions OnScreen(const ScreenCase& c) {
   return options;
 }
 
-const char* const kSideButtons[] = {"Canvas/RankMenu/BtnRank",      "Canvas/PanelGameplay/BtnOffUI",
+const char* const kSideButtons[] = {"Canvas/RankMenu/BtnRank",         "Canvas/PanelGameplay/BtnOffUI",
                                     "Canvas/PanelGameplay/BtnSetting", "Canvas/PanelGameplay/BtnTutorial",
                                     "Canvas/PanelGameplay/BtnGemNext", "Canvas/PanelGameplay/BtnRung"};
 // Each overlay and the ad shown with it: the panels take the MRec's place, the result list keeps the banner.
@@ -47,9 +47,10 @@ struct Overlay {
   const char* panel;
   const char* ad;
 };
-const Overlay kOverlays[] = {{"PanelSetting", "MRec"},   {"PanelTutorial", "MRec"},   {"PanelRewardConfim", "MRec"},
-                             {"PanelGemNext", "MRec"},   {"PanelCongration", "MRec"}, {"PanelNewUnlock", "MRec"},
-                             {"PanelLose", "MRec"},      {"PaneLeaderBoard", "Banner"}};
+const Overlay kOverlays[] = {{"PanelSetting", "MRec"},      {"PanelTutorial", "MRec"},
+                             {"PanelRewardConfim", "MRec"}, {"PanelGemNext", "MRec"},
+                             {"PanelCongration", "MRec"},   {"PanelNewUnlock", "MRec"},
+                             {"PanelLose", "MRec"},         {"PaneLeaderBoard", "Banner"}};
 
 class ButtonPlacementTest : public DriverFixture, public ::testing::WithParamInterface<ScreenCase> {
  protected:
@@ -94,7 +95,8 @@ TEST_P(ButtonPlacementTest, NoActiveButtonLiesOverTheFieldAndTheSideButtonsFitAF
   }
   const float css = Css();
   const int height = GetParam().height;
-  const Rect safe = GetParam().safe.width > 0 ? GetParam().safe : Rect{0, 0, float(GetParam().width), float(height)};
+  const Rect safe =
+      GetParam().safe.width > 0 ? GetParam().safe : Rect{0, 0, float(GetParam().width), float(height)};
   std::vector<Box> seen;
   for (const char* side : kSideButtons) {
     const Box r = RectOf(side);
@@ -140,7 +142,8 @@ TEST_P(ButtonPlacementTest, NoPanelButtonIsUnderItsAd) {
     EXPECT_FALSE(buttons.empty());
     for (const std::string& path : buttons) {
       const Box r = RectOf(path);
-      EXPECT_FALSE(r.Overlaps(ad)) << path << " " << Describe(r) << " under the " << adName << " " << Describe(ad);
+      EXPECT_FALSE(r.Overlaps(ad)) << path << " " << Describe(r) << " under the " << adName << " "
+                                   << Describe(ad);
       EXPECT_GE(r.y, 0) << path << " below the screen";
       EXPECT_LE(r.y + r.h, GetParam().height) << path << " above the screen";
     }

@@ -30,7 +30,8 @@ struct Launch {
     Log::SetEcho(false);
     LaunchOptions options;
     options.seed = seed;
-    engine = GameEngine(folder.path(), options, [&version](EngineConfig& config) { config.app.version = version; });
+    engine = GameEngine(folder.path(), options,
+                        [&version](EngineConfig& config) { config.app.version = version; });
     RegisterScenes(*engine);
   }
   void Frames(int n) { zv::testing::Frames(*engine, n, kFrame); }
@@ -199,12 +200,12 @@ TEST_P(UIMeageTest, TheAspectRatioPicksTheScalingMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UIMeageTest,
-                         ::testing::Values(AspectCase{1080, 2340, 0},  // r ≈ 2.17
-                                           AspectCase{1536, 2048, 1},  // r ≈ 1.33, a tablet
-                                           AspectCase{1080, 1920, 0},  // r ≈ 1.78
-                                           AspectCase{1200, 1920, 1},  // r exactly 1.6
-                                           AspectCase{1000, 1300, 0},  // r exactly 1.3
-                                           AspectCase{2340, 1080, 0},  // turned: the longer side counts
+                         ::testing::Values(AspectCase{1080, 2340, 0},    // r ≈ 2.17
+                                           AspectCase{1536, 2048, 1},    // r ≈ 1.33, a tablet
+                                           AspectCase{1080, 1920, 0},    // r ≈ 1.78
+                                           AspectCase{1200, 1920, 1},    // r exactly 1.6
+                                           AspectCase{1000, 1300, 0},    // r exactly 1.3
+                                           AspectCase{2340, 1080, 0},    // turned: the longer side counts
                                            AspectCase{1000, 1250, 1}));  // r 1.25
 
 }  // namespace

@@ -26,7 +26,8 @@ class LosePanel : public PanelTest {
     std::vector<ObjectRef> balls;
     for (int i = 0; i < n; ++i) {
       SceneObject* tmpl = engine->Find("Ball" + std::to_string(2 << i));
-      balls.push_back(game().SpawnProduct(tmpl->ref(), {-4.0f + 1.6f * static_cast<float>(i), -6.0f, 0})->ref());
+      balls.push_back(
+          game().SpawnProduct(tmpl->ref(), {-4.0f + 1.6f * static_cast<float>(i), -6.0f, 0})->ref());
     }
     Frames(1);
     return balls;
@@ -39,7 +40,8 @@ class LosePanel : public PanelTest {
   }
   int Count(const std::string& name) {
     int n = 0;
-    engine->ForEachObject([&](SceneObject& o) { n += !o.isTemplate() && !o.destroyPending() && o.name() == name; });
+    engine->ForEachObject(
+        [&](SceneObject& o) { n += !o.isTemplate() && !o.destroyPending() && o.name() == name; });
     return n;
   }
   int Events(const std::string& name) {

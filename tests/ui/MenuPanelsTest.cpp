@@ -38,7 +38,9 @@ TEST_F(MenuPanelsTest, EachMenuButtonOpensItsPanelAndStopsTheDropper) {
   }
 }
 
-TEST_F(MenuPanelsTest, TheSceneStartShowsTheBanner) { EXPECT_EQ(ads->calls, std::vector<std::string>{"showBanner"}); }
+TEST_F(MenuPanelsTest, TheSceneStartShowsTheBanner) {
+  EXPECT_EQ(ads->calls, std::vector<std::string>{"showBanner"});
+}
 
 TEST_F(MenuPanelsTest, SettingsShowTheStoredSwitchesAndSwapBannerForMRec) {
   GameData::SetMusic(false);

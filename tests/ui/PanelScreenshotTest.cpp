@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Shot {
-  const char* panel;  // the panel the screenshot shows, as `panels` names it
+  const char* panel;               // the panel the screenshot shows, as `panels` names it
   std::vector<std::string> steps;  // driver requests after the game is up
 };
 
@@ -51,7 +51,8 @@ std::vector<Shot> Shots() {
       // The loss: a ball dropped straight into the lose trigger; after the loss moment (1.2 s)
       // the rank list, when the scene has one, leads on with its Next button after 1 s.
       {"PanelLose",
-       {Spawn(8, 0, 9), R"({"cmd":"seconds","s":2.7})", R"({"cmd":"tap","path":"*/PaneLeaderBoard/BtnNext"})"}},
+       {Spawn(8, 0, 9), R"({"cmd":"seconds","s":2.7})",
+        R"({"cmd":"tap","path":"*/PaneLeaderBoard/BtnNext"})"}},
   };
 }
 
@@ -59,11 +60,12 @@ std::vector<Shot> Shots() {
 std::pair<std::uint32_t, std::uint32_t> PngSize(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> head(24);
-  if (!in.read(reinterpret_cast<char*>(head.data()), 24) || head[1] != 'P' || head[2] != 'N' || head[3] != 'G')
+  if (!in.read(reinterpret_cast<char*>(head.data()), 24) || head[1] != 'P' || head[2] != 'N' ||
+      head[3] != 'G')
     return {0, 0};
   auto be32 = [&](int at) {
-    return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) | (std::uint32_t{head[at + 2]} << 8) |
-           head[at + 3];
+    return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
+           (std::uint32_t{head[at + 2]} << 8) | head[at + 3];
   };
   return {be32(16), be32(20)};
 }
@@ -94,7 +96,8 @@ TEST_P(PanelScreenshotTest, ThePanelIsOpenInItsScreenshot) {
   const std::string command = "TMPDIR='" + scratch.path() + "' XDG_DATA_HOME='" + scratch.path() + "' '" +
                               ZELVORA_BINARY + "' --screenshot '" + png.string() + "' --script '" +
                               (scratch / "script.jsonl") + "' --data-dir '" + (scratch / "data") +
-                              "' --frames 1 < /dev/null > '" + (scratch / "out") + "' 2> '" + (scratch / "err") + "'";
+                              "' --frames 1 < /dev/null > '" + (scratch / "out") + "' 2> '" +
+                              (scratch / "err") + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << std::ifstream(scratch / "err").rdbuf();
 
   std::ifstream out(scratch / "out");
@@ -113,7 +116,9 @@ TEST_P(PanelScreenshotTest, ThePanelIsOpenInItsScreenshot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, PanelScreenshotTest, ::testing::ValuesIn(Shots()),
-                         [](const ::testing::TestParamInfo<Shot>& info) { return std::string(info.param.panel); });
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                           return std::string(info.param.panel);
+                         });
 
 }  // namespace
 }  // namespace zv::testing

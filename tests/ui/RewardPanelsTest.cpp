@@ -20,7 +20,9 @@ class RewardPanels : public PanelTest {
  protected:
   RewardPanels() : PanelTest(ShowAds) {}
 
-  PanelCongration& congra() { return *engine->Find("Canvas/PanelCongration")->GetComponent<PanelCongration>(); }
+  PanelCongration& congra() {
+    return *engine->Find("Canvas/PanelCongration")->GetComponent<PanelCongration>();
+  }
   void SetFlags(bool n64, bool n128, bool n256, bool n512) {
     GameData::SetN64(n64);
     GameData::SetN128(n128);
@@ -38,7 +40,8 @@ class RewardPanels : public PanelTest {
   std::vector<std::string> Rewards() {
     std::vector<std::string> tags;
     for (const ObjectRef& r : game().listObject)
-      if (const SceneObject* o = r.get(); o && !o->destroyPending() && o->parent() == nullptr) tags.push_back(o->tag());
+      if (const SceneObject* o = r.get(); o && !o->destroyPending() && o->parent() == nullptr)
+        tags.push_back(o->tag());
     return tags;
   }
 };
@@ -72,7 +75,8 @@ TEST_F(RewardPanelsAdsOff, WithAllFourFlagsEachRewardComesAboutAQuarterOfTheTime
     ASSERT_EQ(Pictures().size(), 1u);
     engine->Find("Canvas/PanelCongration")->SetActive(false);
   }
-  for (int r = 1; r <= 4; ++r) EXPECT_NEAR(seen[static_cast<std::size_t>(r)] / double(kDraws), 0.25, 0.06) << r;
+  for (int r = 1; r <= 4; ++r)
+    EXPECT_NEAR(seen[static_cast<std::size_t>(r)] / double(kDraws), 0.25, 0.06) << r;
 }
 
 TEST_F(RewardPanelsAdsOff, TheRewardNeverExceedsTheLargestTierSeen) {

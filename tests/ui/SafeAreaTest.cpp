@@ -16,8 +16,8 @@
 namespace zv::testing {
 namespace {
 
-constexpr const char* kPanels[] = {"PanelSetting",      "PanelTutorial", "PanelLose",   "PanelCongration",
-                                   "PanelNewUnlock",    "PanelGemNext",  "PanelRewardConfim"};
+constexpr const char* kPanels[] = {"PanelSetting",   "PanelTutorial", "PanelLose",        "PanelCongration",
+                                   "PanelNewUnlock", "PanelGemNext",  "PanelRewardConfim"};
 
 struct ScreenCase {
   int width, height;
@@ -47,7 +47,8 @@ void ExpectAnchors(const RectTransform& rt, Vec2 min, Vec2 max, const std::strin
 }
 
 TEST_F(SafeAreaTest, ANotchedPhoneGivesAnchorsToFourPlaces) {
-  for (const char* panel : kPanels) ExpectAnchors(Rect(std::string("Canvas/") + panel), {0, 0.0427f}, {1, 0.9573f}, panel);
+  for (const char* panel : kPanels)
+    ExpectAnchors(Rect(std::string("Canvas/") + panel), {0, 0.0427f}, {1, 0.9573f}, panel);
   ExpectAnchors(Rect("Canvas/Hud"), {0, 0.0427f}, {1, 0.9573f}, "score and preview");
   // The button row hangs from the top of the safe area, under the score band.
   ExpectAnchors(Rect("Canvas/PanelGameplay"), {0, 0.0427f}, {1, 0.9573f}, "menu row");

@@ -31,15 +31,19 @@ TEST_F(ScreenCommandsTest, PanelsListsThePanelsOfTheLoadedScene) {
 
 TEST_F(ScreenCommandsTest, FlagsReadRootManagerAndTheStoredDelay) {
   Send(R"({"cmd":"frames","n":1})");
-  Send(R"({"cmd":"set_pref","store":"secure","key":"TimeInterAds_none_com.zelvora.game","type":"int","value":30})");
+  Send(
+      R"({"cmd":"set_pref","store":"secure","key":"TimeInterAds_none_com.zelvora.game","type":"int","value":30})");
   const CommandAnswer flags = Send(R"({"cmd":"flags"})");
   EXPECT_EQ(flags, CommandAnswer::parse(R"({"ok":true,"isShowAds":true,"isCapInter":true,"isShowAoA":true,
       "isTestNotifile":false,"version":"123","InNewVersion":false,"TimeInterAds":30})"));
 }
 
 TEST_F(ScreenCommandsTest, APlainPreferenceSwitchesAdsOffFromTheNextLaunch) {
-  EXPECT_EQ(Send(R"({"cmd":"set_pref","store":"plain","key":"scene.RootManager.isShowAds","type":"bool","value":false})")["ok"],
-            true);
+  EXPECT_EQ(
+      Send(
+          R"({"cmd":"set_pref","store":"plain","key":"scene.RootManager.isShowAds","type":"bool","value":false})")
+          ["ok"],
+      true);
   EXPECT_EQ(Send(R"({"cmd":"flags"})")["isShowAds"], true) << "the running app keeps its flags";
   Send(R"({"cmd":"relaunch"})");
   EXPECT_EQ(Send(R"({"cmd":"flags"})")["isShowAds"], false);

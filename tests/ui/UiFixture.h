@@ -41,9 +41,13 @@ class AdsSpy : public AdsManager {
     reward = std::move(action);
   }
 
-  int Count(std::string_view call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+  int Count(std::string_view call) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+  }
   // The calls since `mark` (an earlier calls.size()).
-  std::vector<std::string> Since(std::size_t mark) const { return {calls.begin() + static_cast<long>(mark), calls.end()}; }
+  std::vector<std::string> Since(std::size_t mark) const {
+    return {calls.begin() + static_cast<long>(mark), calls.end()};
+  }
 };
 
 class AppOpenSpy : public AppOpenAdManager {

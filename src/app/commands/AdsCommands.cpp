@@ -22,9 +22,10 @@ void Ads(AdWorld& world, const CommandArgs& args, CommandAnswer& answer, DriverH
   const AdFormat format = *ParseAdFormat(unitKey);
   if (!NetworkServes(network, format))
     CommandArgs::OutOfRange("unit",
-                            network == AdNetwork::Mediation ? "one of \"banner\", \"mrec\", \"interstitial\", \"rewarded\" "
-                                                              "for the mediation network"
-                                                            : "one of \"interstitial\", \"appopen\" for the second network",
+                            network == AdNetwork::Mediation
+                                ? "one of \"banner\", \"mrec\", \"interstitial\", \"rewarded\" "
+                                  "for the mediation network"
+                                : "one of \"interstitial\", \"appopen\" for the second network",
                             args.request().at("unit"));
   const double revenue = action == "revenue" ? args.Number("value", 0) : 0;
 
@@ -32,8 +33,10 @@ void Ads(AdWorld& world, const CommandArgs& args, CommandAnswer& answer, DriverH
   AdServices& ads = engine.System<AdServices>();
   const std::string notOnScreen = "no " + unitKey + " ad of the " + networkKey + " network is on screen";
   const bool userAction = action == "close" || action == "reward" || action == "display_fail";
-  if (userAction && !IsFullscreen(format)) throw CommandError("'" + action + "' needs a full-screen ad, not a " + unitKey);
-  if (action == "reward" && format != AdFormat::Rewarded) throw CommandError("only a rewarded video earns a reward");
+  if (userAction && !IsFullscreen(format))
+    throw CommandError("'" + action + "' needs a full-screen ad, not a " + unitKey);
+  if (action == "reward" && format != AdFormat::Rewarded)
+    throw CommandError("only a rewarded video earns a reward");
 
   if (action == "fill" || action == "nofill") {
     world.SetFill(engine, network, format, action == "fill" ? FillMode::Fill : FillMode::NoFill);
@@ -43,7 +46,8 @@ void Ads(AdWorld& world, const CommandArgs& args, CommandAnswer& answer, DriverH
     if (!ads.FailDisplay(network, format)) throw CommandError(notOnScreen);
   } else if (action == "reward") {
     if (!ads.fullscreenAd() || !ads.Status(network, format).showing) throw CommandError(notOnScreen);
-    if (!ads.EarnReward(network, format)) throw CommandError("the reward of the video on screen is already earned");
+    if (!ads.EarnReward(network, format))
+      throw CommandError("the reward of the video on screen is already earned");
   } else if (action == "revenue") {
     if (!ads.ReportRevenue(network, format, revenue)) throw CommandError(notOnScreen);
   }

@@ -30,7 +30,8 @@ void StateCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
   // Looked up, not GameController::Instance(): asking must not create a controller.
   GameController* game = engine.FindFirst<GameController>();
   if (!game) {
-    for (const char* f : {"score", "scoreText", "isPlay", "achieve", "numberBall", "count", "preview", "held", "dropper"})
+    for (const char* f :
+         {"score", "scoreText", "isPlay", "achieve", "numberBall", "count", "preview", "held", "dropper"})
       answer[f] = nullptr;
     answer["balls"] = CommandAnswer::array();
     return;
@@ -59,7 +60,8 @@ void StateCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
 
   std::vector<const SceneObject*> balls;
   for (const ObjectRef& ref : game->listObject)
-    if (const SceneObject* b = ref.get(); b && b != held && !b->destroyPending() && TierNumber(*b) != 0) balls.push_back(b);
+    if (const SceneObject* b = ref.get(); b && b != held && !b->destroyPending() && TierNumber(*b) != 0)
+      balls.push_back(b);
   std::sort(balls.begin(), balls.end(), [](auto* a, auto* b) { return a->serial() < b->serial(); });
   balls.erase(std::unique(balls.begin(), balls.end()), balls.end());
   CommandAnswer list = CommandAnswer::array();
@@ -67,8 +69,12 @@ void StateCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
     const Vec3 p = b->transform().position();
     const auto* rb = b->GetComponent<Rigidbody2D>();
     const Vec2 v = rb ? rb->velocity() : Vec2{};
-    list.push_back({{"id", b->serial()}, {"tier", TierNumber(*b)}, {"x", AnswerNumber(p.x)}, {"y", AnswerNumber(p.y)},
-                    {"vx", AnswerNumber(v.x)}, {"vy", AnswerNumber(v.y)}});
+    list.push_back({{"id", b->serial()},
+                    {"tier", TierNumber(*b)},
+                    {"x", AnswerNumber(p.x)},
+                    {"y", AnswerNumber(p.y)},
+                    {"vx", AnswerNumber(v.x)},
+                    {"vy", AnswerNumber(v.y)}});
   }
   answer["balls"] = list;
 }

@@ -27,8 +27,10 @@ void PointerCommand(const CommandArgs& args, CommandAnswer&, DriverHost& host) {
   const std::string space = args.OptionalOneOf("space", "world", {"world", "screen"});
   Engine& engine = host.engine();
   const Screen& size = engine.System<Screen>();
-  const double xLimit = space == "world" ? CommandArgs::kWorldLimit : CommandArgs::kScreenLimit * size.width();
-  const double yLimit = space == "world" ? CommandArgs::kWorldLimit : CommandArgs::kScreenLimit * size.height();
+  const double xLimit =
+      space == "world" ? CommandArgs::kWorldLimit : CommandArgs::kScreenLimit * size.width();
+  const double yLimit =
+      space == "world" ? CommandArgs::kWorldLimit : CommandArgs::kScreenLimit * size.height();
   const double x = args.Number("x", -xLimit, xLimit), y = args.Number("y", -yLimit, yLimit);
   Vec2 screen{static_cast<float>(x), static_cast<float>(y)};
   if (space == "world") {
@@ -46,7 +48,8 @@ void TapCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& host
   SceneObject& object = ActiveObjectAt(engine, path);
   Button* button = object.GetComponent<Button>();
   if (!button) throw CommandError("not a button: " + Excerpt(path));
-  if (!button->interactable || !button->shown()) throw CommandError("button not interactable: " + Excerpt(path));
+  if (!button->interactable || !button->shown())
+    throw CommandError("button not interactable: " + Excerpt(path));
   const RectTransform* rect = object.GetComponent<RectTransform>();
   if (!rect || !rect->canvas()) throw CommandError("button not on a canvas: " + Excerpt(path));
 

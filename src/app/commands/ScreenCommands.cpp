@@ -15,8 +15,8 @@
 namespace zv {
 namespace {
 
-constexpr std::array<std::string_view, 8> kPanels = {"PanelSetting",    "PanelTutorial",     "PanelLose",
-                                                     "PanelCongration", "PanelNewUnlock",    "PanelRewardConfim",
+constexpr std::array<std::string_view, 8> kPanels = {"PanelSetting",    "PanelTutorial",  "PanelLose",
+                                                     "PanelCongration", "PanelNewUnlock", "PanelRewardConfim",
                                                      "PanelGemNext",    "PaneLeaderBoard"};
 
 void Panels(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
@@ -40,7 +40,8 @@ void Flags(const CommandArgs&, CommandAnswer& answer, DriverHost&) {
     answer["version"] = root->version;
     answer["InNewVersion"] = root->InNewVersion;
   } else {
-    for (const char* f : {"isShowAds", "isCapInter", "isShowAoA", "isTestNotifile", "version", "InNewVersion"})
+    for (const char* f :
+         {"isShowAds", "isCapInter", "isShowAoA", "isTestNotifile", "version", "InNewVersion"})
       answer[f] = nullptr;
   }
   answer["TimeInterAds"] = GameData::TimeInterAds();

@@ -48,8 +48,8 @@ void Prefs(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
 PrefValue ValueOfType(const CommandArgs& args, PrefType type) {
   switch (type) {
     case PrefType::Int:
-      return static_cast<std::int32_t>(
-          args.Int("value", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+      return static_cast<std::int32_t>(args.Int("value", std::numeric_limits<std::int32_t>::min(),
+                                                std::numeric_limits<std::int32_t>::max()));
     case PrefType::Float: {
       constexpr double kMax = std::numeric_limits<float>::max();
       return static_cast<float>(args.Number("value", -kMax, kMax));
@@ -74,8 +74,10 @@ void SetPref(const CommandArgs& args, CommandAnswer&, DriverHost& host) {
   if (const PrefValue* old = prefs.Find(key)) previous = *old;
   if (!prefs.Set(key, std::move(value))) throw CommandError("the value could not be stored (see the log)");
   if (!prefs.Save()) {
-    if (previous) prefs.Set(key, std::move(*previous));
-    else prefs.DeleteKey(key);
+    if (previous)
+      prefs.Set(key, std::move(*previous));
+    else
+      prefs.DeleteKey(key);
     throw CommandError("the " + storeName + " store could not be saved (see the log)");
   }
 }
@@ -87,7 +89,8 @@ void Clock(const CommandArgs& args, CommandAnswer&, DriverHost& host) {
   const std::optional<LocalDateTime> local = LocalDateTime::Parse(text);
   if (!local) CommandArgs::Mistyped("local", "a local date and time YYYY-MM-DDTHH:MM:SS");
   if (!DeviceClock::InRange(*local))
-    CommandArgs::OutOfRange("local", "a local date and time " + DeviceClock::RangeText(), args.request().at("local"));
+    CommandArgs::OutOfRange("local", "a local date and time " + DeviceClock::RangeText(),
+                            args.request().at("local"));
   Engine& engine = host.engine();
   engine.clock().Set(*local, engine.unscaledTime());
 }

@@ -122,8 +122,8 @@ void ReadMediation(const Reader& r, const Pointer& at, MediationConfig& m) {
     ReadFullscreen(r, u, m.interstitial);
   }
   if (const Pointer u = at / "rewarded"; r.Has(u)) {
-    doc.RequireObject(u, {"id", "fillRate", "latency", "revenue", "networks", "adLength", "closeAfter", "rewardAfter",
-                          "rewardLabel", "rewardAmount"});
+    doc.RequireObject(u, {"id", "fillRate", "latency", "revenue", "networks", "adLength", "closeAfter",
+                          "rewardAfter", "rewardLabel", "rewardAmount"});
     r.Text(u / "id", m.rewarded.id, IsMediationUnit, kMediationUnitShape);
     ReadCommon(r, u, m.rewarded);
     ReadFullscreen(r, u, m.rewarded);
@@ -140,10 +140,13 @@ void ReadSecond(const Reader& r, const Pointer& at, SecondNetworkConfig& s) {
   r.Number(at / "initLatency", 0, 3600, s.initLatency);
   r.Text(at / "testDeviceId", s.testDeviceId, IsDeviceId, "32 uppercase hexadecimal digits");
   r.Text(at / "keyword", s.keyword);
-  r.Text(at / "currency", s.currency, [](const std::string& c) {
-           return c.size() == 3 && std::all_of(c.begin(), c.end(), [](unsigned char k) { return k >= 'A' && k <= 'Z'; });
-         },
-         "a three-letter currency code");
+  r.Text(
+      at / "currency", s.currency,
+      [](const std::string& c) {
+        return c.size() == 3 &&
+               std::all_of(c.begin(), c.end(), [](unsigned char k) { return k >= 'A' && k <= 'Z'; });
+      },
+      "a three-letter currency code");
   if (const Pointer u = at / "appOpen"; r.Has(u)) {
     doc.RequireObject(u, {"androidId", "iosId", "fillRate", "latency", "revenue", "adLength", "closeAfter"});
     r.Text(u / "androidId", s.appOpen.id, IsSlotUnit, kSlotShape);

@@ -14,14 +14,14 @@ class JsonDocument;
 // One ad unit. Durations are seconds of unscaled time.
 struct AdUnitConfig {
   std::string id;
-  double fillRate = 1.0;  // chance in [0, 1] that a load fills
-  double latency = 1.0;   // from a load request to its result
-  double revenue = 0.001; // US dollars per impression
+  double fillRate = 1.0;                                // chance in [0, 1] that a load fills
+  double latency = 1.0;                                 // from a load request to its result
+  double revenue = 0.001;                               // US dollars per impression
   std::vector<std::string> networks{"Local Exchange"};  // who fills; one is drawn per fill
-  double refresh = 30;    // banner and MRec: time between auto-refresh loads
-  double adLength = 15;   // full-screen: length of the video
-  double closeAfter = 5;  // full-screen: when the close button appears
-  double rewardAfter = 30;  // rewarded: when the reward is earned
+  double refresh = 30;                                  // banner and MRec: time between auto-refresh loads
+  double adLength = 15;                                 // full-screen: length of the video
+  double closeAfter = 5;                                // full-screen: when the close button appears
+  double rewardAfter = 30;                              // rewarded: when the reward is earned
   std::string rewardLabel = "reward";
   int rewardAmount = 1;
 };
@@ -39,7 +39,7 @@ struct SecondNetworkConfig {
   std::string testDeviceId;  // 32 uppercase hexadecimal digits
   std::string keyword;       // the request keyword
   std::string currency = "USD";
-  AdUnitConfig appOpen;      // id is the Android unit
+  AdUnitConfig appOpen;  // id is the Android unit
   std::string appOpenIosId;
   AdUnitConfig interstitial;
   const AdUnitConfig& unit(AdFormat format) const;  // AppOpen or Interstitial

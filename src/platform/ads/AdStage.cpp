@@ -38,7 +38,8 @@ bool AdStage::Remove(std::uint64_t impression) {
 
 bool AdStage::MarkRewardEarned(std::uint64_t impression) {
   std::lock_guard lock(mutex_);
-  if (!current_ || current_->impression != impression || !current_->rewarded || current_->rewardEarned) return false;
+  if (!current_ || current_->impression != impression || !current_->rewarded || current_->rewardEarned)
+    return false;
   current_->rewardEarned = true;
   return true;
 }

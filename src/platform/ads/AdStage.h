@@ -21,7 +21,7 @@ struct FullscreenAdView {
   double length = 0;             // of the video
   double closeAfter = 0;         // when the close button appears
   bool rewarded = false;
-  double rewardAfter = 0;        // rewarded only: when the reward is earned
+  double rewardAfter = 0;  // rewarded only: when the reward is earned
   bool rewardEarned = false;
 
   double secondsLeft() const { return length > elapsed ? length - elapsed : 0; }

@@ -3,11 +3,12 @@
 
 namespace zv {
 
-std::optional<AdError> DecideLoad(const AdUnitConfig* unit, const std::string& unitId, AdFormat format, bool online,
-                                  FillMode mode, Random& random) {
+std::optional<AdError> DecideLoad(const AdUnitConfig* unit, const std::string& unitId, AdFormat format,
+                                  bool online, FillMode mode, Random& random) {
   if (!unit)
     return AdError{AdErrorCode::InvalidAdUnit,
-                   "'" + unitId + "' is not " + (format == AdFormat::Interstitial || format == AdFormat::AppOpen ? "an " : "a ") +
+                   "'" + unitId + "' is not " +
+                       (format == AdFormat::Interstitial || format == AdFormat::AppOpen ? "an " : "a ") +
                        AdFormatKey(format) + " unit of this account"};
   if (!online) return AdError{AdErrorCode::NoNetwork, "the device is offline"};
   bool filled;

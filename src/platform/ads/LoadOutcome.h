@@ -12,7 +12,7 @@ namespace zv {
 
 // `unit` is the configured unit the id names, or nullptr. Draws from `random` only when the
 // fill rate is strictly between 0 and 1, so forced fills leave the sequence of draws alone.
-std::optional<AdError> DecideLoad(const AdUnitConfig* unit, const std::string& unitId, AdFormat format, bool online,
-                                  FillMode mode, Random& random);
+std::optional<AdError> DecideLoad(const AdUnitConfig* unit, const std::string& unitId, AdFormat format,
+                                  bool online, FillMode mode, Random& random);
 
 }  // namespace zv

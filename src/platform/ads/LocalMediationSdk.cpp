@@ -66,7 +66,8 @@ void LocalMediationSdk::StartLoad(Unit& unit) {
 
 std::optional<AdError> LocalMediationSdk::Outcome(const Unit& unit) {
   const auto mode = fill_.find(unit.format);
-  return DecideLoad(Configured(unit.format, unit.id), unit.id, unit.format, engine_.application().internetReachable(),
+  return DecideLoad(Configured(unit.format, unit.id), unit.id, unit.format,
+                    engine_.application().internetReachable(),
                     mode == fill_.end() ? FillMode::Configured : mode->second, random_);
 }
 
@@ -89,7 +90,8 @@ void LocalMediationSdk::Complete(Unit& unit) {
   unit.loaded = true;
   unit.impressed = false;
   const int pick = random_.Range(0, static_cast<int>(cfg.networks.size()));
-  unit.info = AdInfo{id, AdFormatLabel(unit.format), cfg.networks.empty() ? "" : cfg.networks[pick], "", cfg.revenue};
+  unit.info =
+      AdInfo{id, AdFormatLabel(unit.format), cfg.networks.empty() ? "" : cfg.networks[pick], "", cfg.revenue};
   if (view) {
     Queue([this, format = unit.format, id, info = unit.info] { ViewEvents(format).loaded.Invoke(id, info); });
   } else {
@@ -112,8 +114,12 @@ void LocalMediationSdk::SetBannerBackgroundColor(const std::string& adUnitId, Co
   UnitFor(AdFormat::Banner, adUnitId).background = color;
 }
 
-void LocalMediationSdk::ShowBanner(const std::string& adUnitId) { UnitFor(AdFormat::Banner, adUnitId).wantVisible = true; }
-void LocalMediationSdk::HideBanner(const std::string& adUnitId) { UnitFor(AdFormat::Banner, adUnitId).wantVisible = false; }
+void LocalMediationSdk::ShowBanner(const std::string& adUnitId) {
+  UnitFor(AdFormat::Banner, adUnitId).wantVisible = true;
+}
+void LocalMediationSdk::HideBanner(const std::string& adUnitId) {
+  UnitFor(AdFormat::Banner, adUnitId).wantVisible = false;
+}
 
 void LocalMediationSdk::CreateMRec(const std::string& adUnitId, AdViewPosition position) {
   Unit& u = UnitFor(AdFormat::MRec, adUnitId);
@@ -124,7 +130,8 @@ void LocalMediationSdk::CreateMRec(const std::string& adUnitId, AdViewPosition p
 void LocalMediationSdk::StartMRecAutoRefresh(const std::string& adUnitId) {
   Unit& u = UnitFor(AdFormat::MRec, adUnitId);
   u.autoRefresh = true;
-  if (const AdUnitConfig* cfg = Configured(u.format, u.id); cfg && u.loaded && !u.loading && u.nextRefresh < 0)
+  if (const AdUnitConfig* cfg = Configured(u.format, u.id);
+      cfg && u.loaded && !u.loading && u.nextRefresh < 0)
     u.nextRefresh = Now() + cfg->refresh;
 }
 
@@ -139,13 +146,21 @@ void LocalMediationSdk::LoadMRec(const std::string& adUnitId) {
   if (u.created) StartLoad(u);
 }
 
-void LocalMediationSdk::ShowMRec(const std::string& adUnitId) { UnitFor(AdFormat::MRec, adUnitId).wantVisible = true; }
-void LocalMediationSdk::HideMRec(const std::string& adUnitId) { UnitFor(AdFormat::MRec, adUnitId).wantVisible = false; }
+void LocalMediationSdk::ShowMRec(const std::string& adUnitId) {
+  UnitFor(AdFormat::MRec, adUnitId).wantVisible = true;
+}
+void LocalMediationSdk::HideMRec(const std::string& adUnitId) {
+  UnitFor(AdFormat::MRec, adUnitId).wantVisible = false;
+}
 
 // ---------------------------------------------------------------- interstitial and rewarded
 
-void LocalMediationSdk::LoadInterstitial(const std::string& adUnitId) { StartLoad(UnitFor(AdFormat::Interstitial, adUnitId)); }
-void LocalMediationSdk::LoadRewardedAd(const std::string& adUnitId) { StartLoad(UnitFor(AdFormat::Rewarded, adUnitId)); }
+void LocalMediationSdk::LoadInterstitial(const std::string& adUnitId) {
+  StartLoad(UnitFor(AdFormat::Interstitial, adUnitId));
+}
+void LocalMediationSdk::LoadRewardedAd(const std::string& adUnitId) {
+  StartLoad(UnitFor(AdFormat::Rewarded, adUnitId));
+}
 
 bool LocalMediationSdk::IsInterstitialReady(const std::string& adUnitId) const {
   const Unit* u = FindUnit(AdFormat::Interstitial, adUnitId);
@@ -206,7 +221,9 @@ void LocalMediationSdk::Update() {
   std::vector<Unit*> due;
   for (auto& [key, u] : units_)
     if (u.loading && u.due <= now + kEpsilon) due.push_back(&u);
-  std::sort(due.begin(), due.end(), [](const Unit* a, const Unit* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
+  std::sort(due.begin(), due.end(), [](const Unit* a, const Unit* b) {
+    return a->due != b->due ? a->due < b->due : a->seq < b->seq;
+  });
   for (Unit* u : due) Complete(*u);
 
   for (auto& [key, u] : units_) {
@@ -217,13 +234,16 @@ void LocalMediationSdk::Update() {
     }
     if (u.created && u.wantVisible && u.loaded && !u.impressed) {
       u.impressed = true;
-      Queue([this, format = u.format, id = u.id, info = u.info] { ViewEvents(format).revenuePaid.Invoke(id, info); });
+      Queue([this, format = u.format, id = u.id, info = u.info] {
+        ViewEvents(format).revenuePaid.Invoke(id, info);
+      });
     }
   }
 
   if (onScreen_ && onScreen_->format == AdFormat::Rewarded) {
     const std::optional<FullscreenAdView> v = stage_.View(now);
-    if (v && v->impression == onScreen_->impression && v->rewardDue() && stage_.MarkRewardEarned(v->impression))
+    if (v && v->impression == onScreen_->impression && v->rewardDue() &&
+        stage_.MarkRewardEarned(v->impression))
       OnRewardEarned(*v);
   }
 
@@ -276,9 +296,11 @@ void LocalMediationSdk::OnClosed(const FullscreenAdView& ad) {
 void LocalMediationSdk::OnRewardEarned(const FullscreenAdView& ad) {
   if (!onScreen_ || onScreen_->impression != ad.impression) return;
   const AdUnitConfig& cfg = config_.mediation.rewarded;
-  Queue([this, info = onScreen_->info, reward = AdReward{cfg.rewardLabel, cfg.rewardAmount}] {
-    rewarded.receivedReward.Invoke(info.adUnitId, reward, info);
-  }, ad.impression);
+  Queue(
+      [this, info = onScreen_->info, reward = AdReward{cfg.rewardLabel, cfg.rewardAmount}] {
+        rewarded.receivedReward.Invoke(info.adUnitId, reward, info);
+      },
+      ad.impression);
 }
 
 void LocalMediationSdk::OnDisplayFailed(const FullscreenAdView& ad) {
@@ -287,8 +309,9 @@ void LocalMediationSdk::OnDisplayFailed(const FullscreenAdView& ad) {
   // What this showing had not yet reported never happened.
   std::erase_if(queue_, [&](const Queued& q) { return q.impression == ad.impression; });
   Queue([this, shown] {
-    Events(shown.format).displayFailed.Invoke(shown.info.adUnitId,
-                                              AdError{AdErrorCode::DisplayFailed, "the ad failed to display"}, shown.info);
+    Events(shown.format)
+        .displayFailed.Invoke(shown.info.adUnitId,
+                              AdError{AdErrorCode::DisplayFailed, "the ad failed to display"}, shown.info);
   });
 }
 
@@ -297,7 +320,8 @@ void LocalMediationSdk::OnRevenue(AdFormat format, double usd) {
     if (!onScreen_ || onScreen_->format != format) return;
     AdInfo info = onScreen_->info;
     info.revenue = usd;
-    Queue([this, format, info] { Events(format).revenuePaid.Invoke(info.adUnitId, info); }, onScreen_->impression);
+    Queue([this, format, info] { Events(format).revenuePaid.Invoke(info.adUnitId, info); },
+          onScreen_->impression);
     return;
   }
   for (const auto& [key, u] : units_) {

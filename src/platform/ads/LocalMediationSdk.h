@@ -88,8 +88,8 @@ class LocalMediationSdk final : public MediationSdk {
     double due = 0;
     std::uint64_t seq = 0;
     bool loaded = false;
-    bool impressed = false;    // views: the loaded creative has been seen
-    double nextRefresh = -1;   // views: when the next auto-refresh load starts; < 0 none
+    bool impressed = false;   // views: the loaded creative has been seen
+    double nextRefresh = -1;  // views: when the next auto-refresh load starts; < 0 none
     AdInfo info;
   };
   struct OnScreen {

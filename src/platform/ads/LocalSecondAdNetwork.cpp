@@ -42,8 +42,8 @@ struct LocalSecondAdNetwork::Core {
     double due;
     std::uint64_t seq;
     std::shared_ptr<SecondNetworkAd> ad;
-    LocalAdState* state;                 // inside *ad
-    AppOpenLoadCompletion completion;    // app-open loads only
+    LocalAdState* state;               // inside *ad
+    AppOpenLoadCompletion completion;  // app-open loads only
   };
   struct Job {
     std::uint64_t impression;  // 0 when not tied to a showing
@@ -76,7 +76,8 @@ struct LocalSecondAdNetwork::Core {
   const AdUnitConfig* Configured(AdFormat format, const std::string& id) const {
     if (id.empty()) return nullptr;
     if (format == AdFormat::AppOpen)
-      return id == config.second.appOpen.id || id == config.second.appOpenIosId ? &config.second.appOpen : nullptr;
+      return id == config.second.appOpen.id || id == config.second.appOpenIosId ? &config.second.appOpen
+                                                                                : nullptr;
     return id == config.second.interstitial.id ? &config.second.interstitial : nullptr;
   }
 
@@ -84,27 +85,31 @@ struct LocalSecondAdNetwork::Core {
     return AdValue{config.second.currency, static_cast<std::int64_t>(std::llround(usd * 1e6))};
   }
 
-  void Post(std::function<void()> run, std::uint64_t impression = 0) { outbox.push_back({impression, std::move(run)}); }
+  void Post(std::function<void()> run, std::uint64_t impression = 0) {
+    outbox.push_back({impression, std::move(run)});
+  }
 
   void Emit(std::shared_ptr<SecondNetworkAd> ad, AdFormat format, Event e, std::uint64_t impression = 0,
             AdError error = {}, AdValue value = {}) {
-    Post([ad = std::move(ad), format, e, error = std::move(error), value = std::move(value)] {
-      if (e == Event::Impression) return ad->impressionRecorded.Invoke();
-      if (e == Event::Paid) return ad->paid.Invoke(value);
-      if (format == AdFormat::AppOpen) {
-        auto& a = static_cast<AppOpenAd&>(*ad);
-        if (e == Event::Shown) a.presented.Invoke();
-        if (e == Event::Closed) a.dismissed.Invoke();
-        if (e == Event::FailedToShow) a.failedToPresent.Invoke(error);
-        return;
-      }
-      auto& a = static_cast<SecondInterstitialAd&>(*ad);
-      if (e == Event::Loaded) a.loaded.Invoke();
-      if (e == Event::FailedToLoad) a.failedToLoad.Invoke(error);
-      if (e == Event::Shown) a.opening.Invoke();
-      if (e == Event::Closed) a.closed.Invoke();
-      if (e == Event::FailedToShow) a.failedToShow.Invoke(error);
-    }, impression);
+    Post(
+        [ad = std::move(ad), format, e, error = std::move(error), value = std::move(value)] {
+          if (e == Event::Impression) return ad->impressionRecorded.Invoke();
+          if (e == Event::Paid) return ad->paid.Invoke(value);
+          if (format == AdFormat::AppOpen) {
+            auto& a = static_cast<AppOpenAd&>(*ad);
+            if (e == Event::Shown) a.presented.Invoke();
+            if (e == Event::Closed) a.dismissed.Invoke();
+            if (e == Event::FailedToShow) a.failedToPresent.Invoke(error);
+            return;
+          }
+          auto& a = static_cast<SecondInterstitialAd&>(*ad);
+          if (e == Event::Loaded) a.loaded.Invoke();
+          if (e == Event::FailedToLoad) a.failedToLoad.Invoke(error);
+          if (e == Event::Shown) a.opening.Invoke();
+          if (e == Event::Closed) a.closed.Invoke();
+          if (e == Event::FailedToShow) a.failedToShow.Invoke(error);
+        },
+        impression);
   }
 
   void Remember(const std::shared_ptr<SecondNetworkAd>& ad, LocalAdState* state) {
@@ -123,8 +128,9 @@ struct LocalSecondAdNetwork::Core {
     LocalAdState& st = *load.state;
     if (st.phase != Phase::Loading) return;  // destroyed meanwhile
     const auto mode = fill.find(st.format);
-    const std::optional<AdError> error = DecideLoad(Configured(st.format, st.unitId), st.unitId, st.format, online,
-                                                    mode == fill.end() ? FillMode::Configured : mode->second, random);
+    const std::optional<AdError> error =
+        DecideLoad(Configured(st.format, st.unitId), st.unitId, st.format, online,
+                   mode == fill.end() ? FillMode::Configured : mode->second, random);
     st.phase = error ? Phase::Failed : Phase::Loaded;
     if (st.format != AdFormat::AppOpen) {
       if (error) {
@@ -147,7 +153,8 @@ struct LocalSecondAdNetwork::Core {
   void Show(std::shared_ptr<SecondNetworkAd> ad, LocalAdState& st) {
     if (st.phase != Phase::Loaded) {
       Emit(std::move(ad), st.format, Event::FailedToShow, 0,
-           {AdErrorCode::NotReady, st.phase == Phase::Shown ? "the ad has already been shown" : "the ad is not loaded"});
+           {AdErrorCode::NotReady,
+            st.phase == Phase::Shown ? "the ad has already been shown" : "the ad is not loaded"});
       return;
     }
     const AdUnitConfig* unit = Configured(st.format, st.unitId);
@@ -157,7 +164,8 @@ struct LocalSecondAdNetwork::Core {
       return;
     }
     const AdUnitConfig& cfg = *unit;
-    const std::optional<std::uint64_t> impression = stage.Show(AdNetwork::Second, st.format, st.unitId, cfg, now);
+    const std::optional<std::uint64_t> impression =
+        stage.Show(AdNetwork::Second, st.format, st.unitId, cfg, now);
     if (!impression) {
       Emit(std::move(ad), st.format, Event::FailedToShow, 0,
            {AdErrorCode::AlreadyShowing, "another full-screen ad is showing"});
@@ -177,7 +185,9 @@ struct LocalSecondAdNetwork::Core {
     std::erase_if(loads, [&](const Load& l) { return l.state == &st; });
   }
 
-  bool OnScreen(const FullscreenAdView& ad) const { return onScreen && onScreenState->impression == ad.impression; }
+  bool OnScreen(const FullscreenAdView& ad) const {
+    return onScreen && onScreenState->impression == ad.impression;
+  }
 };
 
 namespace {
@@ -335,7 +345,8 @@ void LocalSecondAdNetwork::Initialize(InitializationCompletion completion) {
   std::lock_guard lock(core_->mutex);
   Core& c = *core_;
   if (c.initialized) {
-    if (completion) c.Post([done = std::move(completion)] { done(InitializationStatus{{"Local test ads"}}); });
+    if (completion)
+      c.Post([done = std::move(completion)] { done(InitializationStatus{{"Local test ads"}}); });
     return;
   }
   if (completion) c.initWaiting.push_back(std::move(completion));
@@ -409,8 +420,9 @@ void LocalSecondAdNetwork::Update() {
                                              [&](const Core::Load& l) { return l.due > c.now + kEpsilon; });
     finished.assign(std::make_move_iterator(split), std::make_move_iterator(c.loads.end()));
     c.loads.erase(split, c.loads.end());
-    std::sort(finished.begin(), finished.end(),
-              [](const Core::Load& a, const Core::Load& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    std::sort(finished.begin(), finished.end(), [](const Core::Load& a, const Core::Load& b) {
+      return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
     const bool online = engine_.application().internetReachable();
     for (Core::Load& l : finished) c.Finish(l, online);
     for (Core::Job& j : std::exchange(c.outbox, {})) jobs.push_back(std::move(j.run));
@@ -428,7 +440,8 @@ void LocalSecondAdNetwork::SetFill(AdFormat format, FillMode mode) {
 bool LocalSecondAdNetwork::IsLoaded(AdFormat format) const {
   std::lock_guard lock(core_->mutex);
   for (const Core::Known& k : core_->ads)
-    if (auto ad = k.ad.lock(); ad && k.state->format == format && k.state->phase == Phase::Loaded) return true;
+    if (auto ad = k.ad.lock(); ad && k.state->format == format && k.state->phase == Phase::Loaded)
+      return true;
   return false;
 }
 

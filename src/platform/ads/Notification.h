@@ -36,8 +36,7 @@ class Notification {
   }
   // A member function of a component: `sdk.banner.loaded.Add(*this, &AdsManager::OnBannerAdLoadedEvent)`.
   template <class T>
-    requires std::is_base_of_v<Component, T>
-  ListenerId Add(T& owner, void (T::*method)(Args...)) {
+  requires std::is_base_of_v<Component, T> ListenerId Add(T& owner, void (T::*method)(Args...)) {
     Ref<T> self(&owner);
     return Add(owner, [self, method](Args... args) {
       if (T* t = self.get()) (t->*method)(args...);

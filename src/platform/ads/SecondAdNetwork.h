@@ -84,7 +84,8 @@ class SecondAdNetwork {
  public:
   using InitializationCompletion = std::function<void(const InitializationStatus&)>;
   // Either the loaded ad (error empty) or the load error (ad empty).
-  using AppOpenLoadCompletion = std::function<void(std::shared_ptr<AppOpenAd> ad, const std::optional<AdError>& error)>;
+  using AppOpenLoadCompletion =
+      std::function<void(std::shared_ptr<AppOpenAd> ad, const std::optional<AdError>& error)>;
   // Empty error on success.
   using InspectorCompletion = std::function<void(const std::optional<AdError>& error)>;
 
@@ -103,8 +104,8 @@ class SecondAdNetwork {
   // A new, unloaded interstitial for `unitId`.
   virtual std::shared_ptr<SecondInterstitialAd> CreateInterstitialAd(const std::string& unitId) = 0;
   // Loads an app-open ad; the completion hands over the ad object or the error.
-  virtual void LoadAppOpenAd(const std::string& unitId, ScreenOrientation orientation, const AdRequest& request,
-                             AppOpenLoadCompletion completion) = 0;
+  virtual void LoadAppOpenAd(const std::string& unitId, ScreenOrientation orientation,
+                             const AdRequest& request, AppOpenLoadCompletion completion) = 0;
 
   // Opens the network's diagnostic screen; locally it writes one log line. The completion
   // follows on the network's thread.

@@ -21,7 +21,8 @@ struct ApplicationFacts {
 
 class Application {
  public:
-  explicit Application(ApplicationFacts facts) : facts_(std::move(facts)), online_(facts_.internetReachable) {}
+  explicit Application(ApplicationFacts facts)
+      : facts_(std::move(facts)), online_(facts_.internetReachable) {}
   const std::string& identifier() const { return facts_.identifier; }
   const std::string& version() const { return facts_.version; }
   Platform platform() const { return facts_.platform; }

@@ -18,7 +18,8 @@ constexpr std::int64_t kDay = 86400;
 // (−32767 … 32767).
 int LocalDateTime::DaysInMonth(int year, int month) {
   if (month < 1 || month > 12) return 0;
-  const chr::year_month_day_last last{chr::year{year}, chr::month_day_last{chr::month{static_cast<unsigned>(month)}}};
+  const chr::year_month_day_last last{chr::year{year},
+                                      chr::month_day_last{chr::month{static_cast<unsigned>(month)}}};
   return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 

@@ -29,7 +29,9 @@ class DeviceClock {
   // the game derives lies at most a year or so ahead: a century of room is plenty.
   static constexpr LocalDateTime kEarliest{1970, 1, 1, 0, 0, 0};
   static constexpr LocalDateTime kLatest{9899, 12, 31, 23, 59, 59};
-  static bool InRange(const LocalDateTime& t) { return t.ToSeconds() >= kEarliest.ToSeconds() && t.ToSeconds() <= kLatest.ToSeconds(); }
+  static bool InRange(const LocalDateTime& t) {
+    return t.ToSeconds() >= kEarliest.ToSeconds() && t.ToSeconds() <= kLatest.ToSeconds();
+  }
   // "from 1970-01-01T00:00:00 to 9899-12-31T23:59:59", for error messages.
   static std::string RangeText();
 

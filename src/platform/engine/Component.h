@@ -47,7 +47,8 @@ class Component {
   Transform& transform() const;
   const std::string& name() const;
   const std::string& tag() const;
-  template <class T> T* GetComponent() const;
+  template <class T>
+  T* GetComponent() const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -76,9 +77,10 @@ class Component {
   friend class SceneObject;
   // Room a delayed call keeps for its member-function pointer (two words on the ABIs we build for).
   static constexpr std::size_t kMethodBytes = 16;
-  template <class T> static std::uint64_t MethodKey(void (T::*method)());
-  void ScheduleCall(std::uint64_t key, void (*thunk)(Component&, const void*), const void* method, std::size_t size,
-                    float seconds);
+  template <class T>
+  static std::uint64_t MethodKey(void (T::*method)());
+  void ScheduleCall(std::uint64_t key, void (*thunk)(Component&, const void*), const void* method,
+                    std::size_t size, float seconds);
   void CancelCall(std::uint64_t key);
   bool HasCall(std::uint64_t key) const;
 
@@ -109,7 +111,7 @@ void Component::Invoke(void (T::*method)(), float seconds) {
   ScheduleCall(
       MethodKey(method),
       [](Component& c, const void* m) {
-        auto pm = *static_cast<void (T::* const*)()>(m);
+        auto pm = *static_cast<void (T::*const*)()>(m);
         (static_cast<T&>(c).*pm)();
       },
       &method, sizeof(method), seconds);

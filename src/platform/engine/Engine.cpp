@@ -33,10 +33,7 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)),
-      engineId_(++gEngineIds),
-      random_(config_.seed),
-      application_(config_.app) {
+    : config_(std::move(config)), engineId_(++gEngineIds), random_(config_.seed), application_(config_.app) {
   LiveEngines().push_back(this);
 }
 
@@ -174,7 +171,8 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
   return InstantiateAt(original, parent, nullptr, 0);
 }
 
-SceneObject& Engine::Instantiate(const SceneObject& original, Vec3 position, float rotation, SceneObject* parent) {
+SceneObject& Engine::Instantiate(const SceneObject& original, Vec3 position, float rotation,
+                                 SceneObject* parent) {
   return InstantiateAt(original, parent, &position, rotation);
 }
 
@@ -213,7 +211,8 @@ void Engine::RunCreation(const std::vector<Component*>& components) {
     if (c->dying_ || c->created_) continue;
     c->created_ = true;
     c->OnCreate();
-    if (!c->dying_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->shown_) ComponentShownChanged(*c, true);
+    if (!c->dying_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->shown_)
+      ComponentShownChanged(*c, true);
   }
 }
 
@@ -288,7 +287,9 @@ SceneObject* Engine::Find(std::string_view path) const {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+  scenes_[std::move(name)] = std::move(builder);
+}
 
 bool Engine::LoadScene(const std::string& name) {
   if (!HasScene(name)) {
@@ -403,7 +404,14 @@ void Engine::RunFrameHooks() {
 
 void Engine::ScheduleCall(Component& owner, std::uint64_t key, void (*thunk)(Component&, const void*),
                           const void* method, std::size_t size, float seconds) {
-  DelayedCall call{time_ + static_cast<double>(seconds), callSeq_++, owner.objectRef(), owner.slot_, key, thunk, {}, false};
+  DelayedCall call{time_ + static_cast<double>(seconds),
+                   callSeq_++,
+                   owner.objectRef(),
+                   owner.slot_,
+                   key,
+                   thunk,
+                   {},
+                   false};
   if (size > sizeof call.method) {  // Component::Invoke asserts this at compile time
     std::fprintf(stderr, "fatal: a delayed call's method pointer of %zu bytes does not fit\n", size);
     std::abort();
@@ -472,7 +480,8 @@ void Engine::RunRoutines() {
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (routines_[i].stopped) continue;
-    Routine::Handle h = routines_[i].handle;  // not const: older coroutine libraries resume only non-const handles
+    Routine::Handle h =
+        routines_[i].handle;  // not const: older coroutine libraries resume only non-const handles
     const RoutineWait& w = h.promise().wait;
     if (frameCount_ <= w.afterFrame) continue;
     if (w.kind == RoutineWait::Kind::Seconds && time_ + kTimeEpsilon < w.until) continue;

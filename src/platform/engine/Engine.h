@@ -37,9 +37,9 @@ namespace zv {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void BeginFrame() {}            // before start hooks (input sampling)
-  virtual void FixedStep(float /*dt*/) {} // once per fixed step, in registration order
-  virtual void EndFrame() {}              // after destruction and scene loads
+  virtual void BeginFrame() {}             // before start hooks (input sampling)
+  virtual void FixedStep(float /*dt*/) {}  // once per fixed step, in registration order
+  virtual void EndFrame() {}               // after destruction and scene loads
   // True while something outside the game covers it (a full-screen ad): the game's scaled
   // time, and with it physics, delayed calls and timed routines, stands still. Asked at the
   // start of every frame, on the main thread.
@@ -187,7 +187,8 @@ class Engine {
   };
 
   SceneObject& NewObject(std::string name, SceneObject* parent, bool isTemplate);
-  SceneObject& InstantiateAt(const SceneObject& original, SceneObject* parent, const Vec3* position, float rotation);
+  SceneObject& InstantiateAt(const SceneObject& original, SceneObject* parent, const Vec3* position,
+                             float rotation);
   SceneObject& CopyTree(const SceneObject& original, SceneObject* parent,
                         std::unordered_map<ObjectId, ObjectId, ObjectIdHash>& map,
                         std::vector<Component*>& created);

@@ -10,7 +10,8 @@ namespace {
 thread_local const std::unordered_map<ObjectId, ObjectId, ObjectIdHash>* tCloneMap = nullptr;
 }
 
-CloneScope::CloneScope(const std::unordered_map<ObjectId, ObjectId, ObjectIdHash>& map) : previous_(tCloneMap) {
+CloneScope::CloneScope(const std::unordered_map<ObjectId, ObjectId, ObjectIdHash>& map)
+    : previous_(tCloneMap) {
   tCloneMap = &map;
 }
 CloneScope::~CloneScope() { tCloneMap = previous_; }

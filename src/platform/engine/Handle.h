@@ -19,8 +19,8 @@ struct ObjectId {
 
 struct ObjectIdHash {
   std::size_t operator()(const ObjectId& id) const {
-    const std::uint64_t h =
-        (static_cast<std::uint64_t>(id.engine) << 48) ^ (static_cast<std::uint64_t>(id.generation) << 24) ^ id.index;
+    const std::uint64_t h = (static_cast<std::uint64_t>(id.engine) << 48) ^
+                            (static_cast<std::uint64_t>(id.generation) << 24) ^ id.index;
     // Folded where size_t has 32 bits (WebAssembly); the same value where it has 64.
     if constexpr (sizeof(std::size_t) < sizeof(h)) return static_cast<std::size_t>(h ^ (h >> 32));
     return static_cast<std::size_t>(h);
@@ -79,8 +79,8 @@ class Ref {
   Ref(std::nullptr_t) {}  // NOLINT
   Ref(T* component);      // NOLINT: implicit, like a pointer
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : object_(other.object()), slot_(other.slot()) {}  // NOLINT
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other)
+      : object_(other.object()), slot_(other.slot()) {}  // NOLINT
 
   T* get() const { return static_cast<T*>(ResolveComponent(object_, slot_)); }
   T* operator->() const {

@@ -26,7 +26,8 @@ int Random::Range(int min, int max) {
   // Rejection keeps the draw unbiased for spans that do not divide 2^32.
   const std::uint32_t limit = static_cast<std::uint32_t>(-span) % span;
   std::uint32_t r;
-  do r = NextU32(); while (r < limit);
+  do r = NextU32();
+  while (r < limit);
   return static_cast<int>(static_cast<std::int64_t>(min) + r % span);
 }
 

@@ -11,8 +11,8 @@ namespace zv {
 
 struct RoutineWait {
   enum class Kind { None, Seconds, NextFrame } kind = Kind::None;
-  double until = 0;              // scaled time at which a Seconds wait ends
-  std::int64_t afterFrame = 0;   // never resumes in the frame it suspended in
+  double until = 0;             // scaled time at which a Seconds wait ends
+  std::int64_t afterFrame = 0;  // never resumes in the frame it suspended in
 };
 
 class Routine {
@@ -56,7 +56,7 @@ struct RoutineHandle {
   bool operator==(const RoutineHandle&) const = default;
 };
 
-double RoutineSceneTime();       // scaled time of the current engine
+double RoutineSceneTime();  // scaled time of the current engine
 std::int64_t RoutineFrameCount();
 
 // Waits `seconds` of scaled game time; stands still while the time scale is 0.

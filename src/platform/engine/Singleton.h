@@ -11,7 +11,7 @@
 namespace zv {
 
 template <class T, class Base = Component>
-  requires std::is_base_of_v<Component, Base>
+requires std::is_base_of_v<Component, Base>
 class Singleton : public Base {
  public:
   // The registered component, or empty. Written only by the creation and destruction hooks.

@@ -9,8 +9,8 @@ namespace zv {
 
 std::string TypeName(const std::type_info& type) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                   std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
   std::string name = status == 0 && demangled ? demangled.get() : type.name();
   if (const auto angle = name.find('<'); angle != std::string::npos) name.erase(angle);
   if (const auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);

@@ -5,8 +5,8 @@
 
 namespace zv {
 
-bool ValueTween::Tween(Component& owner, float from, float to, float duration, float delay, StepCallback onStep,
-                       CompleteCallback onComplete) {
+bool ValueTween::Tween(Component& owner, float from, float to, float duration, float delay,
+                       StepCallback onStep, CompleteCallback onComplete) {
   // Records of destroyed owners would otherwise pile up for the life of the engine.
   std::erase_if(records_, [](const Record& r) { return !r.object; });
   if (Record* old = Find(owner)) {
@@ -15,8 +15,8 @@ bool ValueTween::Tween(Component& owner, float from, float to, float duration, f
     Forget(oldId);
   }
   const std::uint64_t id = ++nextId_;
-  const RoutineHandle routine =
-      owner.StartRoutine(Run(engine_, id, from, to, duration, delay, std::move(onStep), std::move(onComplete)));
+  const RoutineHandle routine = owner.StartRoutine(
+      Run(engine_, id, from, to, duration, delay, std::move(onStep), std::move(onComplete)));
   if (!routine) return false;
   records_.push_back({owner.objectRef(), owner.slotIndex(), id, routine});
   return true;

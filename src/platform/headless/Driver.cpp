@@ -126,9 +126,10 @@ std::string Driver::Answer(std::string_view line) {
     const CommandAnswer request = ParseRequest(line);
     answer = request.is_object() ? Dispatch(request) : Failure("bad JSON: a request must be a JSON object");
   } catch (const DuplicateKey& d) {
-    answer = Failure("bad JSON: the key " + Excerpt(CommandAnswer(d.key).dump(-1, ' ', false,
-                                                                          CommandAnswer::error_handler_t::replace)) +
-                     " is given twice");
+    answer =
+        Failure("bad JSON: the key " +
+                Excerpt(CommandAnswer(d.key).dump(-1, ' ', false, CommandAnswer::error_handler_t::replace)) +
+                " is given twice");
   } catch (const CommandAnswer::exception& e) {
     // Syntax errors, and numbers too large for a double ("1e400"), which nlohmann reports
     // as out of range rather than as a parse error.

@@ -44,8 +44,9 @@ void SecondsCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& 
   // at 60 frames despite rounding in s / dt.
   const double frames = std::ceil(s / host.frameDuration() - 1e-9);
   if (frames > static_cast<double>(kMaxFramesPerCall))
-    CommandArgs::OutOfRange("s", "at most " + std::to_string(kMaxFramesPerCall) + " frames long at this frame duration",
-                            args.request().at("s"));
+    CommandArgs::OutOfRange(
+        "s", "at most " + std::to_string(kMaxFramesPerCall) + " frames long at this frame duration",
+        args.request().at("s"));
   host.StepFrames(frames > 0 ? static_cast<std::int64_t>(frames) : 0);
   AnswerClock(answer, host.engine());
 }

@@ -201,9 +201,10 @@ void CommandRegistry::Add(std::string name, Handler handler) {
 
 void CommandRegistry::Extend(std::string_view name, Handler more) {
   const auto it = handlers_.find(name);
-  if (it == handlers_.end()) throw std::logic_error("driver command '" + std::string(name) + "' is not there to extend");
-  it->second = [first = std::move(it->second), more = std::move(more)](const CommandArgs& args, CommandAnswer& answer,
-                                                                        DriverHost& host) {
+  if (it == handlers_.end())
+    throw std::logic_error("driver command '" + std::string(name) + "' is not there to extend");
+  it->second = [first = std::move(it->second), more = std::move(more)](
+                   const CommandArgs& args, CommandAnswer& answer, DriverHost& host) {
     first(args, answer, host);
     more(args, answer, host);
   };

@@ -64,7 +64,8 @@ class CommandArgs {
                            std::int64_t max = kNoMax) const;
   // Any JSON number, within [low, high].
   double Number(std::string_view name, double low = kNoLow, double high = kNoHigh) const;
-  double OptionalNumber(std::string_view name, double fallback, double low = kNoLow, double high = kNoHigh) const;
+  double OptionalNumber(std::string_view name, double fallback, double low = kNoLow,
+                        double high = kNoHigh) const;
   std::string String(std::string_view name) const;
   std::string OptionalString(std::string_view name, std::string fallback) const;
   // A string that must be one of `choices`.
@@ -81,7 +82,8 @@ class CommandArgs {
 
   // Builders for the two error texts, for checks the readers above cannot express.
   [[noreturn]] static void Mistyped(std::string_view name, std::string_view expected);
-  [[noreturn]] static void OutOfRange(std::string_view name, std::string_view expected, const CommandAnswer& got);
+  [[noreturn]] static void OutOfRange(std::string_view name, std::string_view expected,
+                                      const CommandAnswer& got);
 
   const CommandAnswer& request() const { return request_; }
 

@@ -10,6 +10,8 @@ void CircleCollider2D::SetRadius(float radius) {
   Rebuild();
 }
 
-void CircleCollider2D::BuildShapes(physics_detail::ShapeBuilder& builder) const { builder.Circle(offset(), radius_); }
+void CircleCollider2D::BuildShapes(physics_detail::ShapeBuilder& builder) const {
+  builder.Circle(offset(), radius_);
+}
 
 }  // namespace zv

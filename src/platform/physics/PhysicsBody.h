@@ -35,10 +35,10 @@ inline b2BodyType ToB2(BodyType type) {
 struct Body {
   PhysicsWorld* world = nullptr;
   b2Body* b2 = nullptr;
-  SceneObject* object = nullptr;      // outlives the body: owners destroy it first
-  Rigidbody2D* rigidbody = nullptr;   // null: the own static body of one collider
-  std::vector<Collider2D*> colliders; // attached, in the order they attached
-  std::size_t index = 0;              // place in PhysicsWorld's dense list
+  SceneObject* object = nullptr;       // outlives the body: owners destroy it first
+  Rigidbody2D* rigidbody = nullptr;    // null: the own static body of one collider
+  std::vector<Collider2D*> colliders;  // attached, in the order they attached
+  std::size_t index = 0;               // place in PhysicsWorld's dense list
 
   // The pose the object and the body last agreed on; a difference at the next step
   // means game code moved the object. Local values catch moves of the object itself

@@ -232,7 +232,8 @@ void PhysicsWorld::FollowObject(Body& body) {
   const Transform& t = o.transform();
   const SceneObject* parent = o.parent();
   const ObjectId parentId = parent ? parent->id() : ObjectId{};
-  bool moved = parentId != body.parent || t.localPosition() != body.local || t.localRotation() != body.localRotation;
+  bool moved =
+      parentId != body.parent || t.localPosition() != body.local || t.localRotation() != body.localRotation;
   // A dynamic body lives in world space: only moves of its own object count. The
   // others also follow their parents (a held ball under the dropper).
   if (!moved && parent && body.b2->GetType() != b2_dynamicBody) {
@@ -247,7 +248,8 @@ void PhysicsWorld::PullPoses() {
     Body& body = *owned;
     const b2Body& b = *body.b2;
     if (b.GetType() == b2_staticBody || !b.IsEnabled()) continue;
-    if (b.GetType() == b2_kinematicBody && b.GetLinearVelocity() == b2Vec2_zero && b.GetAngularVelocity() == 0)
+    if (b.GetType() == b2_kinematicBody && b.GetLinearVelocity() == b2Vec2_zero &&
+        b.GetAngularVelocity() == 0)
       continue;
     const b2Vec2 p = b.GetPosition();
     const float degrees = b.GetAngle() * kRadToDeg;

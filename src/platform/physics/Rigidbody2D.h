@@ -85,8 +85,8 @@ class Rigidbody2D : public Component {
   float angularDamping_ = 0.05f;
   bool fixedRotation_ = false;
   bool simulated_ = true;
-  Vec2 velocity_{};             // until the body exists
-  float angularVelocity_ = 0;   // degrees per second, until the body exists
+  Vec2 velocity_{};            // until the body exists
+  float angularVelocity_ = 0;  // degrees per second, until the body exists
   physics_detail::Body* body_ = nullptr;
 };
 

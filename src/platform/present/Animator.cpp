@@ -70,7 +70,8 @@ void Animator::Apply() {
   if (!s.sample) return;
   float t = normalizedTime();
   t = s.loop ? t - std::floor(t) : std::min(t, 1.0f);
-  const AnimationPose pose = s.decorative && Motion::Reduced(Engine::Current()) ? initial_ : s.sample(t, initial_);
+  const AnimationPose pose =
+      s.decorative && Motion::Reduced(Engine::Current()) ? initial_ : s.sample(t, initial_);
   Transform& tr = transform();
   if (s.channels & AnimationState::kPosition) tr.SetLocalPosition(pose.position);
   if (s.channels & AnimationState::kRotation) tr.SetLocalRotation(pose.rotation);

@@ -8,7 +8,9 @@ const std::vector<float> kNoSamples;
 }  // namespace
 
 AudioClip::AudioClip(std::string name, float lengthSeconds)
-    : data_(std::make_shared<Data>(Data{std::move(name), lengthSeconds > 0 ? lengthSeconds : 0.0f, {}, 0, 0})) {}
+    : data_(
+          std::make_shared<Data>(Data{std::move(name), lengthSeconds > 0 ? lengthSeconds : 0.0f, {}, 0, 0})) {
+}
 
 const std::string& AudioClip::name() const { return data_ ? data_->name : kNoName; }
 float AudioClip::length() const { return data_ ? data_->length : 0.0f; }

@@ -20,7 +20,8 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
   if (!shown() || !oneShot) return;
   Prune();
-  oneShots_.push_back({Engine::Current().System<AudioSystem>().NextVoiceId(), oneShot, volumeScale, Now(), true});
+  oneShots_.push_back(
+      {Engine::Current().System<AudioSystem>().NextVoiceId(), oneShot, volumeScale, Now(), true});
 }
 
 void AudioSource::Stop() {
@@ -48,7 +49,9 @@ double AudioSource::VoiceTime(const Voice& voice) const {
   return (!voice.oneShot && loop && length > 0) ? std::fmod(elapsed, length) : elapsed;
 }
 
-float AudioSource::time() const { return main_ && Sounding(*main_) ? static_cast<float>(VoiceTime(*main_)) : 0.0f; }
+float AudioSource::time() const {
+  return main_ && Sounding(*main_) ? static_cast<float>(VoiceTime(*main_)) : 0.0f;
+}
 
 float AudioSource::EffectiveVolume(const Voice& voice) const {
   if (mute) return 0;

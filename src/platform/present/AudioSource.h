@@ -18,17 +18,21 @@ namespace zv {
 class AudioSource : public Component {
  public:
   struct Voice {
-    std::uint64_t id;    // unique per engine: a backend starts a voice it has not seen
+    std::uint64_t id;  // unique per engine: a backend starts a voice it has not seen
     AudioClip clip;
-    float volumeScale;   // one-shot scale; 1 for the main clip
-    double startedAt;    // unscaled engine time, seconds
+    float volumeScale;  // one-shot scale; 1 for the main clip
+    double startedAt;   // unscaled engine time, seconds
     bool oneShot;
   };
 
   AudioSource() = default;
   // Copies the scene values; the copy is silent.
   AudioSource(const AudioSource& other)
-      : Component(other), clip(other.clip), loop(other.loop), mute(other.mute), volume(other.volume),
+      : Component(other),
+        clip(other.clip),
+        loop(other.loop),
+        mute(other.mute),
+        volume(other.volume),
         playOnAwake(other.playOnAwake) {}
 
   // Scene values, free to change at any time. A new clip takes effect at the next Play.

@@ -32,7 +32,8 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   const Transform& t = transform();
   const float scale = UnitsPerPixel(screen.z);
   const Rect r = pixelRect();
-  const Vec2 fromCentre{(screen.x - (r.x + r.width * 0.5f)) * scale, (screen.y - (r.y + r.height * 0.5f)) * scale};
+  const Vec2 fromCentre{(screen.x - (r.x + r.width * 0.5f)) * scale,
+                        (screen.y - (r.y + r.height * 0.5f)) * scale};
   const Vec2 offset = Rotate(fromCentre, t.rotation());
   const Vec3 eye = t.position();
   return {eye.x + offset.x, eye.y + offset.y, eye.z + screen.z};

@@ -8,7 +8,8 @@
 namespace zv {
 
 float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {
-  if (screenWidth <= 0 || screenHeight <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  if (screenWidth <= 0 || screenHeight <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0)
+    return 1;
   const float match = Clamp01(matchWidthOrHeight);
   const float byWidth = std::log2(screenWidth / referenceResolution.x);
   const float byHeight = std::log2(screenHeight / referenceResolution.y);

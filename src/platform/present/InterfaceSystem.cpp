@@ -46,8 +46,14 @@ void InterfaceSystem::Rebuild() {
     }
     const auto [tree, parentIndex] = up->second;
     std::vector<Node>& nodes = trees[tree].nodes;
-    Node node{nullptr, parent, nodes[static_cast<std::size_t>(parentIndex)].object, o.GetComponent<RectTransform>(),
-              nullptr, nullptr, parentIndex, 0};
+    Node node{nullptr,
+              parent,
+              nodes[static_cast<std::size_t>(parentIndex)].object,
+              o.GetComponent<RectTransform>(),
+              nullptr,
+              nullptr,
+              parentIndex,
+              0};
     if (node.rect) {
       node.object = &o;
       node.graphic = FirstShown<Graphic>(o);

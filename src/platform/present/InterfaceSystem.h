@@ -72,14 +72,14 @@ class InterfaceSystem : public EngineSystem {
   // Pointers to objects and components stay good while the tree is clean: every node that
   // keeps one carries a RectTransform or Canvas, whose destruction marks the tree changed.
   struct Node {
-    const SceneObject* object = nullptr;        // null on pass-through nodes (never read)
-    const SceneObject* parentObject = nullptr;  // compared only, to notice re-parenting
+    const SceneObject* object = nullptr;            // null on pass-through nodes (never read)
+    const SceneObject* parentObject = nullptr;      // compared only, to notice re-parenting
     const SceneObject* parentNodeObject = nullptr;  // the parent node's object, if it keeps one
-    const RectTransform* rect = nullptr;        // none: passes the parent's rectangle through
-    const Graphic* graphic = nullptr;           // a shown graphic, only with a rect
-    const Canvas* canvas = nullptr;             // set on the root of a canvas tree
+    const RectTransform* rect = nullptr;            // none: passes the parent's rectangle through
+    const Graphic* graphic = nullptr;               // a shown graphic, only with a rect
+    const Canvas* canvas = nullptr;                 // set on the root of a canvas tree
     int parent = -1;
-    std::size_t childIndex = 0;                 // place among the parent's children
+    std::size_t childIndex = 0;  // place among the parent's children
   };
 
   void Rebuild();

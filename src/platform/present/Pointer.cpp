@@ -12,9 +12,7 @@ void Pointer::SetRaw(PointerPhase phase, Vec2 screen) {
       pendingDown_ = true;
       rawHeld_ = true;
       break;
-    case PointerPhase::Move:
-      rawHeld_ = true;
-      break;
+    case PointerPhase::Move: rawHeld_ = true; break;
     case PointerPhase::Up:
       pendingUp_ = true;
       rawHeld_ = false;

@@ -21,7 +21,9 @@ struct Rect {
   constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   // Half-open on the far edges, so two rectangles that touch never both contain a point;
   // an empty or inverted rectangle contains nothing.
-  constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  constexpr bool Contains(Vec2 p) const {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+  }
 };
 
 }  // namespace zv

@@ -72,7 +72,8 @@ class RectTransform : public Component {
     const Vec2 p{layout.x + layout.width * pivot.x, layout.y + layout.height * pivot.y};
     // x ↦ parent(p + (x - p)·s) = parent.scale·s·x + parent.scale·p·(1 - s) + parent.offset
     return {{parent.scale.x * scale.x, parent.scale.y * scale.y},
-            {parent.scale.x * p.x * (1 - scale.x) + parent.offset.x, parent.scale.y * p.y * (1 - scale.y) + parent.offset.y}};
+            {parent.scale.x * p.x * (1 - scale.x) + parent.offset.x,
+             parent.scale.y * p.y * (1 - scale.y) + parent.offset.y}};
   }
   // Layout rectangle, screen map and canvas scale factor of this element, walking up to the
   // root canvas. False when it is under no canvas.

@@ -12,7 +12,6 @@ namespace zv {
 
 class SpriteRenderer : public Component {
  public:
-
   // None: only the label (a floating score).
   enum class Shape { Circle, Box, None };
   Shape shape = Shape::Circle;

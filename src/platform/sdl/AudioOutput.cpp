@@ -146,7 +146,8 @@ std::optional<AudioOutput::ChannelState> AudioOutput::StateOf(std::uint64_t voic
   const auto it = voices_.find(voiceId);
   if (it == voices_.end()) return std::nullopt;
   const Playing& p = it->second;
-  return ChannelState{p.channel, p.looping, Mix_Volume(p.channel, -1), p.chunk && Mix_Playing(p.channel) != 0};
+  return ChannelState{p.channel, p.looping, Mix_Volume(p.channel, -1),
+                      p.chunk && Mix_Playing(p.channel) != 0};
 }
 
 }  // namespace zv

@@ -88,8 +88,8 @@ std::optional<FontFiles> FontLocator::Find(const std::string& family) {
 std::optional<FontFiles> FontLocator::GameFont() {
   auto files = Find(kFamily);
   if (!files)
-    Log::Error(std::string("no font: fontconfig finds no \"") + kFamily + "\", so no text is drawn; install it with " +
-               "'apt-get install " + kPackage + "'");
+    Log::Error(std::string("no font: fontconfig finds no \"") + kFamily +
+               "\", so no text is drawn; install it with " + "'apt-get install " + kPackage + "'");
   return files;
 }
 

@@ -30,9 +30,11 @@ struct TtfSession {
 
 }  // namespace
 
-bool IconPainter::Write(const std::string& path, int size, Color background, const Disc& disc, std::string& error) {
+bool IconPainter::Write(const std::string& path, int size, Color background, const Disc& disc,
+                        std::string& error) {
   if (size < kMinSize || size > kMaxSize) {
-    error = "the icon's size must be " + std::to_string(kMinSize) + " to " + std::to_string(kMaxSize) + " pixels";
+    error =
+        "the icon's size must be " + std::to_string(kMinSize) + " to " + std::to_string(kMaxSize) + " pixels";
     return false;
   }
   const TtfSession ttf;
@@ -46,8 +48,8 @@ bool IconPainter::Write(const std::string& path, int size, Color background, con
     error = SDL_GetError();
     return false;
   }
-  std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(SDL_CreateSoftwareRenderer(surface.get()),
-                                                                       &SDL_DestroyRenderer);
+  std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(
+      SDL_CreateSoftwareRenderer(surface.get()), &SDL_DestroyRenderer);
   if (!renderer) {
     error = SDL_GetError();
     return false;
@@ -66,8 +68,9 @@ bool IconPainter::Write(const std::string& path, int size, Color background, con
     const float share = disc.label.size() >= 4 ? 0.62f : disc.label.size() == 3 ? 0.8f : 0.95f;
     const TextPainter::Image label = text.Get(disc.label, radius * share, true, ToSdl(disc.ink));
     if (label.texture) {
-      const SDL_FRect at{half - static_cast<float>(label.width) / 2, half - static_cast<float>(label.height) / 2,
-                         static_cast<float>(label.width), static_cast<float>(label.height)};
+      const SDL_FRect at{half - static_cast<float>(label.width) / 2,
+                         half - static_cast<float>(label.height) / 2, static_cast<float>(label.width),
+                         static_cast<float>(label.height)};
       SDL_RenderCopyF(renderer.get(), label.texture, nullptr, &at);
     } else if (!disc.label.empty()) {
       error = "no font to write the label with (install " + std::string(FontLocator::kPackage) + ")";

@@ -21,7 +21,8 @@ class IconPainter {
   // Draws `disc` across 80 % of a `size` × `size` square of `background` (the part that
   // every launcher's mask keeps) and writes it to `path`. Needs no display; any thread that
   // owns no other SDL state. Returns false with the reason in `error`.
-  static bool Write(const std::string& path, int size, Color background, const Disc& disc, std::string& error);
+  static bool Write(const std::string& path, int size, Color background, const Disc& disc,
+                    std::string& error);
 };
 
 }  // namespace zv

@@ -27,13 +27,16 @@ void Letterbox::Fit(int drawableWidth, int drawableHeight) {
 std::optional<Vec2> Letterbox::ToScreen(Vec2 drawable) const {
   const float x = std::floor(drawable.x) - static_cast<float>(view_.x);
   const float y = std::floor(drawable.y) - static_cast<float>(view_.y);
-  if (x < 0 || y < 0 || x >= static_cast<float>(view_.w) || y >= static_cast<float>(view_.h)) return std::nullopt;
+  if (x < 0 || y < 0 || x >= static_cast<float>(view_.w) || y >= static_cast<float>(view_.h))
+    return std::nullopt;
   return Vec2{x + 0.5f, static_cast<float>(view_.h) - y - 0.5f};
 }
 
 Vec2 Letterbox::ToScreenClamped(Vec2 drawable) const {
-  const float x = Clamp(std::floor(drawable.x) - static_cast<float>(view_.x), 0, static_cast<float>(view_.w - 1));
-  const float y = Clamp(std::floor(drawable.y) - static_cast<float>(view_.y), 0, static_cast<float>(view_.h - 1));
+  const float x =
+      Clamp(std::floor(drawable.x) - static_cast<float>(view_.x), 0, static_cast<float>(view_.w - 1));
+  const float y =
+      Clamp(std::floor(drawable.y) - static_cast<float>(view_.y), 0, static_cast<float>(view_.h - 1));
   return {x + 0.5f, static_cast<float>(view_.h) - y - 0.5f};
 }
 
@@ -44,8 +47,8 @@ Rect Letterbox::SafeArea(const EdgeInsets& insets) const {
   const int y0 = std::max(view_.y, std::max(insets.top, 0));
   const int y1 = std::min(view_.y + view_.h, drawableH_ - std::max(insets.bottom, 0));
   if (x1 <= x0 || y1 <= y0) return {0, 0, static_cast<float>(view_.w), static_cast<float>(view_.h)};
-  return {static_cast<float>(x0 - view_.x), static_cast<float>(view_.y + view_.h - y1), static_cast<float>(x1 - x0),
-          static_cast<float>(y1 - y0)};
+  return {static_cast<float>(x0 - view_.x), static_cast<float>(view_.y + view_.h - y1),
+          static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
 }
 
 }  // namespace zv

@@ -6,7 +6,9 @@
 namespace zv {
 namespace {
 
-Vec2 MouseAt(int x, int y, Vec2 scale) { return {static_cast<float>(x) * scale.x, static_cast<float>(y) * scale.y}; }
+Vec2 MouseAt(int x, int y, Vec2 scale) {
+  return {static_cast<float>(x) * scale.x, static_cast<float>(y) * scale.y};
+}
 
 // Finger positions come normalised to the window (0..1).
 Vec2 FingerAt(const SDL_TouchFingerEvent& f, const Letterbox& box) {
@@ -39,7 +41,8 @@ void PointerInput::Release(Vec2 drawable, const Letterbox& box, Pointer& pointer
   Report(PointerPhase::Up, pointer);
 }
 
-bool PointerInput::Handle(const SDL_Event& event, const Letterbox& box, Vec2 windowToDrawable, Pointer& pointer) {
+bool PointerInput::Handle(const SDL_Event& event, const Letterbox& box, Vec2 windowToDrawable,
+                          Pointer& pointer) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -55,7 +58,8 @@ bool PointerInput::Handle(const SDL_Event& event, const Letterbox& box, Vec2 win
     }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
-      if (owner_ == Owner::Mouse) Drag(MouseAt(event.motion.x, event.motion.y, windowToDrawable), box, pointer);
+      if (owner_ == Owner::Mouse)
+        Drag(MouseAt(event.motion.x, event.motion.y, windowToDrawable), box, pointer);
       return true;
     case SDL_FINGERDOWN:
       if (owner_ == Owner::None) {
@@ -64,14 +68,14 @@ bool PointerInput::Handle(const SDL_Event& event, const Letterbox& box, Vec2 win
       }
       return true;
     case SDL_FINGERMOTION:
-      if (owner_ == Owner::Touch && event.tfinger.fingerId == finger_) Drag(FingerAt(event.tfinger, box), box, pointer);
+      if (owner_ == Owner::Touch && event.tfinger.fingerId == finger_)
+        Drag(FingerAt(event.tfinger, box), box, pointer);
       return true;
     case SDL_FINGERUP:
       if (owner_ == Owner::Touch && event.tfinger.fingerId == finger_)
         Release(FingerAt(event.tfinger, box), box, pointer);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

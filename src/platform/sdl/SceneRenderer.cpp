@@ -41,12 +41,13 @@ std::optional<SDL_FRect> Intersect(const std::optional<SDL_FRect>& a, const SDL_
 
 TextPainter::Align HorizontalOf(Text::Alignment a) {
   switch (a) {
-    case Text::Alignment::UpperLeft: case Text::Alignment::MiddleLeft: case Text::Alignment::LowerLeft:
-      return TextPainter::Align::Left;
-    case Text::Alignment::UpperRight: case Text::Alignment::MiddleRight: case Text::Alignment::LowerRight:
-      return TextPainter::Align::Right;
-    default:
-      return TextPainter::Align::Center;
+    case Text::Alignment::UpperLeft:
+    case Text::Alignment::MiddleLeft:
+    case Text::Alignment::LowerLeft: return TextPainter::Align::Left;
+    case Text::Alignment::UpperRight:
+    case Text::Alignment::MiddleRight:
+    case Text::Alignment::LowerRight: return TextPainter::Align::Right;
+    default: return TextPainter::Align::Center;
   }
 }
 
@@ -94,7 +95,9 @@ void SceneRenderer::Reset() {
   world_.clear();
 }
 
-SDL_FPoint SceneRenderer::ToView(Vec2 screen) const { return {screen.x * scaleX_, viewHeight_ - screen.y * scaleY_}; }
+SDL_FPoint SceneRenderer::ToView(Vec2 screen) const {
+  return {screen.x * scaleX_, viewHeight_ - screen.y * scaleY_};
+}
 
 SDL_FRect SceneRenderer::ToView(const Rect& r) const {
   return {r.x * scaleX_, viewHeight_ - (r.y + r.height) * scaleY_, r.width * scaleX_, r.height * scaleY_};
@@ -118,8 +121,10 @@ void SceneRenderer::Draw(Engine& engine, const ViewRect& view) {
   SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
   int w = view.w, h = view.h;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const SDL_Rect bars[] = {{0, 0, view.x, h}, {view.x + view.w, 0, w - view.x - view.w, h},
-                           {view.x, 0, view.w, view.y}, {view.x, view.y + view.h, view.w, h - view.y - view.h}};
+  const SDL_Rect bars[] = {{0, 0, view.x, h},
+                           {view.x + view.w, 0, w - view.x - view.w, h},
+                           {view.x, 0, view.w, view.y},
+                           {view.x, view.y + view.h, view.w, h - view.y - view.h}};
   for (const SDL_Rect& band : bars)
     if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
   const SDL_Rect viewport{view.x, view.y, view.w, view.h};
@@ -168,8 +173,10 @@ void SceneRenderer::DrawWorld(Engine& engine) {
   std::stable_sort(world_.begin(), world_.end(),
                    [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
   for (const WorldItem& item : world_) {
-    if (item.sprite) DrawSprite(*camera, *item.sprite);
-    else DrawLine(*camera, *item.line);
+    if (item.sprite)
+      DrawSprite(*camera, *item.sprite);
+    else
+      DrawLine(*camera, *item.line);
   }
   SetClip(std::nullopt);
 }
@@ -185,14 +192,18 @@ void SceneRenderer::DrawSprite(const Camera& camera, const SpriteRenderer& sprit
   const SDL_FPoint centre = ToView(camera.WorldToScreenPoint(at).xy());
   if (sprite.shape == SpriteRenderer::Shape::Circle) {
     const float radius = sprite.radius * std::fabs(scale.x) * ppu;
-    if (sprite.shaded) shapes_.Ball(centre, radius, ToSdl(fill));
-    else shapes_.Circle(centre, radius, ToSdl(fill));
+    if (sprite.shaded)
+      shapes_.Ball(centre, radius, ToSdl(fill));
+    else
+      shapes_.Circle(centre, radius, ToSdl(fill));
   } else if (sprite.shape == SpriteRenderer::Shape::Box) {
     const float hw = sprite.size.x * 0.5f, hh = sprite.size.y * 0.5f;
     const Vec2 local[4] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
     SDL_FPoint corners[4];
-    for (int i = 0; i < 4; ++i) corners[i] = ToView(camera.WorldToScreenPoint(t.TransformPoint(local[i])).xy());
-    const SDL_FRect upright{corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[3].y - corners[0].y};
+    for (int i = 0; i < 4; ++i)
+      corners[i] = ToView(camera.WorldToScreenPoint(t.TransformPoint(local[i])).xy());
+    const SDL_FRect upright{corners[0].x, corners[0].y, corners[1].x - corners[0].x,
+                            corners[3].y - corners[0].y};
     // Unturned and unmirrored boxes take the plain fill, much the cheaper with software drawing.
     if (corners[0].y == corners[1].y && corners[0].x == corners[3].x && upright.w > 0 && upright.h > 0)
       shapes_.Rect(upright, ToSdl(fill));
@@ -280,11 +291,14 @@ void SceneRenderer::DrawInterface(Engine& engine) {
   });
 }
 
-void SceneRenderer::DrawImage(const Image& image, const InterfaceElement& e, const std::optional<SDL_FRect>& clip) {
+void SceneRenderer::DrawImage(const Image& image, const InterfaceElement& e,
+                              const std::optional<SDL_FRect>& clip) {
   Color tint = image.color;
   if (const Button* b = e.object.GetComponent<Button>(); b && b->shown()) {
-    if (!b->interactable) tint = tint * kDisabledTint;
-    else if (b == pressedNow_) tint = tint * kPressedTint;
+    if (!b->interactable)
+      tint = tint * kDisabledTint;
+    else if (b == pressedNow_)
+      tint = tint * kPressedTint;
   }
   const SDL_Color color = ToSdl(tint);
   if (color.a == 0) return;
@@ -305,12 +319,14 @@ void SceneRenderer::DrawImage(const Image& image, const InterfaceElement& e, con
     if (f <= 0) return;
     switch (image.fillMethod) {
       case Image::FillMethod::Horizontal:
-        area = Intersect(area, image.fillOrigin == 1 ? SDL_FRect{box.x + box.w * (1 - f), box.y, box.w * f, box.h}
-                                                     : SDL_FRect{box.x, box.y, box.w * f, box.h});
+        area = Intersect(area, image.fillOrigin == 1
+                                   ? SDL_FRect{box.x + box.w * (1 - f), box.y, box.w * f, box.h}
+                                   : SDL_FRect{box.x, box.y, box.w * f, box.h});
         break;
       case Image::FillMethod::Vertical:
-        area = Intersect(area, image.fillOrigin == 1 ? SDL_FRect{box.x, box.y, box.w, box.h * f}
-                                                     : SDL_FRect{box.x, box.y + box.h * (1 - f), box.w, box.h * f});
+        area = Intersect(area, image.fillOrigin == 1
+                                   ? SDL_FRect{box.x, box.y, box.w, box.h * f}
+                                   : SDL_FRect{box.x, box.y + box.h * (1 - f), box.w, box.h * f});
         break;
       case Image::FillMethod::Radial360: {
         // Origins bottom, right, top, left; the slice grows clockwise.
@@ -331,11 +347,10 @@ void SceneRenderer::DrawImage(const Image& image, const InterfaceElement& e, con
       shapes_.Ball({box.x + box.w * 0.5f, box.y + box.h * 0.5f}, box.w * 0.5f, color);
       break;
     case PictureShape::RoundedRect:
-      shapes_.RoundedRect(box, std::min(std::min(box.w, box.h) * kCornerOfSide, viewHeight_ * kCornerOfView), color);
+      shapes_.RoundedRect(box, std::min(std::min(box.w, box.h) * kCornerOfSide, viewHeight_ * kCornerOfView),
+                          color);
       break;
-    case PictureShape::Rect:
-      shapes_.Rect(box, color);
-      break;
+    case PictureShape::Rect: shapes_.Rect(box, color); break;
   }
 }
 
@@ -350,8 +365,9 @@ void SceneRenderer::DrawText(const Text& text, const InterfaceElement& e) {
   // rectangle itself, so an animated label grows with its panel.
   const TextPainter::Align align = HorizontalOf(text.alignment);
   const SDL_Color c = ToSdl(text.color);
-  const TextPainter::Image img = text_.Get(text.text, static_cast<float>(text.fontSize) * ppu * scaleY_, text.bold, c,
-                                           static_cast<int>(std::floor(layout.width * scaleX_)), align);
+  const TextPainter::Image img =
+      text_.Get(text.text, static_cast<float>(text.fontSize) * ppu * scaleY_, text.bold, c,
+                static_cast<int>(std::floor(layout.width * scaleX_)), align);
   if (!img.texture) return;
   const float w = static_cast<float>(img.width) / scaleX_, h = static_cast<float>(img.height) / scaleY_;
   const float x = align == TextPainter::Align::Left    ? layout.x

@@ -1,7 +1,8 @@
 // Draws what the engine models, after each frame step, into the game view of the window:
 //   1. the bars beside a view narrower than the window in the main camera's background colour,
 //      the view cleared to it;
-//   2. the world through the main camera, inside its rectangle (so its shake shows): sprites (discs and boxes with
+//   2. the world through the main camera, inside its rectangle (so its shake shows): sprites (discs and boxes
+//   with
 //      their centred labels) and line renderers, by sorting order, then in hierarchy order;
 //   3. the interface over it, back to front as the interface system lists it: pictures with
 //      their tint and fill amount, text labels, buttons darkened while pressed and faded

@@ -17,7 +17,8 @@ bool Screenshot::Save(SDL_Renderer*, const ViewRect&, const std::string&, std::s
   return false;
 }
 #else
-bool Screenshot::Save(SDL_Renderer* renderer, const ViewRect& view, const std::string& path, std::string& error) {
+bool Screenshot::Save(SDL_Renderer* renderer, const ViewRect& view, const std::string& path,
+                      std::string& error) {
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
       SDL_CreateRGBSurfaceWithFormat(0, view.w, view.h, 24, SDL_PIXELFORMAT_RGB24), &SDL_FreeSurface);
   if (!surface) {
@@ -29,7 +30,8 @@ bool Screenshot::Save(SDL_Renderer* renderer, const ViewRect& view, const std::s
   SDL_RenderGetViewport(renderer, &old);
   const SDL_Rect viewport{view.x, view.y, view.w, view.h};
   SDL_RenderSetViewport(renderer, &viewport);
-  const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch);
+  const int read =
+      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch);
   SDL_RenderSetViewport(renderer, &old);
   if (read != 0) {
     error = SDL_GetError();

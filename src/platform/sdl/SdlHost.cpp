@@ -34,20 +34,16 @@ bool LeftOutDuringScript(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-      return true;
+    case SDL_FINGERUP: return true;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_RESTORED:
-          return true;
-        default:
-          return false;
+        case SDL_WINDOWEVENT_RESTORED: return true;
+        default: return false;
       }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -70,7 +66,7 @@ SdlHost::Library::Library(bool onScreen) {
   if (!started) {
     SDL_Quit();
     throw WindowUnavailable(displaysOnly ? "no display (SDL finds no X11, Wayland or KMS/DRM display)"
-                                     : "no display (SDL: " + reason + ")");
+                                         : "no display (SDL: " + reason + ")");
   }
   if (TTF_Init() != 0) Log::Error(std::string("no text: SDL_ttf does not start (") + TTF_GetError() + ")");
 }
@@ -97,16 +93,18 @@ SdlHost::SdlHost(AppLauncher launcher, WindowOptions options)
                                  options_.width, options_.height, flags));
   if (!window_) throw WindowUnavailable(std::string("cannot open a window (SDL: ") + SDL_GetError() + ")");
   SDL_SetWindowMinimumSize(window_.get(), 90, 160);
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  renderer_.reset(
+      SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer_) throw WindowUnavailable(std::string("cannot draw in a window (SDL: ") + SDL_GetError() + ")");
+  if (!renderer_)
+    throw WindowUnavailable(std::string("cannot draw in a window (SDL: ") + SDL_GetError() + ")");
   SDL_RendererInfo info;
   // The software renderer takes the vsync flag but does not wait for the display.
-  vsync_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
-           std::string(info.name) != "software";
+  vsync_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::string(info.name) != "software";
 
-  scene_ = std::make_unique<SceneRenderer>(renderer_.get(),
-                                           TTF_WasInit() ? FontLocator::GameFont() : std::optional<FontFiles>());
+  scene_ = std::make_unique<SceneRenderer>(
+      renderer_.get(), TTF_WasInit() ? FontLocator::GameFont() : std::optional<FontFiles>());
   if (options_.sound) audio_ = std::make_unique<AudioOutput>(options_.clips);
   if (options_.onPointer) input_.SetObserver(options_.onPointer);
   FitView();
@@ -152,9 +150,7 @@ void SdlHost::TellScreen(Engine& e) const {
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      quit_ = true;
-      return;
+    case SDL_QUIT: quit_ = true; return;
     case SDL_KEYDOWN:
       if (event.key.repeat) return;
       if (event.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
@@ -162,12 +158,8 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       return;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          FitView();
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          quit_ = true;
-          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: FitView(); break;
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST: {
           const bool focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
@@ -175,18 +167,14 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
           if (options_.onFocus) options_.onFocus(engine(), focused);
           break;
         }
-        case SDL_WINDOWEVENT_MINIMIZED:
-          SetMinimised(true);
-          break;
+        case SDL_WINDOWEVENT_MINIMIZED: SetMinimised(true); break;
         case SDL_WINDOWEVENT_RESTORED:
           if (minimised_) SetMinimised(false);
           break;
-        default:
-          break;
+        default: break;
       }
       return;
-    default:
-      input_.Handle(event, letterbox_, WindowToDrawable(), engine().System<Pointer>());
+    default: input_.Handle(event, letterbox_, WindowToDrawable(), engine().System<Pointer>());
   }
 }
 
@@ -219,7 +207,8 @@ bool SdlHost::Frame() {
   if (quit_) return false;
   const Uint64 now = SDL_GetPerformanceCounter();
   double dt = options_.frameDuration;
-  if (!options_.fixedFrames && lastFrame_ != 0) dt = std::clamp(TickSeconds(now - lastFrame_), 0.0, kLongestFrame);
+  if (!options_.fixedFrames && lastFrame_ != 0)
+    dt = std::clamp(TickSeconds(now - lastFrame_), 0.0, kLongestFrame);
   lastFrame_ = now;
   if (options_.onFrame) options_.onFrame(engine());
   engine().Step(dt);

@@ -29,9 +29,9 @@ void ShapePainter::Clear() {
 }
 
 const ShapePainter::Disc* ShapePainter::DiscFor(int halfPixels, SDL_Color color, bool shaded) {
-  const std::uint64_t key = (static_cast<std::uint64_t>(shaded) << 63) | (static_cast<std::uint64_t>(halfPixels) << 24) |
-                            (static_cast<std::uint64_t>(color.r) << 16) | (static_cast<std::uint64_t>(color.g) << 8) |
-                            color.b;
+  const std::uint64_t key =
+      (static_cast<std::uint64_t>(shaded) << 63) | (static_cast<std::uint64_t>(halfPixels) << 24) |
+      (static_cast<std::uint64_t>(color.r) << 16) | (static_cast<std::uint64_t>(color.g) << 8) | color.b;
   auto it = discs_.find(key);
   if (it == discs_.end()) {
     const float r = static_cast<float>(halfPixels) * 0.5f;
@@ -70,9 +70,13 @@ void ShapePainter::BlendFor(SDL_Color color) {
   SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
-void ShapePainter::Circle(SDL_FPoint centre, float radius, SDL_Color color) { DrawDisc(centre, radius, color, false); }
+void ShapePainter::Circle(SDL_FPoint centre, float radius, SDL_Color color) {
+  DrawDisc(centre, radius, color, false);
+}
 
-void ShapePainter::Ball(SDL_FPoint centre, float radius, SDL_Color color) { DrawDisc(centre, radius, color, true); }
+void ShapePainter::Ball(SDL_FPoint centre, float radius, SDL_Color color) {
+  DrawDisc(centre, radius, color, true);
+}
 
 void ShapePainter::DrawDisc(SDL_FPoint centre, float radius, SDL_Color color, bool shaded) {
   if (!(radius > 0.25f) || color.a == 0) return;
@@ -86,8 +90,8 @@ void ShapePainter::DrawDisc(SDL_FPoint centre, float radius, SDL_Color color, bo
   Modulate(disc->texture, color);
   // Whole pixels: the texture's own soft edge is the anti-aliasing, so it is not resampled.
   const SDL_Rect dst{static_cast<int>(std::lround(centre.x - static_cast<float>(disc->size) * 0.5f)),
-                     static_cast<int>(std::lround(centre.y - static_cast<float>(disc->size) * 0.5f)), disc->size,
-                     disc->size};
+                     static_cast<int>(std::lround(centre.y - static_cast<float>(disc->size) * 0.5f)),
+                     disc->size, disc->size};
   SDL_RenderCopy(renderer_, disc->texture, nullptr, &dst);
 }
 
@@ -114,14 +118,15 @@ void ShapePainter::RoundedRect(const SDL_FRect& rect, float radius, SDL_Color co
     SDL_RenderFillRect(renderer_, &all);
     return;
   }
-  const SDL_Rect fills[] = {{x + r, y, w - 2 * r, h}, {x, y + r, r, h - 2 * r}, {x + w - r, y + r, r, h - 2 * r}};
+  const SDL_Rect fills[] = {
+      {x + r, y, w - 2 * r, h}, {x, y + r, r, h - 2 * r}, {x + w - r, y + r, r, h - 2 * r}};
   SDL_RenderFillRects(renderer_, fills, 3);
   // The disc texture is 2r + 2 wide with its centre at r + 1: each quarter is r + 1 square.
   const int q = r + 1;
   Modulate(disc->texture, color);
   const SDL_Rect src[] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
-  const SDL_Rect dst[] = {{x - 1, y - 1, q, q}, {x + w - r, y - 1, q, q}, {x - 1, y + h - r, q, q},
-                          {x + w - r, y + h - r, q, q}};
+  const SDL_Rect dst[] = {
+      {x - 1, y - 1, q, q}, {x + w - r, y - 1, q, q}, {x - 1, y + h - r, q, q}, {x + w - r, y + h - r, q, q}};
   for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, disc->texture, &src[i], &dst[i]);
 }
 
@@ -150,13 +155,15 @@ void ShapePainter::Fan(SDL_FPoint centre, const std::vector<SDL_FPoint>& rim, SD
   indices_.clear();
   vertices_.push_back(Vertex(centre, color));
   for (const SDL_FPoint& p : rim) vertices_.push_back(Vertex(p, color));
-  for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
+  for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i)
+    indices_.insert(indices_.end(), {0, i, i + 1});
   BlendFor(color);
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
 }
 
-void ShapePainter::Pie(const SDL_FRect& rect, float startDegrees, float fraction, bool ellipse, SDL_Color color) {
+void ShapePainter::Pie(const SDL_FRect& rect, float startDegrees, float fraction, bool ellipse,
+                       SDL_Color color) {
   fraction = std::clamp(fraction, 0.0f, 1.0f);
   if (color.a == 0 || fraction <= 0 || rect.w <= 0 || rect.h <= 0) return;
   const SDL_FPoint c{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
@@ -170,7 +177,8 @@ void ShapePainter::Pie(const SDL_FRect& rect, float startDegrees, float fraction
     // The rectangle's corners, so that a slice past one keeps it sharp.
     const float corner = std::atan2(hh, hw) * 180.0f / kPi;
     for (float k : {corner, 180.0f - corner, 180.0f + corner, 360.0f - corner})
-      for (float a = k + std::floor((startDegrees - k) / 360.0f) * 360.0f; a <= startDegrees + sweep; a += 360.0f)
+      for (float a = k + std::floor((startDegrees - k) / 360.0f) * 360.0f; a <= startDegrees + sweep;
+           a += 360.0f)
         if (a > startDegrees) angles_.push_back(a);
     std::sort(angles_.begin(), angles_.end());
   }

@@ -62,15 +62,17 @@ TTF_Font* TextPainter::FontFor(int points, bool bold) {
 }
 
 TextPainter::Image TextPainter::Get(const std::string& text, float lineHeight, bool bold, SDL_Color color,
-                                     int wrapWidth, Align align) {
+                                    int wrapWidth, Align align) {
   if (!files_ || text.empty() || !(lineHeight >= 1)) return {};
-  const int points = std::clamp(static_cast<int>(std::lround(lineHeight / lineHeightPerPoint_)), 1, kMaxPoints);
+  const int points =
+      std::clamp(static_cast<int>(std::lround(lineHeight / lineHeightPerPoint_)), 1, kMaxPoints);
   wrapWidth = std::max(wrapWidth, 0);
   std::string key = text;
   key += '\x1f';
   key += std::to_string(points) + (bold ? "b" : "r") + std::to_string(wrapWidth) + "/" +
          std::to_string(static_cast<int>(align)) + "#" +
-         std::to_string((static_cast<unsigned>(color.r) << 16) | (static_cast<unsigned>(color.g) << 8) | color.b);
+         std::to_string((static_cast<unsigned>(color.r) << 16) | (static_cast<unsigned>(color.g) << 8) |
+                        color.b);
   if (auto it = images_.find(key); it != images_.end()) {
     it->second.lastUsed = frame_;
     return it->second.image;
@@ -78,9 +80,8 @@ TextPainter::Image TextPainter::Get(const std::string& text, float lineHeight, b
   TTF_Font* font = FontFor(points, bold);
   if (!font) return {};
   TTF_SetFontWrappedAlign(font, WrappedAlign(align));
-  SDL_Surface* surface =
-      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255},
-                                     static_cast<Uint32>(wrapWidth));
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+      font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255}, static_cast<Uint32>(wrapWidth));
   Image image;
   if (surface) {
     image.texture = SDL_CreateTextureFromSurface(renderer_, surface);

@@ -55,7 +55,9 @@ class AnalyticsService {
     LogEvent(name, std::string_view(parameter), std::string_view(value));
   }
   // Parameters keep their order.
-  void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) { Send(name, parameters); }
+  void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
+    Send(name, parameters);
+  }
 
  protected:
   // Every LogEvent ends here, with the parameters in the caller's order.

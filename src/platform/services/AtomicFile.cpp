@@ -30,7 +30,7 @@ EM_JS(void, zv_journal_file, (const char* file), {
   var j = Module.zvJournal;
   if (!j || !j.store) return;
   var path = UTF8ToString(file);
-  if (path.indexOf(j.root + "/") !== 0) return;
+  if (path.indexOf(j.root + "/") != = 0) return;
   var value = "-";
   try {
     var bytes = FS.readFile(path);
@@ -200,7 +200,8 @@ AtomicFile::ReadResult AtomicFile::Read(const std::string& path, std::size_t max
     result.bytes.clear();
     return result;
   };
-  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return tooLarge(static_cast<std::uint64_t>(st.st_size));
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+    return tooLarge(static_cast<std::uint64_t>(st.st_size));
   result.bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buf[16384];
   for (;;) {
@@ -233,8 +234,8 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
   return true;
 }
 
-AtomicFile::CreateStatus AtomicFile::CreateNew(const std::string& path, std::string_view bytes, std::string& error,
-                                               unsigned mode) {
+AtomicFile::CreateStatus AtomicFile::CreateNew(const std::string& path, std::string_view bytes,
+                                               std::string& error, unsigned mode) {
   const auto temp = WriteTemp(path, bytes, error, mode);
   if (!temp) return CreateStatus::Failed;
 #ifdef __EMSCRIPTEN__
@@ -266,8 +267,8 @@ AtomicFile::CreateStatus AtomicFile::CreateNew(const std::string& path, std::str
 std::optional<std::string> AtomicFile::MoveAside(const std::string& path, std::string& error) {
   const LocalDateTime t = LocalDateTime::SystemNow();
   char stamp[40];
-  std::snprintf(stamp, sizeof stamp, ".bad-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
-                t.second);
+  std::snprintf(stamp, sizeof stamp, ".bad-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
   for (int attempt = 1; attempt < 1000; ++attempt) {
     std::string target = path + stamp;
     if (attempt > 1) {

@@ -34,7 +34,8 @@ class AtomicFile {
 
   // Replaces `path` with `bytes` (file mode `mode`). Returns true once the new bytes are
   // durable; false with the reason in `error`, leaving the old file as it was.
-  static bool Write(const std::string& path, std::string_view bytes, std::string& error, unsigned mode = 0600);
+  static bool Write(const std::string& path, std::string_view bytes, std::string& error,
+                    unsigned mode = 0600);
 
   enum class CreateStatus { Created, Existed, Failed };
   // Like Write, but only when `path` does not exist yet: a concurrent creator wins and

@@ -19,8 +19,8 @@ enum class MediationNetwork : int { GoogleAdMob = 1, IronSource = 2, ApplovinMax
 struct AdRevenueRecord {
   std::string monetizationNetwork;  // the ad network that filled the impression
   MediationNetwork mediationNetwork = MediationNetwork::ApplovinMax;
-  double revenue = 0;               // in units of `currency`
-  std::string currency;             // ISO 4217 code, e.g. "USD"
+  double revenue = 0;    // in units of `currency`
+  std::string currency;  // ISO 4217 code, e.g. "USD"
   StringMap additionalParameters;
 };
 

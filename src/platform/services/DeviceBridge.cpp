@@ -13,10 +13,13 @@
 // The page's vibrator, where the browser has one (phones): `navigator.vibrate` takes on and
 // off times starting with a vibration; the device's patterns start with a pause.
 EM_JS(void, zv_browser_vibrate, (const double* times, int count, int leadingPause), {
-  if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return;
+  if (typeof navigator == = "undefined" || typeof navigator.vibrate != = "function") return;
   var pattern = leadingPause ? [0] : [];
   for (var i = 0; i < count; i++) pattern.push(Math.max(0, HEAPF64[(times >> 3) + i]));
-  try { navigator.vibrate(count === 1 && !leadingPause ? pattern[0] : pattern); } catch (e) {}
+  try {
+    navigator.vibrate(count == = 1 && !leadingPause ? pattern[0] : pattern);
+  } catch (e) {
+  }
 });
 #endif
 
@@ -24,7 +27,8 @@ namespace zv {
 namespace {
 
 // Hands the request on to the browser's vibrator in the web build; nothing elsewhere.
-void BrowserVibrate([[maybe_unused]] std::span<const std::int64_t> times, [[maybe_unused]] bool leadingPause) {
+void BrowserVibrate([[maybe_unused]] std::span<const std::int64_t> times,
+                    [[maybe_unused]] bool leadingPause) {
 #ifdef __EMSCRIPTEN__
   std::vector<double> t(times.begin(), times.end());
   zv_browser_vibrate(t.data(), static_cast<int>(t.size()), leadingPause ? 1 : 0);
@@ -69,6 +73,8 @@ VibratorService* DeviceBridge::GetSystemService(std::string_view name) {
   return name == "vibrator" ? vibrator_.get() : nullptr;
 }
 
-void DeviceBridge::SetRumble(std::function<void(std::int64_t)> rumble) { vibrator_->rumble = std::move(rumble); }
+void DeviceBridge::SetRumble(std::function<void(std::int64_t)> rumble) {
+  vibrator_->rumble = std::move(rumble);
+}
 
 }  // namespace zv

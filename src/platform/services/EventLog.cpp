@@ -79,7 +79,8 @@ EventLog::EventLog(const std::string& dataDir) {
   std::vector<EventRecord> restored;
   Open(EventStream::Analytics, sinks_[0], restored);
   Open(EventStream::Attribution, sinks_[1], restored);
-  std::sort(restored.begin(), restored.end(), [](const EventRecord& a, const EventRecord& b) { return a.n < b.n; });
+  std::sort(restored.begin(), restored.end(),
+            [](const EventRecord& a, const EventRecord& b) { return a.n < b.n; });
   for (EventRecord& r : restored) {
     next_ = std::max(next_, r.n + 1);
     Keep(std::move(r));
@@ -167,7 +168,8 @@ bool EventLog::Restore(EventStream stream, const std::string& path, int fd, std:
         problem = where(i) + ": a torn last line that cannot be cut off: " + std::strerror(errno);
         return false;
       }
-      Log::Error("Event log " + where(i) + ": dropped its last line, cut short by a write that did not finish (" +
+      Log::Error("Event log " + where(i) +
+                 ": dropped its last line, cut short by a write that did not finish (" +
                  std::to_string(lines[i].text.size()) + " bytes)");
       continue;
     } else if (!record) {
@@ -192,7 +194,8 @@ std::int64_t EventLog::Append(EventStream stream, const nlohmann::ordered_json& 
   for (const auto& [key, value] : fields.items()) entry[key] = value;
   Sink& sink = sinks_[Index(stream)];
   if (sink.file) {
-    const std::string line = entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    const std::string line =
+        entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (std::fwrite(line.data(), 1, line.size(), sink.file) != line.size() || std::fflush(sink.file) != 0) {
       Log::Error("Cannot write to the event log " + sink.path + "; its events stay in memory");
       std::fclose(sink.file);

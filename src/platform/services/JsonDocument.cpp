@@ -70,7 +70,8 @@ ConfigError::ConfigError(std::string path, int line, const std::string& message)
 
 int LineAt(std::string_view text, std::size_t offset) {
   offset = std::min(offset, text.size());
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  return 1 +
+         static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 JsonDocument JsonDocument::Parse(std::string_view text, std::string path) {
@@ -131,21 +132,20 @@ JsonDocument JsonDocument::Parse(std::string_view text, std::string path) {
       case E::key: {
         std::string token = parsed.get<std::string>();
         std::string escaped;
-        for (char c : token) escaped += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
+        for (char c : token)
+          escaped += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
         frames.back().child = std::move(escaped);
         note();
         break;
       }
-      case E::value:
-        nextElement();
-        break;
+      case E::value: nextElement(); break;
     }
     return true;
   };
   doc.lines_.emplace("", 1);
   try {
-    doc.root_ = Json::parse(TrackingIterator(text.data(), &cursor), TrackingIterator(text.data() + text.size(), &cursor),
-                            callback);
+    doc.root_ = Json::parse(TrackingIterator(text.data(), &cursor),
+                            TrackingIterator(text.data() + text.size(), &cursor), callback);
   } catch (const Json::parse_error& e) {
     const std::size_t byte = e.byte == 0 ? 0 : e.byte - 1;
     throw ConfigError(doc.path_, LineAt(text, byte), SyntaxMessage(e.what()));
@@ -182,7 +182,8 @@ const JsonDocument::Json& JsonDocument::RequireObject(const Pointer& at,
   const Json& v = root_.at(at);
   if (!v.is_object()) Fail(at, Describe(at) + " must be a JSON object");
   for (const auto& [key, value] : v.items()) {
-    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) Fail(at / key, "unknown key " + Describe(at / key));
+    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+      Fail(at / key, "unknown key " + Describe(at / key));
   }
   return v;
 }
@@ -199,8 +200,10 @@ double JsonDocument::RequireNumber(const Pointer& at, double low, double high) c
   const double d = v.get<double>();
   if (!std::isfinite(d) || d < low || d > high) {
     char bounds[64];
-    if (std::isfinite(high)) std::snprintf(bounds, sizeof bounds, "from %.15g to %.15g", low, high);
-    else std::snprintf(bounds, sizeof bounds, "≥ %g", low);
+    if (std::isfinite(high))
+      std::snprintf(bounds, sizeof bounds, "from %.15g to %.15g", low, high);
+    else
+      std::snprintf(bounds, sizeof bounds, "≥ %g", low);
     Fail(at, Describe(at) + " must be a number " + bounds + ", got " + v.dump());
   }
   return d;

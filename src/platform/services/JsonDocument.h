@@ -60,7 +60,8 @@ class JsonDocument {
   const Json& RequireObject(const Pointer& at, std::initializer_list<std::string_view> allowed) const;
   const Json& RequireString(const Pointer& at) const;
   // A finite number of at least `low` and at most `high`.
-  double RequireNumber(const Pointer& at, double low, double high = std::numeric_limits<double>::infinity()) const;
+  double RequireNumber(const Pointer& at, double low,
+                       double high = std::numeric_limits<double>::infinity()) const;
 
  private:
   Json root_;

@@ -39,7 +39,9 @@ class KeyedPrefs {
   bool SetFloat(std::string_view key, float value) { return Set(key, PrefValue(value)); }
   bool SetDouble(std::string_view key, double value) { return Set(key, PrefValue(value)); }
   bool SetBool(std::string_view key, bool value) { return Set(key, PrefValue(value)); }
-  bool SetString(std::string_view key, std::string_view value) { return Set(key, PrefValue(std::string(value))); }
+  bool SetString(std::string_view key, std::string_view value) {
+    return Set(key, PrefValue(std::string(value)));
+  }
   bool Set(std::string_view key, PrefValue value);
 
   bool HasKey(std::string_view key) const { return Find(key) != nullptr; }

@@ -48,7 +48,8 @@ void LocalNotificationScheduler::CancelAll() {
 }
 
 void LocalNotificationScheduler::Cancel(int id) {
-  const auto removed = std::erase_if(entries_, [id](const ScheduledNotification& e) { return e.params.id == id; });
+  const auto removed =
+      std::erase_if(entries_, [id](const ScheduledNotification& e) { return e.params.id == id; });
   if (removed > 0) dirty_ = true;
 }
 

@@ -28,9 +28,12 @@ std::string DefaultText(const RemoteDefault& value) {
   return std::visit(
       [](const auto& v) -> std::string {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::string>) return v;
-        else if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
-        else return nlohmann::json(v).dump();
+        if constexpr (std::is_same_v<T, std::string>)
+          return v;
+        else if constexpr (std::is_same_v<T, bool>)
+          return v ? "true" : "false";
+        else
+          return nlohmann::json(v).dump();
       },
       value);
 }
@@ -170,15 +173,16 @@ void LocalRemoteConfig::LoadCache() {
     JsonDocument doc;
     if (!JsonDocument::Load(cachePath_, doc)) return;
     const Pointer root;
-    doc.RequireObject(root, {"active", "fetched", "fetched_pending", "last_status", "failure_reason", "throttle_end",
-                             "fetch_time", "last_source_fetch"});
+    doc.RequireObject(root, {"active", "fetched", "fetched_pending", "last_status", "failure_reason",
+                             "throttle_end", "fetch_time", "last_source_fetch"});
     const Json& obj = doc.root();
-    for (const char* key : {"active", "fetched", "fetched_pending", "last_status", "failure_reason", "throttle_end",
-                            "fetch_time"})
+    for (const char* key : {"active", "fetched", "fetched_pending", "last_status", "failure_reason",
+                            "throttle_end", "fetch_time"})
       if (!obj.contains(key)) doc.Fail(root, std::string("missing key '") + key + "'");
     auto active = StringsAt(doc, root / "active");
     auto fetched = StringsAt(doc, root / "fetched");
-    if (!obj["fetched_pending"].is_boolean()) doc.Fail(root / "fetched_pending", "'fetched_pending' must be true or false");
+    if (!obj["fetched_pending"].is_boolean())
+      doc.Fail(root / "fetched_pending", "'fetched_pending' must be true or false");
     FetchInfo info;
     const std::string status = doc.RequireString(root / "last_status").get<std::string>();
     const std::string reason = doc.RequireString(root / "failure_reason").get<std::string>();
@@ -187,8 +191,10 @@ void LocalRemoteConfig::LoadCache() {
       if (status == LastFetchStatusName(s)) info.lastFetchStatus = s, statusKnown = true;
     for (auto r : {FetchFailureReason::Invalid, FetchFailureReason::Throttled, FetchFailureReason::Error})
       if (reason == FetchFailureReasonName(r)) info.lastFetchFailureReason = r, reasonKnown = true;
-    if (!statusKnown) doc.Fail(root / "last_status", "'last_status' must be \"success\", \"failure\" or \"pending\"");
-    if (!reasonKnown) doc.Fail(root / "failure_reason", "'failure_reason' must be \"invalid\", \"throttled\" or \"error\"");
+    if (!statusKnown)
+      doc.Fail(root / "last_status", "'last_status' must be \"success\", \"failure\" or \"pending\"");
+    if (!reasonKnown)
+      doc.Fail(root / "failure_reason", "'failure_reason' must be \"invalid\", \"throttled\" or \"error\"");
     info.throttledEndTime = TimeAt(doc, root / "throttle_end");
     info.fetchTime = TimeAt(doc, root / "fetch_time");
     std::optional<double> lastSourceFetch;
@@ -296,7 +302,8 @@ void LocalRemoteConfig::EndFrame() {
   }
 #else
   work_.notify_all();
-  const bool finished = done_.wait_for(lock, std::chrono::duration<double>(kCompletionWait), [&] { return released_ == 0; });
+  const bool finished =
+      done_.wait_for(lock, std::chrono::duration<double>(kCompletionWait), [&] { return released_ == 0; });
   if (!finished && !warnedSlow_) {
     warnedSlow_ = true;
     lock.unlock();
@@ -329,12 +336,11 @@ LocalRemoteConfig::Outcome LocalRemoteConfig::RunLocked(const Job& job) {
         info_.throttledEndTime = AtSeconds(now + source_.throttleSeconds);
         outcome = fail(FetchFailureReason::Throttled, "");
         break;
-      case ServedStatus::Pending:
-        info_.lastFetchStatus = LastFetchStatus::Pending;
-        break;
+      case ServedStatus::Pending: info_.lastFetchStatus = LastFetchStatus::Pending; break;
       case ServedStatus::Success:
         info_.lastFetchStatus = LastFetchStatus::Success;
-        if (lastSourceFetch_ && now - *lastSourceFetch_ < job.cacheExpiry) break;  // the cached values are fresh
+        if (lastSourceFetch_ && now - *lastSourceFetch_ < job.cacheExpiry)
+          break;  // the cached values are fresh
         fetched_.clear();
         for (const auto& [key, value] : source_.values) fetched_[key] = value;
         fetchedPending_ = true;
@@ -408,7 +414,8 @@ bool LocalRemoteConfig::Serve(const StringMap& values, ServedStatus status) {
     for (const auto& [key, value] : values) served[key] = value;
     file["values"] = std::move(served);
     std::string error;
-    if (!AtomicFile::Write(sourcePath_, file.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", error)) {
+    if (!AtomicFile::Write(sourcePath_, file.dump(2, ' ', false, Json::error_handler_t::replace) + "\n",
+                           error)) {
       Log::Error("Remote config source not saved: " + error);
       return false;
     }

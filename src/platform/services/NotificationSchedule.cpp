@@ -15,8 +15,8 @@ using Json = nlohmann::ordered_json;
 using Pointer = Json::json_pointer;
 
 const std::initializer_list<std::string_view> kEntryKeys = {
-    "id", "delay", "fire", "title", "message", "ticker", "sound", "vibrate", "light", "small_icon",
-    "small_icon_color", "large_icon"};
+    "id",    "delay",   "fire",  "title",      "message",          "ticker",
+    "sound", "vibrate", "light", "small_icon", "small_icon_color", "large_icon"};
 
 bool RequireBool(const JsonDocument& doc, const Pointer& at) {
   const Json& v = doc.root().at(at);
@@ -67,7 +67,8 @@ std::vector<ScheduledNotification> NotificationSchedule::Load(const std::string&
   if (!obj.contains("scheduled") || !obj["scheduled"].is_array())
     doc.Fail(root / "scheduled", "'scheduled' must be an array of notifications");
   std::vector<ScheduledNotification> out;
-  for (std::size_t i = 0; i < obj["scheduled"].size(); ++i) out.push_back(ReadEntry(doc, root / "scheduled" / i));
+  for (std::size_t i = 0; i < obj["scheduled"].size(); ++i)
+    out.push_back(ReadEntry(doc, root / "scheduled" / i));
   return out;
 }
 

@@ -3,13 +3,16 @@
 
 namespace zv {
 namespace {
-std::string FileIn(const std::string& dir) { return dir.empty() ? std::string() : dir + "/" + PlainPrefs::kFileName; }
+std::string FileIn(const std::string& dir) {
+  return dir.empty() ? std::string() : dir + "/" + PlainPrefs::kFileName;
+}
 }  // namespace
 
 PlainPrefs::PlainPrefs(Engine& engine) : PlainPrefs(FileIn(engine.application().dataDir())) {}
 
 PlainPrefs::PlainPrefs(std::string path) : KeyedPrefs("PlainPrefs"), file_("PlainPrefs", std::move(path)) {
-  table_ = file_.Load([](std::string_view bytes, std::string& reason) { return PrefTable::Decode(bytes, reason); });
+  table_ = file_.Load(
+      [](std::string_view bytes, std::string& reason) { return PrefTable::Decode(bytes, reason); });
 }
 
 }  // namespace zv

@@ -22,8 +22,10 @@ PrefTable PrefFile::Load(const Decoder& decode) {
   }
   std::string reason;
   std::optional<PrefTable> table;
-  if (read.bytes.empty()) reason = "the file is empty";
-  else table = decode(read.bytes, reason);
+  if (read.bytes.empty())
+    reason = "the file is empty";
+  else
+    table = decode(read.bytes, reason);
   if (table) return std::move(*table);
 
   std::string error;
@@ -41,8 +43,8 @@ PrefTable PrefFile::Load(const Decoder& decode) {
 void PrefFile::Refuse(const std::string& reason) {
   if (memoryOnly()) return;
   refusal_ = reason;
-  Log::Error(label_ + ": " + reason + "; " + path_ + " is left as it is, every value reads as missing and nothing " +
-             "will be saved");
+  Log::Error(label_ + ": " + reason + "; " + path_ +
+             " is left as it is, every value reads as missing and nothing " + "will be saved");
 }
 
 bool PrefFile::Store(std::string_view bytes) {
@@ -52,12 +54,13 @@ bool PrefFile::Store(std::string_view bytes) {
     return false;
   }
   if (bytes.size() > kMaxFileBytes) {
-    Log::Error(label_ + ": not saved: the values take " + std::to_string(bytes.size()) + " bytes, more than the " +
-               std::to_string(kMaxFileBytes) + " a store file may have");
+    Log::Error(label_ + ": not saved: the values take " + std::to_string(bytes.size()) +
+               " bytes, more than the " + std::to_string(kMaxFileBytes) + " a store file may have");
     return false;
   }
   std::string error;
-  if (!AtomicFile::EnsureFolder(AtomicFile::FolderOf(path_), error) || !AtomicFile::Write(path_, bytes, error)) {
+  if (!AtomicFile::EnsureFolder(AtomicFile::FolderOf(path_), error) ||
+      !AtomicFile::Write(path_, bytes, error)) {
     Log::Error(label_ + ": not saved: " + error);
     return false;
   }

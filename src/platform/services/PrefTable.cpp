@@ -77,8 +77,10 @@ const PrefValue* PrefTable::Find(std::string_view key) const {
 
 void PrefTable::Put(std::string_view key, PrefValue value) {
   const auto it = values_.find(key);
-  if (it != values_.end()) it->second = std::move(value);
-  else values_.emplace(std::string(key), std::move(value));
+  if (it != values_.end())
+    it->second = std::move(value);
+  else
+    values_.emplace(std::string(key), std::move(value));
 }
 
 bool PrefTable::Erase(std::string_view key) {

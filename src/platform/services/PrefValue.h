@@ -19,10 +19,14 @@ PrefType TypeOf(const PrefValue& value);
 
 template <class T>
 constexpr PrefType PrefTypeOf() {
-  if constexpr (std::is_same_v<T, std::int32_t>) return PrefType::Int;
-  else if constexpr (std::is_same_v<T, float>) return PrefType::Float;
-  else if constexpr (std::is_same_v<T, double>) return PrefType::Double;
-  else if constexpr (std::is_same_v<T, bool>) return PrefType::Bool;
+  if constexpr (std::is_same_v<T, std::int32_t>)
+    return PrefType::Int;
+  else if constexpr (std::is_same_v<T, float>)
+    return PrefType::Float;
+  else if constexpr (std::is_same_v<T, double>)
+    return PrefType::Double;
+  else if constexpr (std::is_same_v<T, bool>)
+    return PrefType::Bool;
   else {
     static_assert(std::is_same_v<T, std::string>, "not a stored preference type");
     return PrefType::String;

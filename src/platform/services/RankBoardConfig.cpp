@@ -57,8 +57,9 @@ void RankBoardConfig::Apply(const JsonDocument& doc, RankBoardConfig& config,
                             const std::vector<std::string>& allowedFolders) {
   RankBoardConfig next = config;
   const Pointer root;
-  doc.RequireObject(root, {"playerName", "usernamesText", "rankCounterAnimationDuration", "popupAppearDuration",
-                           "popupDisappearDuration", "minInitialRankPosition", "maxInitialRankPosition"});
+  doc.RequireObject(root,
+                    {"playerName", "usernamesText", "rankCounterAnimationDuration", "popupAppearDuration",
+                     "popupDisappearDuration", "minInitialRankPosition", "maxInitialRankPosition"});
   if (const Pointer at = root / "playerName"; doc.root().contains(at))
     next.playerName = doc.RequireString(at).get<std::string>();
   if (const Pointer at = root / "usernamesText"; doc.root().contains(at)) {
@@ -69,11 +70,13 @@ void RankBoardConfig::Apply(const JsonDocument& doc, RankBoardConfig& config,
     if (!Inside(path, allowedFolders, resolved)) {
       if (errno == ENOENT) doc.Fail(at, Name(at) + " names a missing file: " + path);
       if (errno == EACCES && !resolved.empty())
-        doc.Fail(at, Name(at) + " must name a file inside the data folder or the game's own data, not " + path);
+        doc.Fail(at,
+                 Name(at) + " must name a file inside the data folder or the game's own data, not " + path);
       doc.Fail(at, Name(at) + " names a file that cannot be read: " + path + ": " + std::strerror(errno));
     }
     AtomicFile::ReadResult read = AtomicFile::Read(resolved, JsonDocument::kMaxFileBytes);
-    if (read.status == AtomicFile::ReadStatus::Missing) doc.Fail(at, Name(at) + " names a missing file: " + path);
+    if (read.status == AtomicFile::ReadStatus::Missing)
+      doc.Fail(at, Name(at) + " names a missing file: " + path);
     if (read.status == AtomicFile::ReadStatus::Failed)
       doc.Fail(at, Name(at) + " names a file that cannot be read: " + path + ": " + read.error);
     next.usernamesText = std::make_shared<const std::string>(std::move(read.bytes));
@@ -86,9 +89,10 @@ void RankBoardConfig::Apply(const JsonDocument& doc, RankBoardConfig& config,
   Position(doc, root / "maxInitialRankPosition", next.maxInitialRankPosition);
   if (next.minInitialRankPosition > next.maxInitialRankPosition)
     doc.Fail(root / (doc.root().contains(root / "minInitialRankPosition") ? "minInitialRankPosition"
-                                                                            : "maxInitialRankPosition"),
+                                                                          : "maxInitialRankPosition"),
              "'minInitialRankPosition' (" + std::to_string(next.minInitialRankPosition) +
-                 ") must not exceed 'maxInitialRankPosition' (" + std::to_string(next.maxInitialRankPosition) + ")");
+                 ") must not exceed 'maxInitialRankPosition' (" +
+                 std::to_string(next.maxInitialRankPosition) + ")");
   config = std::move(next);
 }
 
@@ -105,7 +109,8 @@ RankBoardConfig RankBoardConfig::Load(const std::string& configDir, const std::s
       }
       Apply(doc, config, {configDir, dataDir});
     } catch (const ConfigError& e) {
-      Log::Error(std::string("Rank board settings refused: ") + e.what() + "; the values read before it are kept");
+      Log::Error(std::string("Rank board settings refused: ") + e.what() +
+                 "; the values read before it are kept");
     }
   };
   read(configDir, true);

@@ -16,7 +16,7 @@ struct RankBoardConfig {
   std::string playerName = "Player";
   // The usernames, one per line, exactly as the file holds them (no trimming).
   std::shared_ptr<const std::string> usernamesText = std::make_shared<const std::string>();
-  std::string usernamesPath;              // where the text came from; empty for the built-in
+  std::string usernamesPath;                  // where the text came from; empty for the built-in
   float rankCounterAnimationDuration = 1.5f;  // seconds
   float popupAppearDuration = 0.35f;          // seconds
   float popupDisappearDuration = 0.25f;       // seconds; 0 hides at once
@@ -33,7 +33,8 @@ struct RankBoardConfig {
   // which after resolving links must be inside one of `allowedFolders`, and a regular file
   // of at most JsonDocument::kMaxFileBytes). Throws ConfigError, leaving `config` unchanged,
   // at the first key that is unknown, mistyped or out of range.
-  static void Apply(const JsonDocument& doc, RankBoardConfig& config, const std::vector<std::string>& allowedFolders);
+  static void Apply(const JsonDocument& doc, RankBoardConfig& config,
+                    const std::vector<std::string>& allowedFolders);
 
   static constexpr const char* kFileName = "rank_board.json";
 };

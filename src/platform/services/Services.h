@@ -34,10 +34,22 @@ class Services final : public EngineSystem {
   NotificationScheduler& notifications() { return *notifications_; }
 
   // Tests may put a stand-in behind a seam; the shipped implementation stays reachable below.
-  void UseAnalytics(std::unique_ptr<AnalyticsService> service) { analyticsOverride_ = std::move(service); Rewire(); }
-  void UseAttribution(std::unique_ptr<AttributionService> service) { attributionOverride_ = std::move(service); Rewire(); }
-  void UseRemoteConfig(std::unique_ptr<RemoteConfigService> service) { remoteOverride_ = std::move(service); Rewire(); }
-  void UseNotifications(std::unique_ptr<NotificationScheduler> service) { notificationsOverride_ = std::move(service); Rewire(); }
+  void UseAnalytics(std::unique_ptr<AnalyticsService> service) {
+    analyticsOverride_ = std::move(service);
+    Rewire();
+  }
+  void UseAttribution(std::unique_ptr<AttributionService> service) {
+    attributionOverride_ = std::move(service);
+    Rewire();
+  }
+  void UseRemoteConfig(std::unique_ptr<RemoteConfigService> service) {
+    remoteOverride_ = std::move(service);
+    Rewire();
+  }
+  void UseNotifications(std::unique_ptr<NotificationScheduler> service) {
+    notificationsOverride_ = std::move(service);
+    Rewire();
+  }
 
   // The shipped implementations, for the driver and the command line.
   EventLog& eventLog() { return eventLog_; }

@@ -33,13 +33,16 @@ Mac Sign(std::string_view header, std::string_view body, const StoreKey& key) {
 SignedFileStore::SignedFileStore(std::string path, StoreKey key)
     : SecurePrefs("SecurePrefs"), key_(std::move(key)), file_("SecurePrefs", std::move(path)) {
   if (sodium_init() < 0) std::abort();
-  table_ = file_.Load([this](std::string_view bytes, std::string& reason) { return Open(bytes, *key_, reason); });
+  table_ =
+      file_.Load([this](std::string_view bytes, std::string& reason) { return Open(bytes, *key_, reason); });
 }
 
 SignedFileStore::SignedFileStore(std::string path, const std::string& keyError)
     : SecurePrefs("SecurePrefs"), file_("SecurePrefs", std::move(path)) {
-  if (file_.memoryOnly()) Log::Info("SecurePrefs: no data folder is set; values are kept in memory only");
-  else file_.Refuse(keyError);
+  if (file_.memoryOnly())
+    Log::Info("SecurePrefs: no data folder is set; values are kept in memory only");
+  else
+    file_.Refuse(keyError);
 }
 
 // Without a key the file refuses the save before looking at the bytes.
@@ -61,19 +64,21 @@ std::string SignedFileStore::Seal(const PrefTable& table, const StoreKey& key) {
   return out;
 }
 
-std::optional<PrefTable> SignedFileStore::Open(std::string_view text, const StoreKey& key, std::string& reason) {
+std::optional<PrefTable> SignedFileStore::Open(std::string_view text, const StoreKey& key,
+                                               std::string& reason) {
   const std::size_t end1 = text.find('\n');
   if (end1 == std::string_view::npos) {
     const bool startsLikeStore = kMagic.substr(0, std::min(text.size(), kMagic.size())) ==
                                  text.substr(0, std::min(text.size(), kMagic.size()));
-    reason = startsLikeStore ? "the file is truncated (its first line is incomplete)" : "the file is not a store file";
+    reason = startsLikeStore ? "the file is truncated (its first line is incomplete)"
+                             : "the file is not a store file";
     return std::nullopt;
   }
   const std::string_view header = text.substr(0, end1 + 1);
   const std::string_view line1 = text.substr(0, end1);
   if (line1.substr(0, kMagic.size()) != kMagic) {
     reason = line1.substr(0, 8) == "ZVSTORE " ? "the file has an unknown format version"
-                                               : "the file is not a store file";
+                                              : "the file is not a store file";
     return std::nullopt;
   }
   std::size_t declared = 0;

@@ -72,5 +72,4 @@ class AdFixture : public ::testing::Test {
   const std::thread::id mainThread = std::this_thread::get_id();
 };
 
-
 }  // namespace zv::testing

@@ -20,10 +20,12 @@ class MediationSdkTest : public AdFixture {
       log.push_back(std::move(what));
     };
     events.loaded.Add([note](const std::string&, const AdInfo&) { note("loaded"); });
-    events.loadFailed.Add([note](const std::string&, const AdError& e) { note(std::string("loadFailed:") + e.codeName()); });
+    events.loadFailed.Add(
+        [note](const std::string&, const AdError& e) { note(std::string("loadFailed:") + e.codeName()); });
     events.displayed.Add([note](const std::string&, const AdInfo&) { note("displayed"); });
-    events.displayFailed.Add(
-        [note](const std::string&, const AdError& e, const AdInfo&) { note(std::string("displayFailed:") + e.codeName()); });
+    events.displayFailed.Add([note](const std::string&, const AdError& e, const AdInfo&) {
+      note(std::string("displayFailed:") + e.codeName());
+    });
     events.hidden.Add([note](const std::string&, const AdInfo&) { note("hidden"); });
     events.revenuePaid.Add([note, this](const std::string&, const AdInfo& info) {
       note("revenue");
@@ -75,10 +77,8 @@ TEST(MediationFill, OutcomeFollowsFillRateOverrideAndReachability) {
     const char* expected;  // what the load reports
   };
   const Case cases[] = {
-      {1, FillMode::Configured, true, "loaded"},
-      {0, FillMode::Configured, true, "NoFill"},
-      {0, FillMode::Fill, true, "loaded"},
-      {1, FillMode::NoFill, true, "NoFill"},
+      {1, FillMode::Configured, true, "loaded"}, {0, FillMode::Configured, true, "NoFill"},
+      {0, FillMode::Fill, true, "loaded"},       {1, FillMode::NoFill, true, "NoFill"},
       {1, FillMode::Fill, false, "NoNetwork"},
   };
   Log::SetEcho(false);
@@ -92,7 +92,8 @@ TEST(MediationFill, OutcomeFollowsFillRateOverrideAndReachability) {
     engine.application().SetInternetReachable(c.online);
     std::string got;
     ads.mediation().rewarded.loaded.Add([&](const std::string&, const AdInfo&) { got = "loaded"; });
-    ads.mediation().rewarded.loadFailed.Add([&](const std::string&, const AdError& e) { got = e.codeName(); });
+    ads.mediation().rewarded.loadFailed.Add(
+        [&](const std::string&, const AdError& e) { got = e.codeName(); });
     ads.mediation().LoadRewardedAd(config.mediation.rewarded.id);
     for (int i = 0; i < 4; ++i) engine.Step(kFrame);
     EXPECT_EQ(got, c.expected) << "fill rate " << c.fillRate << ", online " << c.online;
@@ -115,8 +116,9 @@ TEST(MediationFill, PartialFillRateIsRepeatableAndLeavesTheGameGeneratorAlone) {
     std::string outcomes;
     ads.mediation().interstitial.loaded.Add([&](const std::string&, const AdInfo&) { outcomes += 'F'; });
     ads.mediation().interstitial.loadFailed.Add([&](const std::string&, const AdError&) { outcomes += '-'; });
-    ads.mediation().interstitial.displayed.Add(
-        [&](const std::string&, const AdInfo&) { ads.CloseAd(AdNetwork::Mediation, AdFormat::Interstitial); });
+    ads.mediation().interstitial.displayed.Add([&](const std::string&, const AdInfo&) {
+      ads.CloseAd(AdNetwork::Mediation, AdFormat::Interstitial);
+    });
     for (int i = 0; i < 24; ++i) {
       ads.mediation().LoadInterstitial(config.mediation.interstitial.id);
       for (int f = 0; f < 4; ++f) engine.Step(kFrame);

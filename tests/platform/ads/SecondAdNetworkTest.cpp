@@ -105,7 +105,8 @@ TEST_F(SecondAdNetworkTest, AppOpenAdLoadsPresentsPaysAndDismisses) {
   EXPECT_TRUE(ads.ReportRevenue(AdNetwork::Second, AdFormat::AppOpen, 0.1));
   EXPECT_TRUE(ads.CloseAd(AdNetwork::Second, AdFormat::AppOpen));
   Frames(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"presented", "impression", "paid:USD:2500", "paid:USD:100000", "dismissed"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"presented", "impression", "paid:USD:2500", "paid:USD:100000",
+                                           "dismissed"}));
   ad->Show();  // shown once already
   Frames(1);
   EXPECT_EQ(log.back(), "failedToPresent:NotReady");
@@ -163,7 +164,8 @@ TEST_F(SecondAdNetworkTest, DestroyedAdsAndAdsThatOutliveTheNetworkStaySilent) {
 }
 
 TEST_F(SecondAdNetworkTest, AdInspectorLogsAndCompletesOnTheNetworksThread) {
-  second().SetRequestConfiguration({ChildDirectedTreatment::Unspecified, {"SIMULATOR", cfg().second.testDeviceId}});
+  second().SetRequestConfiguration(
+      {ChildDirectedTreatment::Unspecified, {"SIMULATOR", cfg().second.testDeviceId}});
   EXPECT_EQ(second().GetRequestConfiguration().testDeviceIds.size(), 2u);
   const std::int64_t mark = Log::Next();
   bool opened = false;

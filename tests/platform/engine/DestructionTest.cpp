@@ -76,9 +76,9 @@ TEST_F(DelayedDestroyTest, ObjectsGoInTheOrderTheirDelaysEndWithTheirChildren) {
   engine.Destroy(&late.object(), 0.75f);
   engine.Destroy(&early.object(), 0.25f);
   Frames(3);
-  const std::vector<std::string> expected{
-      "late:frame@1", "early:frame@1", "child:frame@1", "early:destroyed@1", "child:destroyed@1",
-      "late:frame@2", "late:frame@3",  "late:destroyed@3"};
+  const std::vector<std::string> expected{"late:frame@1",      "early:frame@1",     "child:frame@1",
+                                          "early:destroyed@1", "child:destroyed@1", "late:frame@2",
+                                          "late:frame@3",      "late:destroyed@3"};
   EXPECT_EQ(record, expected);
 }
 

@@ -252,9 +252,10 @@ TEST(ClockTest, CalendarSecondsMatchKnownInstantsAndWalkDayByDay) {
     const char* iso;
     std::int64_t seconds;
   };
-  for (const Instant& i : {Instant{"1970-01-01T00:00:00", 0}, Instant{"1969-12-31T23:59:59", -1},
-                           Instant{"2000-02-29T12:00:00", 951825600}, Instant{"1900-03-01T00:00:00", -2203891200},
-                           Instant{"0000-03-01T00:00:00", -62162035200}, Instant{"9999-12-31T23:59:59", 253402300799}}) {
+  for (const Instant& i :
+       {Instant{"1970-01-01T00:00:00", 0}, Instant{"1969-12-31T23:59:59", -1},
+        Instant{"2000-02-29T12:00:00", 951825600}, Instant{"1900-03-01T00:00:00", -2203891200},
+        Instant{"0000-03-01T00:00:00", -62162035200}, Instant{"9999-12-31T23:59:59", 253402300799}}) {
     EXPECT_EQ(LocalDateTime::Parse(i.iso)->ToSeconds(), i.seconds) << i.iso;
     EXPECT_EQ(LocalDateTime::FromSeconds(i.seconds).ToIso(), i.iso);
   }

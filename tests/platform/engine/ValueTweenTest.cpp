@@ -25,7 +25,9 @@ class ValueTweenTest : public ::testing::Test {
   bool Start(Owner& owner, float from, float to, float duration, float delay, const std::string& tag = "") {
     return Tween(
         owner, from, to, duration, delay,
-        [this, tag](float v) { events.push_back(tag + std::to_string(v) + "@" + std::to_string(engine.frameCount())); },
+        [this, tag](float v) {
+          events.push_back(tag + std::to_string(v) + "@" + std::to_string(engine.frameCount()));
+        },
         [this, tag] { events.push_back(tag + "done@" + std::to_string(engine.frameCount())); });
   }
   Engine engine;
@@ -40,7 +42,8 @@ TEST_F(ValueTweenTest, StepsLinearlyFromExactlyFromToExactlyToThenCompletes) {
   EXPECT_TRUE(events.empty()) << "a zero delay still waits for the next frame";
   EXPECT_TRUE(ValueTween::Of(engine).IsTweening(owner));
   Frames(6);
-  EXPECT_EQ(events, (std::vector<std::string>{S(10, 1), S(12.5f, 2), S(15, 3), S(17.5f, 4), S(20, 5), "done@5"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{S(10, 1), S(12.5f, 2), S(15, 3), S(17.5f, 4), S(20, 5), "done@5"}));
   EXPECT_FALSE(ValueTween::Of(engine).IsTweening(owner)) << "the record goes once the completion has run";
 }
 
@@ -67,8 +70,8 @@ TEST_F(ValueTweenTest, ANewTweenOnTheSameOwnerStopsTheOldOneWithoutItsCompletion
   Frames(2);
   Start(owner, 5, 6, 0.25f, 0, "b");
   Frames(6);
-  EXPECT_EQ(events, (std::vector<std::string>{"a" + S(0, 1), "o" + S(0, 1), "a" + S(25, 2), "o" + S(1, 2), "odone@2",
-                                              "b" + S(5, 3), "b" + S(6, 4), "bdone@4"}))
+  EXPECT_EQ(events, (std::vector<std::string>{"a" + S(0, 1), "o" + S(0, 1), "a" + S(25, 2), "o" + S(1, 2),
+                                              "odone@2", "b" + S(5, 3), "b" + S(6, 4), "bdone@4"}))
       << "another owner's tween is untouched; the stopped one never steps or completes again";
 }
 
@@ -78,9 +81,11 @@ TEST_F(ValueTweenTest, ACompletionMayStartTheOwnersNextTween) {
     Start(owner, 1, 2, 0.25f, 0, "next");
   });
   Frames(1);
-  EXPECT_TRUE(ValueTween::Of(engine).IsTweening(owner)) << "the finished tween must not drop its successor's record";
+  EXPECT_TRUE(ValueTween::Of(engine).IsTweening(owner))
+      << "the finished tween must not drop its successor's record";
   Frames(3);
-  EXPECT_EQ(events, (std::vector<std::string>{"first done", "next" + S(1, 2), "next" + S(2, 3), "nextdone@3"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"first done", "next" + S(1, 2), "next" + S(2, 3), "nextdone@3"}));
 }
 
 TEST_F(ValueTweenTest, HidingOrDestroyingTheOwnerStopsTheTweenWithoutCompletion) {

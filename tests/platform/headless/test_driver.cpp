@@ -53,8 +53,7 @@ class DriverTest : public ::testing::Test {
     LaunchOptions options;
     options.seed = 7;
     options.clock = LocalDateTime::Parse("2024-02-28T23:59:59");
-    return {testing::AppEngineMaker(folder_.path(), options),
-            [this](Engine& e) {
+    return {testing::AppEngineMaker(folder_.path(), options), [this](Engine& e) {
               registry_.RunLaunchHooks(e);
               RegisterScenes(e);
               e.RegisterScene("Board", &BuildBoard);
@@ -102,9 +101,11 @@ TEST_F(DriverTest, EachBadRequestGetsOneErrorNamingItAndChangesNothing) {
       {R"({"cmd": "frames"})", "missing field 'n'"},
       {R"({"cmd": "frames", "n": "ten"})", "field 'n' must be an integer between 0 and 10000000"},
       {R"({"cmd": "frames", "n": 1.5})", "field 'n' must be an integer between 0 and 10000000"},
-      {R"({"cmd": "frames", "n": -1})", "value out of range: field 'n' must be an integer between 0 and 10000000, got -1"},
+      {R"({"cmd": "frames", "n": -1})",
+       "value out of range: field 'n' must be an integer between 0 and 10000000, got -1"},
       {R"({"cmd": "frames", "n": 99999999999999999999})", "value out of range: field 'n'"},
-      {R"({"cmd": "seconds", "s": -0.5})", "value out of range: field 's' must be a number between 0 and 86400, got -0.5"},
+      {R"({"cmd": "seconds", "s": -0.5})",
+       "value out of range: field 's' must be a number between 0 and 86400, got -0.5"},
       {R"({"cmd": "seconds", "s": 1e300})", "value out of range: field 's'"},
       {R"({"cmd": "seconds", "s": true})", "field 's' must be a number between 0 and 86400"},
       {R"({"cmd": "object", "path": "Canvas/Nope"})", "unknown object path: Canvas/Nope"},
@@ -190,7 +191,8 @@ TEST_F(DriverTest, SceneAndLoadScene) {
   EXPECT_EQ(objects, static_cast<std::int64_t>(host_.engine().liveObjectCount()));
   EXPECT_EQ(Send(R"({"cmd": "load_scene", "name": "Elsewhere"})")["ok"], false);
   EXPECT_EQ(Send(R"({"cmd": "scene"})").dump(),
-            R"({"ok":true,"name":"Board","objects":)" + std::to_string(objects) + R"(,"screen":[1080,1920],"clicks":0,"clicked":null,"field":null})");
+            R"({"ok":true,"name":"Board","objects":)" + std::to_string(objects) +
+                R"(,"screen":[1080,1920],"clicks":0,"clicked":null,"field":null})");
 }
 
 TEST_F(DriverTest, LogReadsLinesSinceAndTellsWhereToGoOn) {
@@ -199,10 +201,10 @@ TEST_F(DriverTest, LogReadsLinesSinceAndTellsWhereToGoOn) {
   Log::Error("no fill");
   const std::string since = R"({"cmd": "log", "since": )" + std::to_string(base) + "}";
   const CommandAnswer a = Send(since);
-  EXPECT_EQ(a["lines"], CommandAnswer::parse(R"([{"n": )" + std::to_string(base) +
-                                             R"(, "level": "info", "text": "ready: True"}, {"n": )" +
-                                             std::to_string(base + 1) +
-                                             R"(, "level": "error", "text": "no fill"}])"));
+  EXPECT_EQ(a["lines"],
+            CommandAnswer::parse(R"([{"n": )" + std::to_string(base) +
+                                 R"(, "level": "info", "text": "ready: True"}, {"n": )" +
+                                 std::to_string(base + 1) + R"(, "level": "error", "text": "no fill"}])"));
   EXPECT_EQ(a["next"], base + 2);
   const CommandAnswer later = Send(R"({"cmd": "log", "since": )" + std::to_string(base + 2) + "}");
   EXPECT_EQ(later["lines"].size(), 0u);
@@ -212,8 +214,10 @@ TEST_F(DriverTest, LogReadsLinesSinceAndTellsWhereToGoOn) {
 
 TEST_F(DriverTest, QuitAndEndOfInputEndTheLoopWithCodeZero) {
   int code = -1;
-  auto answers = Script("{\"cmd\":\"frames\",\"n\":1}\n\n   \r\n  # a comment {\"cmd\":\"frames\"}\n"
-                        "{\"cmd\":\"quit\"}\n{\"cmd\":\"frames\",\"n\":1}\n", &code);
+  auto answers = Script(
+      "{\"cmd\":\"frames\",\"n\":1}\n\n   \r\n  # a comment {\"cmd\":\"frames\"}\n"
+      "{\"cmd\":\"quit\"}\n{\"cmd\":\"frames\",\"n\":1}\n",
+      &code);
   EXPECT_EQ(code, 0);
   ASSERT_EQ(answers.size(), 2u) << "blank and comment lines get no answer; nothing after quit runs";
   EXPECT_EQ(answers[1].dump(), R"({"ok":true})");
@@ -278,15 +282,25 @@ TEST(CommandArgsTest, ReadersCheckTypeAndRange) {
     return "(no error)";
   };
   EXPECT_EQ(error([&] { args.Int("f"); }), "field 'f' must be an integer");
-  EXPECT_EQ(error([&] { args.Int("i", 8, 16); }), "value out of range: field 'i' must be an integer between 8 and 16, got 4");
-  EXPECT_EQ(error([&] { args.Int("i", CommandArgs::kNoMin, 3); }), "value out of range: field 'i' must be an integer ≤ 3, got 4");
-  EXPECT_EQ(error([&] { args.Int("big"); }), "value out of range: field 'big' must be an integer, got 18446744073709551615");
-  EXPECT_EQ(error([&] { args.Number("f", 0, 1); }), "value out of range: field 'f' must be a number between 0 and 1, got 2.5");
+  EXPECT_EQ(error([&] { args.Int("i", 8, 16); }),
+            "value out of range: field 'i' must be an integer between 8 and 16, got 4");
+  EXPECT_EQ(error([&] { args.Int("i", CommandArgs::kNoMin, 3); }),
+            "value out of range: field 'i' must be an integer ≤ 3, got 4");
+  EXPECT_EQ(error([&] { args.Int("big"); }),
+            "value out of range: field 'big' must be an integer, got 18446744073709551615");
+  EXPECT_EQ(error([&] { args.Number("f", 0, 1); }),
+            "value out of range: field 'f' must be a number between 0 and 1, got 2.5");
   EXPECT_EQ(error([&] { args.Number("f", 0.1); }), "(no error)");
-  EXPECT_EQ(error([&] { args.Number("f", 3.1); }), "value out of range: field 'f' must be a number ≥ 3.1, got 2.5");
-  EXPECT_EQ(error([&] { args.OneOf("s", {"world", "screen"}); }),
+  EXPECT_EQ(error([&] { args.Number("f", 3.1); }),
+            "value out of range: field 'f' must be a number ≥ 3.1, got 2.5");
+  EXPECT_EQ(error([&] {
+              args.OneOf("s", {"world", "screen"});
+            }),
             R"(value out of range: field 's' must be one of "world", "screen", got "down")");
-  EXPECT_EQ(error([&] { args.OneOf("i", {"world", "screen"}); }), R"(field 'i' must be one of "world", "screen")");
+  EXPECT_EQ(error([&] {
+              args.OneOf("i", {"world", "screen"});
+            }),
+            R"(field 'i' must be one of "world", "screen")");
   EXPECT_EQ(error([&] { args.Bool("s"); }), "field 's' must be true or false");
   EXPECT_EQ(error([&] { args.String("nul"); }), "missing field 'nul'");
   EXPECT_EQ(error([&] { args.Object("s"); }), "field 's' must be an object");
@@ -295,7 +309,8 @@ TEST(CommandArgsTest, ReadersCheckTypeAndRange) {
 TEST(CommandRegistryTest, AddingANameTwiceIsRefused) {
   CommandRegistry registry;
   registry.Add("state", [](const CommandArgs&, CommandAnswer&, DriverHost&) {});
-  EXPECT_THROW(registry.Add("state", [](const CommandArgs&, CommandAnswer&, DriverHost&) {}), std::logic_error);
+  EXPECT_THROW(registry.Add("state", [](const CommandArgs&, CommandAnswer&, DriverHost&) {}),
+               std::logic_error);
   EXPECT_TRUE(registry.Has("state"));
   EXPECT_FALSE(registry.Has("spawn"));
 }
@@ -313,7 +328,8 @@ TEST(DriverFaultTest, AnExceptionFromAHandlerIsAnInternalError) {
   } host;
   CommandRegistry registry;
   RegisterEngineCommands(registry);
-  registry.Add("boom", [](const CommandArgs&, CommandAnswer&, DriverHost&) { throw std::runtime_error("bad\nday"); });
+  registry.Add("boom",
+               [](const CommandArgs&, CommandAnswer&, DriverHost&) { throw std::runtime_error("bad\nday"); });
   Driver driver(registry, host);
   EXPECT_EQ(driver.Answer(R"({"cmd": "boom"})"), R"({"ok":false,"error":"internal error: bad day"})");
   EXPECT_EQ(driver.Answer(R"({"cmd": "frames", "n": 2})"), R"({"ok":true,"frame":2,"time":1.0})");

@@ -183,7 +183,8 @@ std::vector<float> RunPile(int balls, int frames) {
   std::vector<ObjectRef> made;
   for (int i = 0; i < balls; ++i) {
     SceneObject& o = engine.CreateObject("ball");
-    o.transform().SetPosition({-3.6f + 1.2f * static_cast<float>(i % 7), -7.0f + 1.2f * static_cast<float>(i / 7), 0});
+    o.transform().SetPosition(
+        {-3.6f + 1.2f * static_cast<float>(i % 7), -7.0f + 1.2f * static_cast<float>(i / 7), 0});
     o.AddComponent<Rigidbody2D>().SetGravityScale(3);
     o.AddComponent<CircleCollider2D>(engine.random().Range(0.3f, 0.6f));
     made.push_back(o.ref());

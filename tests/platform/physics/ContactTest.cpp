@@ -196,7 +196,8 @@ TEST_F(PhysicsTest, HandlersMayDestroyCreateAndReparentDuringDispatch) {
 
   const int dropped = 60;
   for (int i = 0; i < dropped; ++i) {
-    engine.Instantiate(tmpl, {-3.5f + 0.9f * static_cast<float>(i % 8), -6.0f + 1.0f * static_cast<float>(i / 8), 0});
+    engine.Instantiate(
+        tmpl, {-3.5f + 0.9f * static_cast<float>(i % 8), -6.0f + 1.0f * static_cast<float>(i / 8), 0});
     Frames(2);
   }
   Frames(200);

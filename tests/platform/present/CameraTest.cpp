@@ -33,7 +33,9 @@ TEST_F(CameraTest, OrthographicCameraMapsScreenCornersToTheVisibleWorld) {
   const Camera& cam = AddCamera({0, 0, -10});
   EXPECT_EQ(cam.pixelWidth(), 1080);
   EXPECT_EQ(cam.pixelHeight(), 1920);
-  struct Case { Vec3 screen, world; } cases[] = {
+  struct Case {
+    Vec3 screen, world;
+  } cases[] = {
       {{0, 0, 0.3f}, {-4.5f, -8, -9.7f}},
       {{1080, 1920, 0.3f}, {4.5f, 8, -9.7f}},
       {{540, 960, 10}, {0, 0, 0}},

@@ -26,7 +26,8 @@ class InterfaceFixture : public ::testing::Test {
   }
 
   // An element of `size` canvas units centred at `at` (units from the parent's centre).
-  RectTransform& Element(const std::string& name, SceneObject* parent, Vec2 at, Vec2 size, bool image = true) {
+  RectTransform& Element(const std::string& name, SceneObject* parent, Vec2 at, Vec2 size,
+                         bool image = true) {
     SceneObject& o = engine.CreateObject(name, parent ? parent : canvas);
     RectTransform& rt = o.AddComponent<RectTransform>();
     rt.anchoredPosition = at;

@@ -12,7 +12,10 @@ TEST(CanvasScalerTest, MatchBlendsWidthAndHeightRatios) {
   Engine engine;
   CanvasScaler& scaler = engine.CreateObject("Canvas").AddComponent<CanvasScaler>();
   scaler.referenceResolution = {720, 1280};
-  struct Case { int w, h; float match, scale; } cases[] = {
+  struct Case {
+    int w, h;
+    float match, scale;
+  } cases[] = {
       {1080, 1920, 0, 1.5f},
       {1080, 1920, 1, 1.5f},
       {1080, 2340, 0, 1.5f},
@@ -76,7 +79,7 @@ TEST_F(LayoutTest, SafeAreaAnchorsFitTheSafeRectangle) {
 }
 
 TEST_F(LayoutTest, ScrollPositionsPlaceTheContentInTheViewport) {
-  RectTransform& view = Element("Scroll View", nullptr, {}, {400, 400});  // 600 px tall, y 660..1260
+  RectTransform& view = Element("Scroll View", nullptr, {}, {400, 400});       // 600 px tall, y 660..1260
   RectTransform& content = Element("Content", &view.object(), {}, {0, 1200});  // 1800 px tall
   content.anchorMin = {0, 1};
   content.anchorMax = {1, 1};
@@ -102,7 +105,9 @@ TEST_F(LayoutTest, ScrollPositionsPlaceTheContentInTheViewport) {
 TEST(ImageTest, FillAmountStaysWithinZeroAndOne) {
   Engine engine;
   Image& image = engine.CreateObject("Bar").AddComponent<Image>();
-  struct Case { float in, out; } cases[] = {{0.25f, 0.25f}, {-1, 0}, {1.5f, 1}, {NAN, 0}};
+  struct Case {
+    float in, out;
+  } cases[] = {{0.25f, 0.25f}, {-1, 0}, {1.5f, 1}, {NAN, 0}};
   for (const Case& c : cases) {
     image.SetFillAmount(c.in);
     EXPECT_EQ(image.fillAmount(), c.out) << c.in;

@@ -16,13 +16,13 @@ std::string State(const Pointer& p) {
 TEST(PointerTest, EdgesLastOneFrameAndTheStateStaysAsLastSet) {
   Engine engine;
   Pointer& p = engine.System<Pointer>();
-  struct Step { const char* raw; Vec2 at; const char* want; } steps[] = {
-      {"", {}, "---"},
-      {"down", {10, 20}, "DH-"},
-      {"", {}, "-H-"},
-      {"move", {30, 40}, "-H-"},
-      {"up", {50, 60}, "--U"},
-      {"", {}, "---"},
+  struct Step {
+    const char* raw;
+    Vec2 at;
+    const char* want;
+  } steps[] = {
+      {"", {}, "---"},           {"down", {10, 20}, "DH-"}, {"", {}, "-H-"},
+      {"move", {30, 40}, "-H-"}, {"up", {50, 60}, "--U"},   {"", {}, "---"},
       {"move", {70, 80}, "-H-"},  // held without a press edge, as the driver's move says
       {"up", {70, 80}, "--U"},
   };

@@ -158,16 +158,17 @@ double Crossings(const std::vector<float>& s, int rate) {
 }
 
 TEST(GameSoundsTest, EveryClipOfTheScenesIsMadeAtItsDeclaredLength) {
-  const std::pair<const char*, float> clips[] = {{"bg", 16},     {"btn", 0.08f},  {"congra", 0.9f}, {"fanfare", 1.4f},
-                                                 {"hit", 0.15f}, {"lose", 1.2f},  {"best", 1.4f},  {"land", 0.12f},
-                                                 {"mix0", 0.35f}, {"mix9", 0.35f}};
+  const std::pair<const char*, float> clips[] = {
+      {"bg", 16},     {"btn", 0.08f}, {"congra", 0.9f}, {"fanfare", 1.4f}, {"hit", 0.15f},
+      {"lose", 1.2f}, {"best", 1.4f}, {"land", 0.12f},  {"mix0", 0.35f},   {"mix9", 0.35f}};
   for (const auto& [name, length] : clips) {
     SCOPED_TRACE(name);
     AudioClip clip(name, length);
     ASSERT_TRUE(GameSounds::Make(clip, 22050));
     EXPECT_EQ(clip.sampleRate(), 22050);
     EXPECT_EQ(clip.channels(), 1);
-    EXPECT_EQ(clip.samples().size(), static_cast<std::size_t>(std::lround(static_cast<double>(length) * 22050)));
+    EXPECT_EQ(clip.samples().size(),
+              static_cast<std::size_t>(std::lround(static_cast<double>(length) * 22050)));
     float peak = 0;
     for (float v : clip.samples()) peak = std::max(peak, std::fabs(v));
     EXPECT_GT(peak, 0.2f);

@@ -17,11 +17,11 @@ TEST(LetterboxTest, ViewIsTheWholeWindowButNeverWiderThanNineBySixteen) {
     ViewRect view;
   };
   const Case cases[] = {
-      {540, 960, {0, 0, 540, 960}},      // the default window: no bars
-      {1080, 960, {270, 0, 540, 960}},   // too wide: bars left and right
-      {540, 1200, {0, 0, 540, 1200}},    // taller: all view, the game's bands take the rest
-      {1000, 1000, {218, 0, 563, 1000}}, // 562.5 rounds up; the odd pixel goes right
-      {0, -5, {0, 0, 1, 1}},             // a collapsed window still has a view to divide by
+      {540, 960, {0, 0, 540, 960}},       // the default window: no bars
+      {1080, 960, {270, 0, 540, 960}},    // too wide: bars left and right
+      {540, 1200, {0, 0, 540, 1200}},     // taller: all view, the game's bands take the rest
+      {1000, 1000, {218, 0, 563, 1000}},  // 562.5 rounds up; the odd pixel goes right
+      {0, -5, {0, 0, 1, 1}},              // a collapsed window still has a view to divide by
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -33,7 +33,7 @@ TEST(LetterboxTest, ViewIsTheWholeWindowButNeverWiderThanNineBySixteen) {
 
 TEST(LetterboxTest, DrawablePixelsMapToScreenPointsWithYUpAndBarsMapToNothing) {
   Letterbox box;
-  box.Fit(1080, 960);  // view at x 270..809
+  box.Fit(1080, 960);                                       // view at x 270..809
   EXPECT_EQ(box.ToScreen({270, 0}), (Vec2{0.5f, 959.5f}));  // top-left pixel of the view
   EXPECT_EQ(box.ToScreen({809.9f, 959.2f}), (Vec2{539.5f, 0.5f}));
   EXPECT_FALSE(box.ToScreen({269.9f, 400}));

@@ -71,7 +71,9 @@ class RecordTest : public ::testing::Test {
     Driver look(runner.registry(), runner.host());
     Frames(runner, 600);
     for (int i = 0; i < 20; ++i) {
-      if (look.Answer(R"({"cmd":"object","path":"*/BtnCloseAd"})").find(R"("active":true)") == std::string::npos) return;
+      if (look.Answer(R"({"cmd":"object","path":"*/BtnCloseAd"})").find(R"("active":true)") ==
+          std::string::npos)
+        return;
       Mouse(runner, SDL_MOUSEBUTTONDOWN, 485, 55);
       Frames(runner, 2);
       Mouse(runner, SDL_MOUSEBUTTONUP, 485, 55);
@@ -141,13 +143,15 @@ TEST_F(RecordTest, ARecordedSessionReplaysHeadlessToTheSameStateFromAFreshFolder
   EXPECT_EQ(relaunches, 1);
   ASSERT_FALSE(replay.empty()) << "the header names the replay's command line";
   ASSERT_NE(ending.find(R"("balls":[{)"), std::string::npos) << ending;
-  EXPECT_NE(replay.find("--seed 11 --clock 2024-05-01T08:00:00 --screen 540x960"), std::string::npos) << replay;
+  EXPECT_NE(replay.find("--seed 11 --clock 2024-05-01T08:00:00 --screen 540x960"), std::string::npos)
+      << replay;
 
   // The header's command, run by the shell as a player would paste it, with one request more.
   const std::string out = (std::filesystem::path(folder_.path()) / "answers.jsonl").string();
   const std::string script = (std::filesystem::path(folder_.path()) / "replay.sh").string();
   std::ofstream(script) << "( cat \"$1\"; echo '{\"cmd\": \"state\"}' ) | " << std::string(ZELVORA_BINARY)
-                        << replay.substr(std::string("zelvora").size(), replay.find(" < ") - 7) << " > \"$2\" 2>/dev/null\n";
+                        << replay.substr(std::string("zelvora").size(), replay.find(" < ") - 7)
+                        << " > \"$2\" 2>/dev/null\n";
   ASSERT_EQ(std::system(("sh '" + script + "' '" + recording_ + "' '" + out + "'").c_str()), 0);
   const std::vector<std::string> answers = Lines(out);
   ASSERT_FALSE(answers.empty());

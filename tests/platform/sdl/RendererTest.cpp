@@ -60,7 +60,8 @@ void BuildScene(Engine& e) {
   camera.orthographicSize = 8;
   camera.backgroundColor = kSky;
   // Drawn in sorting order, not creation order: the green disc lies over the red one.
-  for (auto [name, x, colour, order] : {std::tuple{"Over", 0.5f, kGreen, 2}, std::tuple{"Under", -0.5f, kRed, 1}}) {
+  for (auto [name, x, colour, order] :
+       {std::tuple{"Over", 0.5f, kGreen, 2}, std::tuple{"Under", -0.5f, kRed, 1}}) {
     SceneObject& o = e.CreateObject(name);
     o.transform().SetPosition({x, 0, 0});
     auto& s = o.AddComponent<SpriteRenderer>();
@@ -78,7 +79,8 @@ void BuildScene(Engine& e) {
   auto& bar = AddPicture(Element(e, canvas, "Bar", {0, 1}, {40, -40}, {400, 100}), "", kRed);
   bar.type = Image::Type::Filled;
   bar.SetFillAmount(0.5f);
-  AddPicture(Element(e, canvas, "Tinted", {1, 1}, {-40, -40}, {200, 200}), "card", kGreen * Color(0.5f, 0.5f, 0.5f, 1));
+  AddPicture(Element(e, canvas, "Tinted", {1, 1}, {-40, -40}, {200, 200}), "card",
+             kGreen * Color(0.5f, 0.5f, 0.5f, 1));
   SceneObject& button = Element(e, canvas, "Btn", {0.5f, 0}, {0, 300}, {400, 150});
   AddPicture(button, "", kFace);
   button.AddComponent<Button>();
@@ -124,7 +126,9 @@ class RendererTest : public ::testing::Test {
     EXPECT_TRUE(host->SaveScreenshot(path));
     return Picture::Load(path);
   }
-  Rect RectOf(const char* path) { return host->engine().Find(path)->GetComponent<RectTransform>()->ScreenRect(); }
+  Rect RectOf(const char* path) {
+    return host->engine().Find(path)->GetComponent<RectTransform>()->ScreenRect();
+  }
   Vec2 WorldToScreen(Vec3 p) { return Camera::Main()->WorldToScreenPoint(p).xy(); }
 
   testing::ScratchFolder folder;
@@ -134,7 +138,8 @@ class RendererTest : public ::testing::Test {
 TEST_F(RendererTest, TheWorldIsSeenThroughTheMainCameraInSortingOrderAndFollowsItsShake) {
   Picture shot = Shot();
   EXPECT_TRUE(Near(shot.At({5, 480}), Rgb(kSky)));
-  EXPECT_TRUE(Near(shot.At(WorldToScreen({0.2f, 0, 0})), Rgb(kGreen))) << Show(shot.At(WorldToScreen({0.2f, 0, 0})));
+  EXPECT_TRUE(Near(shot.At(WorldToScreen({0.2f, 0, 0})), Rgb(kGreen)))
+      << Show(shot.At(WorldToScreen({0.2f, 0, 0})));
   EXPECT_TRUE(Near(shot.At(WorldToScreen({-1.2f, 0, 0})), Rgb(kRed)));
   const Vec2 before = WorldToScreen({-1.2f, 0, 0});
   // The camera moves (a shake would): the world moves the other way on screen.
@@ -148,7 +153,8 @@ TEST_F(RendererTest, PicturesShowTheirTintShapeAndFillAmount) {
   const Picture shot = Shot();
   const Rect bar = RectOf("Canvas/Bar");
   EXPECT_TRUE(Near(shot.At({bar.x + bar.width * 0.25f, bar.center().y}), Rgb(kRed)));
-  EXPECT_TRUE(Near(shot.At({bar.x + bar.width * 0.75f, bar.center().y}), Rgb(kSky))) << "half the bar is not filled";
+  EXPECT_TRUE(Near(shot.At({bar.x + bar.width * 0.75f, bar.center().y}), Rgb(kSky)))
+      << "half the bar is not filled";
   const Rect card = RectOf("Canvas/Tinted");
   EXPECT_TRUE(Near(shot.At(card.center()), {0, 128, 0}));
   EXPECT_TRUE(Near(shot.At({card.x + 0.5f, card.yMax() - 0.5f}), Rgb(kSky))) << "the corner is rounded off";
@@ -169,7 +175,8 @@ TEST_F(RendererTest, AButtonLooksPressedWhileThePointerHoldsItDown) {
   host->StepFrames(1);
   host->engine().Find("Canvas/Btn")->GetComponent<Button>()->interactable = false;
   const Color faded = kFace * Color(0.78f, 0.78f, 0.78f, 0.5f);
-  const Color expected{faded.r * 0.5f + kSky.r * 0.5f, faded.g * 0.5f + kSky.g * 0.5f, faded.b * 0.5f + kSky.b * 0.5f};
+  const Color expected{faded.r * 0.5f + kSky.r * 0.5f, faded.g * 0.5f + kSky.g * 0.5f,
+                       faded.b * 0.5f + kSky.b * 0.5f};
   EXPECT_TRUE(Near(Shot().At(button.center()), Rgb(expected))) << Show(Shot().At(button.center()));
 }
 
@@ -181,7 +188,8 @@ TEST_F(RendererTest, AScrollViewClipsItsContentToItsRectangle) {
   ASSERT_GT(content.yMax(), view.yMax() + 20);
   ASSERT_LT(content.y, view.y - 20);
   EXPECT_TRUE(Near(shot.At(view.center()), Rgb(kYellow)));
-  EXPECT_TRUE(Near(shot.At({view.center().x, view.yMax() + 10}), Rgb(kSky))) << "content above the view shows";
+  EXPECT_TRUE(Near(shot.At({view.center().x, view.yMax() + 10}), Rgb(kSky)))
+      << "content above the view shows";
   EXPECT_TRUE(Near(shot.At({view.center().x, view.y - 10}), Rgb(kSky))) << "content below the view shows";
 }
 

@@ -36,7 +36,6 @@
 #include "support/ScratchFolder.h"
 #include "support/ZelvoraProcess.h"
 
-
 namespace zv {
 namespace {
 
@@ -144,7 +143,8 @@ TEST_F(GameWindowTest, ScreenshotAfterAScriptedDropShowsTheBallsInTheirColoursAn
     const Vec3 centre = camera->WorldToScreenPoint({ball["x"].get<float>(), ball["y"].get<float>(), 0});
     const Vec2 probe{centre.x, centre.y + 0.6f * tier.radius * pixelsPerUnit};
     // The painters shade a ball (BallShading.h): that is the colour there.
-    EXPECT_TRUE(Near(shot.At(probe), Rgb(ShadeBall(face, 0, 0.6f)), 3)) << ball.dump() << ": " << Show(shot.At(probe));
+    EXPECT_TRUE(Near(shot.At(probe), Rgb(ShadeBall(face, 0, 0.6f)), 3))
+        << ball.dump() << ": " << Show(shot.At(probe));
     // And not outside it.
     const Vec2 outside{centre.x + 1.3f * tier.radius * pixelsPerUnit, centre.y};
     EXPECT_FALSE(Near(shot.At(outside), Rgb(face), 10)) << ball.dump();
@@ -280,13 +280,15 @@ using Outcome = testing::ProcessOutcome;
 
 // The binary (or `program`, e.g. a wrapper that starts it) with the data and temporary folders
 // in `folder`; an empty value in `set` removes that variable.
-Outcome Zelvora(const ScratchFolder& folder, std::vector<std::string> args, const std::map<std::string, std::string>& set,
-                const std::string& program = ZELVORA_BINARY) {
+Outcome Zelvora(const ScratchFolder& folder, std::vector<std::string> args,
+                const std::map<std::string, std::string>& set, const std::string& program = ZELVORA_BINARY) {
   std::map<std::string, std::string> env = {{"XDG_DATA_HOME", folder / "xdg"}, {"TMPDIR", folder.path()}};
   std::vector<std::string> unset;
   for (const auto& [k, v] : set) {
-    if (v.empty()) unset.push_back(k);
-    else env[k] = v;
+    if (v.empty())
+      unset.push_back(k);
+    else
+      env[k] = v;
   }
   args.insert(args.begin(), program);
   return testing::RunProcess(folder.path(), std::move(args), "", env, unset);
@@ -319,20 +321,26 @@ TEST(ZelvoraWindowTest, UnderXvfbTooWhenItIsInstalled) {
 
 TEST(ZelvoraWindowTest, ScreenshotModeNeedsNoDisplayAndGivesTheSamePictureForTheSameScript) {
   ScratchFolder folder;
-  folder.Write("drop.jsonl",
-               R"({"cmd": "load_scene", "name": "MainGame"})" "\n"
-               R"({"cmd": "spawn", "tier": 64, "x": 1, "y": -5})" "\n"
-               R"({"cmd": "pointer", "phase": "down", "x": 2, "y": 3})" "\n"
-               R"({"cmd": "frames", "n": 20})" "\n"
-               R"({"cmd": "pointer", "phase": "up", "x": 2, "y": 3})" "\n");
+  folder.Write("drop.jsonl", R"({"cmd": "load_scene", "name": "MainGame"})"
+                             "\n"
+                             R"({"cmd": "spawn", "tier": 64, "x": 1, "y": -5})"
+                             "\n"
+                             R"({"cmd": "pointer", "phase": "down", "x": 2, "y": 3})"
+                             "\n"
+                             R"({"cmd": "frames", "n": 20})"
+                             "\n"
+                             R"({"cmd": "pointer", "phase": "up", "x": 2, "y": 3})"
+                             "\n");
   // No video driver named: screenshot mode picks the offscreen one itself.
-  const std::map<std::string, std::string> noDisplay = {{"DISPLAY", ""},         {"WAYLAND_DISPLAY", ""},
-                                                        {"SDL_VIDEODRIVER", ""}, {"SDL_RENDER_DRIVER", ""},
+  const std::map<std::string, std::string> noDisplay = {{"DISPLAY", ""},
+                                                        {"WAYLAND_DISPLAY", ""},
+                                                        {"SDL_VIDEODRIVER", ""},
+                                                        {"SDL_RENDER_DRIVER", ""},
                                                         {"SDL_AUDIODRIVER", ""}};
   std::vector<std::string> pixels;
   for (const char* name : {"a.png", "b.png"}) {
-    const std::vector<std::string> args = {"--screenshot", folder / name, "--frames", "30", "--script",
-                                           folder / "drop.jsonl"};
+    const std::vector<std::string> args = {"--screenshot", folder / name, "--frames",
+                                           "30",           "--script",    folder / "drop.jsonl"};
     const Outcome run = Zelvora(folder, args, noDisplay);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 5) << "one answer per request:\n" << run.out;
@@ -351,7 +359,8 @@ TEST(ZelvoraWindowTest, ScreenshotModeNeedsNoDisplayAndGivesTheSamePictureForThe
 
 TEST(ZelvoraWindowTest, IconModeDrawsTheTopBallWithItsNumberOnTheFieldsBackgroundWithoutADisplay) {
   ScratchFolder folder;
-  const std::map<std::string, std::string> noDisplay = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+  const std::map<std::string, std::string> noDisplay = {
+      {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
   const Tier& top = kTiers.back();
   const palette::BallColours& colours = palette::ColoursOf(top);
   for (const int size : {48, 192}) {
@@ -378,8 +387,9 @@ TEST(ZelvoraWindowTest, IconModeDrawsTheTopBallWithItsNumberOnTheFieldsBackgroun
 
 TEST(ZelvoraWindowTest, WithoutADisplayPlainPlaySaysSoInOneLineAndRunsTheHeadlessDemo) {
   ScratchFolder folder;
-  const Outcome run = Zelvora(folder, {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
-                                           {"XDG_RUNTIME_DIR", ""}});
+  const Outcome run =
+      Zelvora(folder, {},
+              {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"XDG_RUNTIME_DIR", ""}});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("zelvora: no display"), std::string::npos) << run.err;
   const auto line = run.err.substr(run.err.find("zelvora: no display"));
@@ -390,11 +400,20 @@ TEST(ZelvoraWindowTest, WithoutADisplayPlainPlaySaysSoInOneLineAndRunsTheHeadles
 TEST(ZelvoraWindowTest, WindowOptionsThatCannotWorkGiveOneLineAndCodeTwo) {
   ScratchFolder folder;
   const std::vector<std::vector<std::string>> cases = {
-      {"--frames", "-1"},     {"--frames", "many"},         {"--screenshot", ""},
-      {"--screenshot", "a.png", "--drive"}, {"--script", "s.jsonl", "--headless"}, {"--frames", "5", "--drive"},
-      {"--record", "r.jsonl", "--headless"}, {"--record", "r.jsonl", "--script", "s.jsonl"},
-      {"--screen", "540x0", "--headless"}, {"--screen", "wide", "--headless"},
-      {"--icon", ""}, {"--icon", "i.png", "--seed", "3"}, {"--size", "8", "--icon", "i.png"}, {"--size", "64"},
+      {"--frames", "-1"},
+      {"--frames", "many"},
+      {"--screenshot", ""},
+      {"--screenshot", "a.png", "--drive"},
+      {"--script", "s.jsonl", "--headless"},
+      {"--frames", "5", "--drive"},
+      {"--record", "r.jsonl", "--headless"},
+      {"--record", "r.jsonl", "--script", "s.jsonl"},
+      {"--screen", "540x0", "--headless"},
+      {"--screen", "wide", "--headless"},
+      {"--icon", ""},
+      {"--icon", "i.png", "--seed", "3"},
+      {"--size", "8", "--icon", "i.png"},
+      {"--size", "64"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args[0] + " " + args[1]);

@@ -28,7 +28,8 @@ TEST(AsyncTask, ContinuationsRunOnceWhenTheTaskEndsOrAtOnceWhenItHasEnded) {
 
 TEST(AsyncTask, AThrowingContinuationFaultsItsTaskWithAnErrorLine) {
   AsyncTaskSource source;
-  const AsyncTask after = source.task().ContinueWith([](const AsyncTask&) { throw std::runtime_error("bad"); });
+  const AsyncTask after =
+      source.task().ContinueWith([](const AsyncTask&) { throw std::runtime_error("bad"); });
   const std::int64_t mark = Log::Next();
   source.SetCompleted();
   EXPECT_TRUE(after.IsFaulted());

@@ -116,7 +116,8 @@ TEST(AtomicFileTest, OfProcessesMakingTheKeyAtOnceOneMakesItAndAllUseIt) {
     EXPECT_EQ(ExitCodes(children), 0);
     std::string all(6 * 64, '\0');
     std::size_t got = 0;
-    for (ssize_t n; got < all.size() && (n = ::read(report[0], all.data() + got, all.size() - got)) > 0;) got += n;
+    for (ssize_t n; got < all.size() && (n = ::read(report[0], all.data() + got, all.size() - got)) > 0;)
+      got += n;
     ::close(report[0]);
     ASSERT_EQ(got, all.size());
     const std::string inFile = ReadAll(path).substr(0, 64);
@@ -128,7 +129,8 @@ TEST(AtomicFileTest, TheOwnerClearsOnlyTemporaryFilesAndNeverWhatALinkNames) {
   const ScratchFolder folder;
   const ScratchFolder elsewhere;
   WriteAll(elsewhere / "target.tmp-AAAAAA", "kept");
-  for (const char* name : {"secure.store.tmp-Ab12Cd", "prefs.json.tmp-000000"}) WriteAll(folder / name, "left");
+  for (const char* name : {"secure.store.tmp-Ab12Cd", "prefs.json.tmp-000000"})
+    WriteAll(folder / name, "left");
   fs::create_symlink(elsewhere / "target.tmp-AAAAAA", folder / "store.key.tmp-ZZZZZZ");
   for (const char* name : {"secure.store", "a.tmp", "a.tmp-abc", "a.tmp-abcdefg", ".tmp-abcdef", "notes.txt"})
     WriteAll(folder / name, "mine");

@@ -38,9 +38,14 @@ void LogSample(Services& services) {
                                        {"ad_format", "BANNER"},
                                        {"value", 0.0012},
                                        {"currency", "USD"}});
-  services.attribution().SendEvent("af_inters_logicgame", {{"af_level", "inter_logic"}, {"b", "2"}, {"a", "1"}});
-  services.attribution().LogAdRevenue({"X", MediationNetwork::ApplovinMax, 0.0012, "USD",
-                                       {{"ad_platform", "appLovin"}, {"value", "0.0012"}, {"currency", "USD"}}});
+  services.attribution().SendEvent("af_inters_logicgame",
+                                   {{"af_level", "inter_logic"}, {"b", "2"}, {"a", "1"}});
+  services.attribution().LogAdRevenue(
+      {"X",
+       MediationNetwork::ApplovinMax,
+       0.0012,
+       "USD",
+       {{"ad_platform", "appLovin"}, {"value", "0.0012"}, {"currency", "USD"}}});
 }
 
 TEST(EventLog, EveryLineIsJsonWithNameAndParametersInOrder) {
@@ -57,7 +62,8 @@ TEST(EventLog, EveryLineIsJsonWithNameAndParametersInOrder) {
   EXPECT_EQ(analytics[2]["params"][0]["value"], 2.5);
   std::vector<std::string> names;
   for (const Json& p : analytics[3]["params"]) names.push_back(p["name"]);
-  EXPECT_EQ(names, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value",
+                                             "currency"}));
   EXPECT_TRUE(analytics[3]["params"][4]["value"].is_number_float());
   EXPECT_EQ(analytics[3]["params"][4]["value"], 0.0012);
 
@@ -96,9 +102,7 @@ TEST(EventLog, ACorruptLogIsMovedAsideWithItsLineAndTheOtherKept) {
   ServicesApp app;
   LogSample(app.services());
   app.Relaunch();  // closes the files
-  {
-    std::ofstream(app.data / EventLog::kAnalyticsFile, std::ios::app) << "{\"n\": 9, \"name\": \n";
-  }
+  { std::ofstream(app.data / EventLog::kAnalyticsFile, std::ios::app) << "{\"n\": 9, \"name\": \n"; }
   const std::int64_t mark = Log::Next();
   app.Relaunch();
   const auto errors = testing::ErrorsSince(mark);

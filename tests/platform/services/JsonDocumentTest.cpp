@@ -26,7 +26,8 @@ TEST(JsonDocument, ASyntaxErrorNamesTheFileAndTheLineOfTheOffendingByte) {
       FAIL() << "parsed";
     } catch (const ConfigError& e) {
       EXPECT_EQ(e.line(), c.line);
-      EXPECT_EQ(std::string(e.what()).rfind("data/x.json:" + std::to_string(c.line) + ": ", 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("data/x.json:" + std::to_string(c.line) + ": ", 0), 0u)
+          << e.what();
     }
   }
 }

@@ -13,7 +13,8 @@ namespace {
 
 using testing::ServicesApp;
 
-NotificationParams Params(int id, double delay, std::string title = "Zelvora", std::string message = "Come back") {
+NotificationParams Params(int id, double delay, std::string title = "Zelvora",
+                          std::string message = "Come back") {
   NotificationParams p;
   p.id = id;
   p.delaySeconds = delay;

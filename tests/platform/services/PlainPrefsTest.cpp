@@ -8,11 +8,11 @@
 
 namespace zv {
 namespace {
-using ::testing::HasSubstr;
-using ::testing::SizeIs;
 using testing::ErrorsSince;
+using ::testing::HasSubstr;
 using testing::ReadAll;
 using testing::ScratchFolder;
+using ::testing::SizeIs;
 using testing::WriteAll;
 
 TEST(PlainPrefsTest, OnlyFlushedValuesOutliveTheProcess) {

@@ -23,7 +23,8 @@ TEST(RankBoardConfig, ShippedFileIsValidAndAUserFileOverridesItKeyByKey) {
   EXPECT_GT(shipped.rankCounterAnimationDuration, 0);
 
   ScratchFolder user;
-  user.Write("rank_board.json", R"({"playerName": "Mo", "popupDisappearDuration": 0, "usernamesText": "mine.txt"})");
+  user.Write("rank_board.json",
+             R"({"playerName": "Mo", "popupDisappearDuration": 0, "usernamesText": "mine.txt"})");
   user.Write("mine.txt", "Ann\r\nBob\n");
   const RankBoardConfig c = RankBoardConfig::Load(ZELVORA_DATA_DIR, user.path());
   EXPECT_TRUE(ErrorsSince(mark).empty());
@@ -90,22 +91,25 @@ TEST(RankBoardConfig, AnOverrideNamesUsernamesOnlyInsideTheDataFolderOrTheGamesD
   std::filesystem::create_symlink(outside / "secret.txt", user / "link.txt");
   std::filesystem::create_symlink("/dev/zero", user / "zero.txt");
   const std::string up = "../" + std::filesystem::path(outside.path()).filename().string() + "/secret.txt";
-  for (const std::string& name : {outside / "secret.txt", up, std::string("link.txt"), std::string("zero.txt")}) {
+  for (const std::string& name :
+       {outside / "secret.txt", up, std::string("link.txt"), std::string("zero.txt")}) {
     SCOPED_TRACE(name);
     user.Write("rank_board.json", "{\"usernamesText\": \"" + name + "\"}");
     const std::int64_t mark = Log::Next();
     const RankBoardConfig c = RankBoardConfig::Load(ZELVORA_DATA_DIR, user.path());
     const auto errors = ErrorsSince(mark);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(user / "rank_board.json:1: 'usernamesText' must name a file inside the data folder"),
-              std::string::npos)
+    EXPECT_NE(
+        errors[0].find(user / "rank_board.json:1: 'usernamesText' must name a file inside the data folder"),
+        std::string::npos)
         << errors[0];
     EXPECT_EQ(*c.usernamesText, *shipped.usernamesText);
   }
   // The game's own list, and a file of the data folder, named through a link or not, stand.
   user.Write("mine.txt", "Ann\n");
   std::filesystem::create_symlink(user / "mine.txt", user / "mine-link.txt");
-  for (const std::string& name : {std::string(ZELVORA_DATA_DIR) + "/usernames.txt", std::string("mine-link.txt")}) {
+  for (const std::string& name :
+       {std::string(ZELVORA_DATA_DIR) + "/usernames.txt", std::string("mine-link.txt")}) {
     user.Write("rank_board.json", "{\"usernamesText\": \"" + name + "\"}");
     const std::int64_t mark = Log::Next();
     RankBoardConfig::Load(ZELVORA_DATA_DIR, user.path());

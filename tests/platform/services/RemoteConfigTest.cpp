@@ -196,7 +196,8 @@ TEST(RemoteSource, AMalformedFileIsRefusedWithItsLineAndTheShippedOneServes) {
       {"{\"latency\": 1}", 1, "unknown key 'latency'"},
       {"{\n\"latency_seconds\": -1}", 2, "'latency_seconds' must be a number from 0 to 86400, got -1"},
       {"{\"latency_seconds\": 86401}", 1, "'latency_seconds' must be a number from 0 to 86400"},
-      {"{\"throttle_seconds\": 1e300}", 1, "'throttle_seconds' must be a number from 0 to 31536000, got 1e+300"},
+      {"{\"throttle_seconds\": 1e300}", 1,
+       "'throttle_seconds' must be a number from 0 to 31536000, got 1e+300"},
       {"{\"throttle_seconds\": 31536001}", 1, "'throttle_seconds' must be a number from 0 to 31536000"},
   };
   for (const Case& c : cases) {
@@ -209,7 +210,8 @@ TEST(RemoteSource, AMalformedFileIsRefusedWithItsLineAndTheShippedOneServes) {
     const std::string where = app.data / LocalRemoteConfig::kSourceFile + ":" + std::to_string(c.line) + ": ";
     EXPECT_NE(errors[0].find(where), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
-    EXPECT_EQ(app.remote().source().values, (StringMap{{"DelayInter", "45"}, {"config_test_string", "remote string"}}));
+    EXPECT_EQ(app.remote().source().values,
+              (StringMap{{"DelayInter", "45"}, {"config_test_string", "remote string"}}));
   }
 }
 

@@ -12,12 +12,12 @@
 
 namespace zv {
 namespace {
+using testing::ErrorsSince;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using ::testing::SizeIs;
-using testing::ErrorsSince;
 using testing::ReadAll;
 using testing::ScratchFolder;
+using ::testing::SizeIs;
 using testing::WriteAll;
 
 // Sets the key variable for one test and puts the old value back.
@@ -25,12 +25,16 @@ class KeyVariable {
  public:
   explicit KeyVariable(const char* value) {
     if (const char* old = std::getenv(SecureStore::kKeyVariable)) old_ = old;
-    if (value) ::setenv(SecureStore::kKeyVariable, value, 1);
-    else ::unsetenv(SecureStore::kKeyVariable);
+    if (value)
+      ::setenv(SecureStore::kKeyVariable, value, 1);
+    else
+      ::unsetenv(SecureStore::kKeyVariable);
   }
   ~KeyVariable() {
-    if (old_) ::setenv(SecureStore::kKeyVariable, old_->c_str(), 1);
-    else ::unsetenv(SecureStore::kKeyVariable);
+    if (old_)
+      ::setenv(SecureStore::kKeyVariable, old_->c_str(), 1);
+    else
+      ::unsetenv(SecureStore::kKeyVariable);
   }
 
  private:

@@ -14,11 +14,11 @@
 
 namespace zv {
 namespace {
-using ::testing::HasSubstr;
-using ::testing::SizeIs;
 using testing::ErrorsSince;
+using ::testing::HasSubstr;
 using testing::ReadAll;
 using testing::ScratchFolder;
+using ::testing::SizeIs;
 using testing::WriteAll;
 
 class SignedFileStoreTest : public ::testing::Test {
@@ -181,8 +181,8 @@ TEST_F(SignedFileStoreTest, BadFilesAreReportedKeptAsideAndReplacedOnTheNextSave
       {"not the format", "{\"Rank_none_com.zelvora.game\": 1}\n", "not a store file"},
       {"binary junk", std::string("\x00\xff\x10garbage\n\n\n", 13), "not a store file"},
       {"a later format", "ZVSTORE 2 0\nHMAC-SHA256 00\n", "unknown format version"},
-      {"signature line malformed", valid.substr(0, valid.find('\n') + 1) + "HMAC-SHA256 xyz\n" +
-                                       valid.substr(bodyStart),
+      {"signature line malformed",
+       valid.substr(0, valid.find('\n') + 1) + "HMAC-SHA256 xyz\n" + valid.substr(bodyStart),
        "signature line is malformed"},
       {"one digit edited", flippedDigit, "signature does not match"},
       {"signed with another key", SignedWithAnotherKey(), "signature does not match"},

@@ -17,9 +17,9 @@
 
 namespace zv {
 namespace {
-using ::testing::SizeIs;
 using testing::ErrorsSince;
 using testing::ScratchFolder;
+using ::testing::SizeIs;
 
 constexpr int kSlots = 8;
 std::string SlotKey(std::int32_t i) { return "slot_" + std::to_string(i % kSlots) + "_com.zelvora.game"; }
