@@ -55,6 +55,15 @@ inline std::vector<std::string> ChildEnvironment(const std::map<std::string, std
   return entries;
 }
 
+// The null-terminated array of C strings that posix_spawn takes, pointing into `strings`
+// (which must outlive it).
+inline std::vector<char*> CStrings(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (std::string& x : strings) out.push_back(x.data());
+  out.push_back(nullptr);
+  return out;
+}
+
 // Runs `argv` (its first entry found on PATH when it has no slash) with standard input from
 // `input` and standard output and error captured, through files in `scratch`. The child's
 // environment is this process's with `env` set on top and the names in `unset` taken out.
@@ -69,14 +78,9 @@ inline ProcessOutcome RunProcess(const std::filesystem::path& scratch, std::vect
   posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
-  std::vector<char*> args;
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-
+  std::vector<char*> args = CStrings(argv);
   std::vector<std::string> envStrings = ChildEnvironment(env, unset);
-  std::vector<char*> envp;
-  for (std::string& s : envStrings) envp.push_back(s.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = CStrings(envStrings);
 
   ProcessOutcome run;
   pid_t pid = 0;
@@ -111,13 +115,9 @@ class LiveProcess {
     posix_spawn_file_actions_adddup2(&files, in[0], 0);
     posix_spawn_file_actions_adddup2(&files, out[1], 1);
     posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
+    std::vector<char*> args = CStrings(argv);
     std::vector<std::string> envStrings = ChildEnvironment(env, unset);
-    std::vector<char*> envp;
-    for (std::string& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = CStrings(envStrings);
     if (posix_spawnp(&pid_, args[0], &files, nullptr, args.data(), envp.data()) != 0) {
       ADD_FAILURE() << "cannot start " << args[0];
       pid_ = -1;
