@@ -94,7 +94,17 @@ const press = (page, path) => pressByTouch(page, path, nextSides());
 async function panelIs(page, name, shown) {
   await until(page, `${name} to be ${shown ? "shown" : "hidden"}`,
               ([n, s]) => window.zelvora.request({ cmd: "panels" })[n] === s, [name, shown], 5000);
-  if (shown) await page.waitForTimeout(350);  // the card's opening animation
+  if (!shown) return;
+  // The card's opening animation runs on game time: on a loaded machine it can outlast any fixed
+  // wait, so wait until the card's drawn rectangle holds still.
+  let last = null;
+  for (let i = 0; i < 50; i++) {
+    await page.waitForTimeout(100);
+    const o = await request(page, { cmd: "object", path: `*/${name}` });
+    const now = JSON.stringify(o.rect || null);
+    if (i >= 3 && now === last) return;
+    last = now;
+  }
 }
 
 // Whatever the game put up in between (a milestone panel, a full-screen ad) is closed as a
