@@ -12,6 +12,8 @@
 #include "app/WindowRunner.h"
 #include "platform/headless/Driver.h"
 
+// clang-format off
+// (the page's JavaScript below keeps its own layout)
 // The data folder on IndexedDB, loaded before the game starts, with the journal of the changes
 // that may not have reached it (platform/services/AtomicFile.cpp) replayed over it: each entry
 // is the file's newest state. A sync then takes them to the database. Then the page's start.
@@ -25,85 +27,70 @@ EM_JS(void, zv_web_mount, (const char* folder), {
     store = null;
     console.warn("zelvora: no localStorage here (" + e + "); a save is safe only once IndexedDB has it");
   }
-  var j = Module.zvJournal = {root : dir,
-                              store : store,
-                              prefix : "zelvora.journal:",
-                              seq : 0,
-                              entries : function(){var out = [];
-  for (var i = 0; store && i < store.length; i++) {
-    var key = store.key(i);
-    if (key.indexOf(j.prefix) != = 0) continue;
-    var value = store.getItem(key);
-    var colon = value.indexOf(":");
-    out.push({
-      key : key,
-      path : key.slice(j.prefix.length),
-      seq : Number(value.slice(0, colon)),
-      data : value.slice(colon + 1)
-    });
-  }
-  return out;
+  var j = Module.zvJournal = {
+    root: dir, store: store, prefix: "zelvora.journal:", seq: 0,
+    entries: function() {
+      var out = [];
+      for (var i = 0; store && i < store.length; i++) {
+        var key = store.key(i);
+        if (key.indexOf(j.prefix) !== 0) continue;
+        var value = store.getItem(key);
+        var colon = value.indexOf(":");
+        out.push({key: key, path: key.slice(j.prefix.length), seq: Number(value.slice(0, colon)),
+                  data: value.slice(colon + 1)});
+      }
+      return out;
     },
     // Drops the entries of changes up to `seq`, which the database now holds.
     forget: function(seq) {
-  j.entries().forEach(function(e) {
-    if (!(e.seq > seq)) store.removeItem(e.key);
-  });
+      j.entries().forEach(function(e) { if (!(e.seq > seq)) store.removeItem(e.key); });
     },
-}
-;
-// One sync runs at a time (two at once could land in the wrong order): a change during a
-// sync asks for another once it ends, so the last change always reaches the database, and
-// nothing waits. A finished sync drops the entries no newer than the last change before it.
-var s = Module.zvPersist = {busy : false, again : false};
-s.request = function() {
-  if (s.busy) {
-    s.again = true;
-    return;
-  }
-  s.busy = true;
-  s.again = false;
-  var upTo = j.seq;
-  FS.syncfs(
-      false, function(err) {
-        if (err)
-          console.error("zelvora: the saved data did not reach the browser's storage: " + err);
-        else if (store)
-          j.forget(upTo);
-        s.busy = false;
-        if (s.again) s.request();
-      });
-};
-FS.mkdir(dir);
-FS.mount(IDBFS, {}, dir);
-FS.syncfs(
-    true, function(err) {
-      if (err) console.error("zelvora: cannot read the saved data (" + err + "); starting without it");
-      var replayed = 0;
-      j.entries().forEach(function(e) {
-        j.seq = Math.max(j.seq, e.seq || 0);
-        if (e.path.indexOf(dir + "/") != = 0) return;
-        try {
-          if (e.data == = "-") {
-            if (FS.analyzePath(e.path).exists) FS.unlink(e.path);
-          } else {
-            var parts = e.path.split("/"), at = "";
-            for (var i = 1; i < parts.length - 1; i++) {
-              at += "/" + parts[i];
-              if (!FS.analyzePath(at).exists) FS.mkdir(at);
-            }
-            var text = atob(e.data), bytes = new Uint8Array(text.length);
-            for (var k = 0; k < text.length; k++) bytes[k] = text.charCodeAt(k);
-            FS.writeFile(e.path, bytes);
-          }
-          replayed += 1;
-        } catch (x) {
-          console.error("zelvora: cannot restore " + e.path + " from the journal: " + x);
-        }
-      });
-      if (replayed) s.request();
-      _zv_web_start();
+  };
+  // One sync runs at a time (two at once could land in the wrong order): a change during a
+  // sync asks for another once it ends, so the last change always reaches the database, and
+  // nothing waits. A finished sync drops the entries no newer than the last change before it.
+  var s = Module.zvPersist = {busy: false, again: false};
+  s.request = function() {
+    if (s.busy) { s.again = true; return; }
+    s.busy = true;
+    s.again = false;
+    var upTo = j.seq;
+    FS.syncfs(false, function(err) {
+      if (err) console.error("zelvora: the saved data did not reach the browser's storage: " + err);
+      else if (store) j.forget(upTo);
+      s.busy = false;
+      if (s.again) s.request();
     });
+  };
+  FS.mkdir(dir);
+  FS.mount(IDBFS, {}, dir);
+  FS.syncfs(true, function(err) {
+    if (err) console.error("zelvora: cannot read the saved data (" + err + "); starting without it");
+    var replayed = 0;
+    j.entries().forEach(function(e) {
+      j.seq = Math.max(j.seq, e.seq || 0);
+      if (e.path.indexOf(dir + "/") !== 0) return;
+      try {
+        if (e.data === "-") {
+          if (FS.analyzePath(e.path).exists) FS.unlink(e.path);
+        } else {
+          var parts = e.path.split("/"), at = "";
+          for (var i = 1; i < parts.length - 1; i++) {
+            at += "/" + parts[i];
+            if (!FS.analyzePath(at).exists) FS.mkdir(at);
+          }
+          var text = atob(e.data), bytes = new Uint8Array(text.length);
+          for (var k = 0; k < text.length; k++) bytes[k] = text.charCodeAt(k);
+          FS.writeFile(e.path, bytes);
+        }
+        replayed += 1;
+      } catch (x) {
+        console.error("zelvora: cannot restore " + e.path + " from the journal: " + x);
+      }
+    });
+    if (replayed) s.request();
+    _zv_web_start();
+  });
 });
 
 // A phone's page life: the game pauses as soon as the page is hidden (the browser runs no
@@ -114,23 +101,22 @@ FS.syncfs(
 EM_JS(void, zv_web_watch_page, (), {
   var audio = function() { return Module.SDL2 && Module.SDL2.audioContext; };
   var wasRunning = false;
-  document.addEventListener(
-      "visibilitychange", function() {
-        var ctx = audio();
-        if (document.hidden) {
-          wasRunning = !!ctx&& ctx.state == = "running";
-          if (wasRunning) ctx.suspend();
-        } else if (ctx && wasRunning) {
-          ctx.resume();
-        }
-        _zv_web_visibility(document.hidden ? 1 : 0);
-      });
-  var gestures = [ "touchend", "pointerup", "mousedown", "keydown" ];
+  document.addEventListener("visibilitychange", function() {
+    var ctx = audio();
+    if (document.hidden) {
+      wasRunning = !!ctx && ctx.state === "running";
+      if (wasRunning) ctx.suspend();
+    } else if (ctx && wasRunning) {
+      ctx.resume();
+    }
+    _zv_web_visibility(document.hidden ? 1 : 0);
+  });
+  var gestures = ["touchend", "pointerup", "mousedown", "keydown"];
   var start = function() {
     var ctx = audio();
     if (!ctx || document.hidden) return;
-    if (ctx.state == = "suspended") ctx.resume();
-    if (ctx.state != = "closed")
+    if (ctx.state === "suspended") ctx.resume();
+    if (ctx.state !== "closed")
       gestures.forEach(function(g) { document.removeEventListener(g, start, true); });
   };
   gestures.forEach(function(g) { document.addEventListener(g, start, true); });
@@ -144,10 +130,12 @@ EM_JS(void, zv_web_frame_done, (double start, double end), {
 // The page's safe-area insets (env(safe-area-inset-*), CSS pixels, measured by the page) in
 // canvas pixels: top, right, bottom, left into out[0..3].
 EM_JS(void, zv_web_insets, (int* out), {
-  var inset = Module.zvInsets ? Module.zvInsets() : [ 0, 0, 0, 0 ];
+  var inset = Module.zvInsets ? Module.zvInsets() : [0, 0, 0, 0];
   var ratio = window.devicePixelRatio || 1;
   for (var i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = Math.round((inset[i] || 0) * ratio);
 });
+
+// clang-format on
 
 namespace zv {
 namespace {

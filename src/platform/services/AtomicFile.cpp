@@ -20,6 +20,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+// clang-format off
+// (the page's JavaScript below keeps its own layout)
 // The browser keeps files in memory; the data folder is an IndexedDB mount (IDBFS) that is
 // copied out only on FS.syncfs, which finishes after the page may already be gone. So every
 // change is first written, synchronously, to the page's localStorage (the journal: one entry
@@ -30,7 +32,7 @@ EM_JS(void, zv_journal_file, (const char* file), {
   var j = Module.zvJournal;
   if (!j || !j.store) return;
   var path = UTF8ToString(file);
-  if (path.indexOf(j.root + "/") != = 0) return;
+  if (path.indexOf(j.root + "/") !== 0) return;
   var value = "-";
   try {
     var bytes = FS.readFile(path);
@@ -53,6 +55,7 @@ EM_JS(void, zv_journal_file, (const char* file), {
 EM_JS(void, zv_persist_files, (), {
   if (Module.zvPersist) Module.zvPersist.request();
 });
+// clang-format on
 #endif
 
 namespace zv {

@@ -10,17 +10,17 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+// clang-format off
+// (the page's JavaScript below keeps its own layout)
 // The page's vibrator, where the browser has one (phones): `navigator.vibrate` takes on and
 // off times starting with a vibration; the device's patterns start with a pause.
 EM_JS(void, zv_browser_vibrate, (const double* times, int count, int leadingPause), {
-  if (typeof navigator == = "undefined" || typeof navigator.vibrate != = "function") return;
+  if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return;
   var pattern = leadingPause ? [0] : [];
   for (var i = 0; i < count; i++) pattern.push(Math.max(0, HEAPF64[(times >> 3) + i]));
-  try {
-    navigator.vibrate(count == = 1 && !leadingPause ? pattern[0] : pattern);
-  } catch (e) {
-  }
+  try { navigator.vibrate(count === 1 && !leadingPause ? pattern[0] : pattern); } catch (e) {}
 });
+// clang-format on
 #endif
 
 namespace zv {
