@@ -11,11 +11,11 @@
 #include <fstream>
 #include <iomanip>
 #include <ostream>
-#include <tuple>
 
 #include "game/BallBase.h"
 #include "game/GameController.h"
 #include "game/PlayerController.h"
+#include "game/Tier.h"
 #include "platform/ads/AdServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Fnv1a.h"
@@ -48,6 +48,9 @@ constexpr int kAimFrames = 240;
 constexpr float kArrived = 0.02f;
 // Released balls slower than this (m/s) count as at rest.
 constexpr float kRestSpeed = 0.5f;
+// The aimer's stricter rest, and how long it waits for it at most after a drop.
+constexpr float kAimerRestSpeed = 0.1f;
+constexpr int kAimerSettleFrames = 150;
 // Ten minutes (at 60 frames a second) without a drop: the bot is stuck on a screen it cannot
 // leave.
 constexpr int kStallFrames = 36000;
@@ -152,41 +155,93 @@ float Bot::LandingY(const std::vector<BotBall>& balls, float x, float radius, in
   return best;
 }
 
+namespace {
+
+// Weights of the aimer's drop value (world units of landing height are worth 1 each).
+constexpr float kMergeValue = 100;      // the drop merges at once
+constexpr float kChainValue = 30;       // each further merge the product can make with a neighbour
+constexpr float kStraightValue = 20;    // the drop lands nearly straight over its partner
+constexpr float kRollValue = 40;        // a ball of its tier lies beside the landing point
+constexpr float kBuryPenalty = 12;      // it lands on a smaller ball and covers it
+constexpr float kCoverPenalty = 2;      // per tier it lands on above its own (small on big)
+constexpr float kNeighbourGap = 0.15f;  // balls this close to the landing ball count as beside it
+constexpr float kChainGap = 0.35f;      // and this close to a merge product, as its partners
+constexpr int kChainDepth = 4;
+
+int Level(int tier) {
+  const Tier* row = FindTier(tier);
+  return row ? static_cast<int>(IndexOf(*row)) : 0;
+}
+
+// Merges that follow one at ball `at`: its product, of the next tier, touches a ball of that tier.
+int Chain(const std::vector<BotBall>& balls, std::size_t at, int depth) {
+  if (depth <= 0) return 0;
+  const BotBall& b = balls[at];
+  const Tier* next = FindTier(2 * b.tier);
+  if (!next) return 0;
+  int best = 0;
+  for (std::size_t j = 0; j < balls.size(); ++j) {
+    const BotBall& o = balls[j];
+    if (j == at || o.tier != next->number) continue;
+    const float reach = next->radius + o.radius + kChainGap;
+    const float dx = o.x - b.x, dy = o.y - b.y;
+    if (dx * dx + dy * dy <= reach * reach) best = std::max(best, 1 + Chain(balls, j, depth - 1));
+  }
+  return best;
+}
+
+// How good a drop at `x` is: merges (and the merges they lead to) first, then a low landing
+// that buries nothing smaller.
+float DropValue(const std::vector<BotBall>& balls, float x, int tier, float radius) {
+  int touched = -1;
+  const float y = Bot::LandingY(balls, x, radius, &touched);
+  float value = -y;
+  if (touched >= 0) {
+    const BotBall& b = balls[static_cast<std::size_t>(touched)];
+    if (b.tier == tier) {
+      value += kMergeValue +
+               kChainValue * static_cast<float>(Chain(balls, static_cast<std::size_t>(touched), kChainDepth));
+      if (std::fabs(x - b.x) <= 0.5f * (b.radius + radius)) value += kStraightValue;
+      return value;
+    }
+    if (b.tier < tier)
+      value -= kBuryPenalty;
+    else
+      value -= kCoverPenalty * static_cast<float>(Level(b.tier) - Level(tier));
+  }
+  for (const BotBall& o : balls) {
+    if (o.tier != tier) continue;
+    const float reach = o.radius + radius + kNeighbourGap;
+    const float dx = o.x - x, dy = o.y - y;
+    if (dx * dx + dy * dy <= reach * reach) {
+      value += kRollValue;
+      break;
+    }
+  }
+  return value;
+}
+
+}  // namespace
+
 float Bot::AimX(const std::vector<BotBall>& balls, int tier, float radius, float from) {
   const float limit = PlayerController::kClampX;
   std::vector<float> xs;
   for (float x = -limit; x <= limit + 1e-4f; x += kAimStep) xs.push_back(std::min(x, limit));
   for (const BotBall& b : balls)
     if (b.tier == tier) xs.push_back(Clamp(b.x, -limit, limit));
-
-  // Merge candidates rank by: nearly straight over the partner first (a glancing touch
-  // can still roll away before the pile settles), then lowest, then least travel.
-  using Key = std::tuple<int, float, float>;
-  bool haveMerge = false, havePlain = false;
-  Key bestMerge{}, bestPlain{};
-  float mergeX = 0, plainX = 0;
+  // The best value wins; ties go to the least travel, then the leftmost.
+  bool have = false;
+  float bestValue = 0, bestTravel = 0, bestX = 0;
   for (float x : xs) {
-    int touched = -1;
-    const float y = LandingY(balls, x, radius, &touched);
-    const float travel = std::fabs(x - from);
-    if (touched >= 0 && balls[static_cast<std::size_t>(touched)].tier == tier) {
-      const BotBall& b = balls[static_cast<std::size_t>(touched)];
-      const Key key{std::fabs(x - b.x) <= 0.5f * (b.radius + radius) ? 0 : 1, y, travel};
-      if (!haveMerge || key < bestMerge) {
-        haveMerge = true;
-        bestMerge = key;
-        mergeX = x;
-      }
-    } else {
-      const Key key{0, y, travel};
-      if (!havePlain || key < bestPlain) {
-        havePlain = true;
-        bestPlain = key;
-        plainX = x;
-      }
+    const float value = DropValue(balls, x, tier, radius), travel = std::fabs(x - from);
+    if (!have || value > bestValue || (value == bestValue && travel < bestTravel)) {
+      have = true;
+      bestValue = value;
+      bestTravel = travel;
+      bestX = x;
     }
   }
-  return haveMerge ? mergeX : plainX;
+  return bestX;
 }
 
 std::uint64_t Bot::WorldHash(Engine& engine) {
@@ -499,7 +554,8 @@ bool Bot::FieldAtRest(const GameController& game) const {
     if (!o || (player && ref == player->ballSpawn)) continue;
     if (const auto* rb = o->GetComponent<Rigidbody2D>()) {
       const Vec2 v = rb->velocity();
-      if (v.x * v.x + v.y * v.y > kRestSpeed * kRestSpeed) return false;
+      const float rest = options_.strategy == BotStrategy::Greedy ? kAimerRestSpeed : kRestSpeed;
+      if (v.x * v.x + v.y * v.y > rest * rest) return false;
     }
   }
   return true;
@@ -509,7 +565,12 @@ void Bot::PlayTurn(GameController& game) {
   PlayerController* player = game.player.get();
   SceneObject* held = player ? player->ballSpawn.get() : nullptr;
   if (phase_ == Phase::Wait) {
-    if (held && !held->destroyPending() && (sinceDrop_ >= options_.settleFrames || FieldAtRest(game))) {
+    // The aimer waits until the pile is still, as a careful player does: it aims at where the
+    // balls lie, and a ball still rolling is not where it will be.
+    const int settle = options_.strategy == BotStrategy::Greedy
+                           ? std::max(options_.settleFrames, kAimerSettleFrames)
+                           : options_.settleFrames;
+    if (held && !held->destroyPending() && (sinceDrop_ >= settle || FieldAtRest(game))) {
       targetX_ = TargetX(game, *held);
       // A finger height over the field with no interface element under it.
       fingerY_ = 0;

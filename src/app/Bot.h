@@ -57,7 +57,8 @@ struct BotOptions {
   // Free continues (ads off) taken per run before a loss replays: without a cap a run with
   // ads off would never end.
   int continuesPerRun = 2;
-  // After a drop, frames to wait at most for the field to come to rest before aiming again.
+  // After a drop, frames to wait at most for the field to come to rest before aiming again
+  // (the greedy aimer waits for a stiller field, 150 frames at most).
   int settleFrames = 45;
   // Soak checks: every frame every released ball stays between the walls and above the
   // floor, and resident memory is sampled for the flatness check.
@@ -118,8 +119,10 @@ class Bot {
   static void Print(const BotSummary& summary, bool soak, std::ostream& out);
 
   // Where to drop a ball of `tier` and `radius`: over a ball of the same tier that a drop
-  // would touch first, when one is; else over the lowest landing point. Ties go to the
-  // point nearest `from`. Returns a dropper x within the dropper's range.
+  // would touch first, when one is (most of all one whose product touches a ball of the next
+  // tier, and so on); else over the lowest landing point that covers no smaller ball, next to
+  // a ball of its tier if it can. Ties go to the point nearest `from`. Returns a dropper x
+  // within the dropper's range.
   static float AimX(const std::vector<BotBall>& balls, int tier, float radius, float from);
   // Height at which a ball of `radius` dropped at `x` first touches the pile or the floor,
   // and the index of the ball it touches (-1: the floor).

@@ -108,8 +108,8 @@ SceneObject& BallTemplate(Engine& e, const Tier& tier, const ObjectRef& mergeEff
   auto& rb = ball.AddComponent<Rigidbody2D>();
   rb.SetGravityScale(3);
   rb.SetMass(0);  // heavier as they grow: mass of the shape at density 1
-  rb.SetLinearDamping(0.1f);
-  rb.SetAngularDamping(0.5f);
+  rb.SetLinearDamping(3.0f);
+  rb.SetAngularDamping(100.0f);
   auto& col = ball.AddComponent<CircleCollider2D>();
   col.SetRadius(tier.radius);
   col.SetFriction(1.0f);

@@ -19,7 +19,7 @@ namespace {
 //   build/debug/zelvora --headless --bot --seed 7 --frames 20000 --clock 2024-05-01T08:00:00
 // and paste the "hash 0x…" of its summary line here. A hash that differs between two runs
 // of one build is a determinism fault, never a reason to update it.
-constexpr const char* kGoldenHash = "0xc7cbed2f8c3d8e41";
+constexpr const char* kGoldenHash = "0x709a1191ac4dfa3d";
 
 const std::vector<std::string> kGoldenRun = {"--headless", "--bot", "--seed",  "7",
                                              "--frames",   "20000", "--clock", "2024-05-01T08:00:00"};
@@ -97,7 +97,8 @@ TEST_F(BotTest, SoakOfAHundredThousandFramesStaysInsideAndFlat) {
   EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("soak: 0 escapes"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("(flat)"), std::string::npos) << run.out;
-  EXPECT_GE(Parse(run.out).drops, 1000);
+  // The aimer waits for a still pile before each drop: about one drop in 110 frames.
+  EXPECT_GE(Parse(run.out).drops, 800);
 }
 
 }  // namespace
