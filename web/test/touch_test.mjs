@@ -85,10 +85,16 @@ async function pressByTouch(page, path, sides) {
   return r;
 }
 
-// One edge per button, the four taking turns, so that every side is tried on every screen.
-let turn = 0;
-const nextSides = () => [["right", "bottom", "left", "top"][turn++ % 4]];
-const press = (page, path) => pressByTouch(page, path, nextSides());
+// One edge per button, the four taking turns, so that every side is tried on every screen. Each
+// page keeps its own turn: screens run side by side, and a shared count would hand each screen
+// different edges from one run to the next.
+const turns = new WeakMap();
+const nextSides = (page) => {
+  const turn = turns.get(page) || 0;
+  turns.set(page, turn + 1);
+  return [["right", "bottom", "left", "top"][turn % 4]];
+};
+const press = (page, path) => pressByTouch(page, path, nextSides(page));
 
 // Waits for a panel (by `panels`) to be shown or hidden, and for its card to settle.
 async function panelIs(page, name, shown) {
