@@ -93,3 +93,10 @@ add_custom_command(OUTPUT "${ZELVORA_WEB_OUT}/index.html" "${ZELVORA_WEB_OUT}/sw
   DEPENDS zelvora ${web_icons} "${ZELVORA_WEB_OUT}/manifest.webmanifest" "${CMAKE_SOURCE_DIR}/web/index.html"
           "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/web/Stamp.cmake")
 add_custom_target(zelvora_page ALL DEPENDS "${ZELVORA_WEB_OUT}/index.html" "${ZELVORA_WEB_OUT}/sw.js")
+
+# The game's code that runs once per event rather than per frame (screens, rank board, ads,
+# services, stored values, the driver's commands) is compiled for size; the engine, physics,
+# presentation and the window backend stay at -O2, where the frame time goes.
+foreach(t zv_storage zv_game_services zv_ads zv_ui zv_rank zv_scenes zv_app zv_host zv_services zv_adnet zv_runner)
+  target_compile_options(${t} PRIVATE -Os)
+endforeach()
