@@ -185,12 +185,7 @@ class ZelvoraProcess : public ::testing::Test {
   ProcessOutcome Run(const std::vector<std::string>& args, const std::string& input = "",
                      const std::map<std::string, std::string>& env = {},
                      const std::vector<std::string>& unset = {}) {
-    std::vector<std::string> argv = {ZELVORA_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::map<std::string, std::string> vars = {{"TMPDIR", tmp().string()},
-                                               {"XDG_DATA_HOME", (scratch_ / "xdg").string()}};
-    for (const auto& [k, v] : env) vars[k] = v;
-    return RunProcess(scratch_, std::move(argv), input, vars, unset);
+    return RunProcess(scratch_, Argv(args), input, Environment(env), unset);
   }
 
   // Starts zelvora with `args` and the environment Run gives it, for a test that talks to it
@@ -198,12 +193,20 @@ class ZelvoraProcess : public ::testing::Test {
   std::unique_ptr<LiveProcess> Start(const std::vector<std::string>& args,
                                      const std::map<std::string, std::string>& env = {},
                                      const std::vector<std::string>& unset = {}) {
+    return std::make_unique<LiveProcess>(Argv(args), Environment(env), unset, scratch_ / "stderr");
+  }
+
+  // zelvora and `args`; this process's environment with the scratch folders and `env` on top.
+  static std::vector<std::string> Argv(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {ZELVORA_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+  }
+  std::map<std::string, std::string> Environment(const std::map<std::string, std::string>& env) const {
     std::map<std::string, std::string> vars = {{"TMPDIR", tmp().string()},
                                                {"XDG_DATA_HOME", (scratch_ / "xdg").string()}};
     for (const auto& [k, v] : env) vars[k] = v;
-    return std::make_unique<LiveProcess>(std::move(argv), vars, unset, scratch_ / "stderr");
+    return vars;
   }
 
   std::filesystem::path scratch_;

@@ -165,3 +165,20 @@ export async function touchTap(page, point, holdMs = 120) {
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await cdp.detach();
 }
+
+// ---------------------------------------------------------------- a test file's run
+
+// A test file's time budget and its last line: `label: N passed, N failed`, exit code 1 on a
+// failure. Past `seconds` the file ends at once as one failure. → finish(passed, failed).
+export function budget(label, seconds) {
+  const timer = setTimeout(() => {
+    console.log(`${label}: over the time budget of ${seconds} s`);
+    console.log(`${label}: 0 passed, 1 failed`);
+    process.exit(1);
+  }, seconds * 1000);
+  return (passed, failed) => {
+    clearTimeout(timer);
+    console.log(`${label}: ${passed} passed, ${failed} failed`);
+    process.exit(failed ? 1 : 0);
+  };
+}

@@ -11,7 +11,7 @@ import { join } from "node:path";
 
 import { serve } from "../serve.mjs";
 import { decodePng } from "./png.mjs";
-import { geometry, launch, open, PHONE, quietAds, rectOf, request, touchTap, until, waitForPlay } from "./browser.mjs";
+import { budget, geometry, launch, open, PHONE, quietAds, rectOf, request, touchTap, until, waitForPlay } from "./browser.mjs";
 
 const folder = process.argv[2] || "build/web";
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180);
@@ -177,11 +177,7 @@ async function soundOffSurvivesAReload(url) {
 
 // ---------------------------------------------------------------- run
 
-const timer = setTimeout(() => {
-  console.log(`browser: over the time budget of ${budgetSeconds} s`);
-  console.log("browser: 0 passed, 1 failed");
-  process.exit(1);
-}, budgetSeconds * 1000);
+const finish = budget("browser", budgetSeconds);
 
 const server = await serve(folder, 0, { quiet: true });
 let passed = 0, failed = 0;
@@ -198,6 +194,4 @@ for (const [name, test] of [["a tap drops a ball; the ball and the score are dra
   }
 }
 await server.close();
-clearTimeout(timer);
-console.log(`browser: ${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish(passed, failed);

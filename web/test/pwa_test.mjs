@@ -13,7 +13,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { serve } from "../serve.mjs";
-import { geometry, launch, open, quietAds, request, touchTap, until, waitForPlay } from "./browser.mjs";
+import { budget, geometry, launch, open, quietAds, request, touchTap, until, waitForPlay } from "./browser.mjs";
 
 const folder = resolve(process.argv[2] || "build/web");
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180);
@@ -245,11 +245,7 @@ async function soundStartsWithTheFirstTouch(url) {
 
 // ---------------------------------------------------------------- run
 
-const timer = setTimeout(() => {
-  console.log(`pwa: over the time budget of ${budgetSeconds} s`);
-  console.log("pwa: 0 passed, 1 failed");
-  process.exit(1);
-}, budgetSeconds * 1000);
+const finish = budget("pwa", budgetSeconds);
 
 let passed = 0, failed = 0;
 for (const [name, test] of [
@@ -273,6 +269,4 @@ for (const [name, test] of [
     await server.close().catch(() => {});
   }
 }
-clearTimeout(timer);
-console.log(`pwa: ${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish(passed, failed);

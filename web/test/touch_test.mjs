@@ -16,7 +16,7 @@ import { join } from "node:path";
 
 import { serve } from "../serve.mjs";
 import { decodePng } from "./png.mjs";
-import { FIELD, geometry, launch, open, rectOf, request, touchTap, until } from "./browser.mjs";
+import { budget, FIELD, geometry, launch, open, rectOf, request, touchTap, until } from "./browser.mjs";
 
 const folder = process.argv[2] || "build/web";
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 240);
@@ -414,11 +414,7 @@ async function notch(url) {
 
 // ---------------------------------------------------------------- run
 
-const timer = setTimeout(() => {
-  console.log(`touch: over the time budget of ${budgetSeconds} s`);
-  console.log("touch: 0 passed, 1 failed");
-  process.exit(1);
-}, budgetSeconds * 1000);
+const finish = budget("touch", budgetSeconds);
 
 const server = await serve(folder, 0, { quiet: true });
 let passed = 0, failed = 0;
@@ -451,6 +447,4 @@ if (!only) {
   }
 }
 await server.close();
-clearTimeout(timer);
-console.log(`touch: ${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish(passed, failed);
