@@ -32,6 +32,13 @@ Rect FieldView::Layout(int width, int height, const Rect& safeArea, float bandPi
   return {left + std::floor((roomW - camW) / 2), bottom, camW, roomH};
 }
 
+float FieldView::BandDrop(const Rect& camera, const Rect& safeArea, float topPixels) const {
+  const float share = reach > 0 && reach <= 1 ? reach : 1.0f;
+  const float clearLine = camera.y + share * camera.height;
+  const float bandBottom = std::floor(safeArea.yMax()) - std::round(std::max(topPixels, 0.0f));
+  return std::max(0.0f, std::floor(bandBottom - clearLine));
+}
+
 void FieldView::OnCreate() { Fit(); }
 
 void FieldView::OnFrame() { Fit(); }
@@ -46,6 +53,17 @@ void FieldView::Fit() {
       Layout(screen.width(), screen.height(), screen.safeArea(), bottomBand * scale, topBand * scale);
   const auto w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
   camera->rect = {r.x / w, r.y / h, r.width / w, r.height / h};
+  const float drop = BandDrop(r, screen.safeArea(), topBand * scale) / scale;
+  for (const Ref<RectTransform>& root : topBandRoots)
+    if (RectTransform* t = root.get()) t->SetOffsets(t->offsetMin(), {t->offsetMax().x, -drop});
+  const float safeHeight = screen.safeArea().height / scale;
+  for (const Ref<RectTransform>& root : spareRoots) {
+    RectTransform* t = root.get();
+    if (!t) continue;
+    t->SetOffsets({t->offsetMin().x, safeHeight - drop}, {t->offsetMax().x, 0});
+    const bool fits = drop >= spareMinHeight;
+    if (t->object().activeSelf() != fits) t->object().SetActive(fits);
+  }
 }
 
 }  // namespace zv

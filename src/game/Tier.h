@@ -54,17 +54,17 @@ inline constexpr std::array<Tier, 11> kTiers{{
   {8, "Ball8", 0.57f, 2, 2, -1, 16, 1, kDroppable | kEndsRun | kAppears, {}, {}, {}, "Img8"},
   {16, "Ball16", 0.63f, 3, 3, -1, 32, 1, kDroppable | kEndsRun | kAppears | kUnlocksDraw, {}, {}, {}, "img16"},
   {32, "Ball32", 0.68f, 4, 4, -1, 64, 1, kDroppable | kEndsRun | kAppears | kCongratulates, {}, {}, {}, "img32"},
-  {64, "Ball64", 1.25f, 5, 5, -1, 128, 1, kEndsRun | kAppears | kCongratulates,
+  {64, "Ball64", 1.20f, 5, 5, -1, 128, 1, kEndsRun | kAppears | kCongratulates,
    {GameData::Le128, GameData::SetLe128}, "effect128", {GameData::N64, GameData::SetN64}, {}},
-  {128, "Ball128", 1.60f, 6, 6, -1, 256, 1, kEndsRun | kAppears | kCongratulates,
+  {128, "Ball128", 1.50f, 6, 6, -1, 256, 1, kEndsRun | kAppears | kCongratulates,
    {GameData::Le256, GameData::SetLe256}, "effect256", {GameData::N128, GameData::SetN128}, {}},
-  {256, "Ball256", 1.95f, 7, 7, -1, 512, 1, kEndsRun | kAppears | kCongratulates,
+  {256, "Ball256", 1.85f, 7, 7, -1, 512, 1, kEndsRun | kAppears | kCongratulates,
    {GameData::Le512, GameData::SetLe512}, "effect512", {GameData::N256, GameData::SetN256}, {}},
-  {512, "Ball512", 2.30f, 8, 8, -1, 1024, 1, kEndsRun | kAppears | kCongratulates,
+  {512, "Ball512", 2.20f, 8, 8, -1, 1024, 1, kEndsRun | kAppears | kCongratulates,
    {GameData::Le1024, GameData::SetLe1024}, "effect1024", {GameData::N512, GameData::SetN512}, {}},
-  {1024, "Ball1024", 2.45f, 9, 9, -1, 2048, 1, kEndsRun | kAppears | kCongratulates, {}, {}, {}, {}},
+  {1024, "Ball1024", 2.60f, 9, 9, -1, 2048, 1, kEndsRun | kAppears | kCongratulates, {}, {}, {}, {}},
   // The top tier: two 2048s vanish and add nothing; one in the lose trigger ends nothing.
-  {2048, "Ball2048", 2.55f, 10, 9, 5, 0, 2, kAppears, {}, {}, {}, {}},
+  {2048, "Ball2048", 2.75f, 10, 9, 5, 0, 2, kAppears, {}, {}, {}, {}},
 }};
 // clang-format on
 

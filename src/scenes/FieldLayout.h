@@ -1,20 +1,24 @@
 // The play field's measures, in world units, shared by the scene and the tests. The
-// camera always sees 10.8 × 19.2 (a 9:16 window on the world, centred on the origin); the
-// walls lie on its borders. Where that window sits on the screen is FieldView's layout.
+// camera always sees 10.8 × 14.2 centred on the origin (the field's width by its height, from
+// the floor up past the lose line); the walls lie on its borders. Where that window sits on
+// the screen is FieldView's layout.
 #pragma once
 #include "platform/present/Color.h"
 
 namespace zv::field {
 
-inline constexpr float kCameraSize = 9.6f;  // orthographic half-height
-inline constexpr float kHalfWidth = 5.4f;   // kCameraSize × 9 / 16
-inline constexpr float kDropperY = 7.0f;    // held balls hang here
+// The field is as wide as the dropper's clamp needs (4.7 + the largest held ball, 0.68) and
+// only 12.5 high from the floor to the lose line: a pile that is not kept merging reaches the
+// line within a few minutes, and a 1024 takes a real share of the room (docs/balance.md).
+inline constexpr float kCameraSize = 7.1f;  // orthographic half-height
+inline constexpr float kHalfWidth = 5.4f;
+inline constexpr float kDropperY = 4.5f;  // held balls hang here
 // The lose trigger spans from here up past the top of the screen: above every held
-// ball's top (7.0 + 0.68), so a fresh drop never touches it, but a pile that reaches
+// ball's top (4.5 + 0.68), so a fresh drop never touches it, but a pile that reaches
 // the dropper pushes its top balls into it.
-inline constexpr float kLoseLineY = 7.9f;
-inline constexpr float kLoseTop = 13.0f;
-inline constexpr float kRewardY = 5.5f;                     // where reward balls appear
+inline constexpr float kLoseLineY = 5.4f;
+inline constexpr float kLoseTop = 10.5f;
+inline constexpr float kRewardY = 3.0f;                     // where reward balls appear
 inline constexpr float kAspect = kHalfWidth / kCameraSize;  // the camera's window, width : height
 
 // The bands the ads take at the bottom of the safe area, in canvas units of the 1080-wide
@@ -35,7 +39,7 @@ inline constexpr float kScoreBand = 170;
 inline constexpr float kButtonRowHeight = 130;  // ≥ 44 CSS px on a 390-px-wide phone (122 units)
 inline constexpr float kButtonRowGap = 12;      // above and below the row
 inline constexpr float kTopBand = kScoreBand + kButtonRowHeight + 2 * kButtonRowGap;
-inline constexpr float kClearY = 8.0f;  // world height: above the dropper's mark (7.92)
+inline constexpr float kClearY = 5.5f;  // world height: above the dropper's mark (5.42)
 // The row's buttons: `kSideButtons` slots across the reference width, slot 0 at the left.
 inline constexpr int kSideButtons = 6;
 inline constexpr float kSideButtonMargin = 20, kSideButtonGap = 16;  // a few px apart, even in a small view

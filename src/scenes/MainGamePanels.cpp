@@ -350,7 +350,7 @@ PanelGameplay& BuildGameplayBar(Engine& e, SceneObject& canvas) {
   canvas.AddComponent<UIController>();
   auto& scaling = canvas.AddComponent<UIMeage>();
   scaling.can = canvas.GetComponent<CanvasScaler>();
-  // By the screen's shape, not the camera's: the camera keeps the field's 9:16 whatever the
+  // By the screen's shape, not the camera's: the camera keeps the field's shape whatever the
   // screen, and the ads' canvas decides the same way (see AdsObjects).
   FitHud(e, canvas);
 

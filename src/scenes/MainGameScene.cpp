@@ -32,6 +32,7 @@
 #include "platform/present/LineRenderer.h"
 #include "platform/present/SpriteRenderer.h"
 #include "scenes/FieldLayout.h"
+#include "ui/SafeAreaPanel.h"
 #include "scenes/MainGamePanels.h"
 #include "scenes/Palette.h"
 #include "scenes/RankPanels.h"
@@ -101,18 +102,25 @@ SceneObject& MergeEffect(Engine& e, const Tier& tier) {
   return fx;
 }
 
+constexpr float kBallMass = 3.14159265f;
+
 SceneObject& BallTemplate(Engine& e, const Tier& tier, const ObjectRef& mergeEffect) {
   const std::string number = std::to_string(tier.number);
   SceneObject& ball = e.CreateTemplate(std::string(tier.tag));
   ball.SetTag(std::string(tier.tag));
   auto& rb = ball.AddComponent<Rigidbody2D>();
-  rb.SetGravityScale(3);
-  rb.SetMass(0);  // heavier as they grow: mass of the shape at density 1
-  rb.SetLinearDamping(3.0f);
+  // A ball falls at about 6.4 units a second (gravity scale 1.3 against damping 2) and stops
+  // where it lands: it neither bounces nor rolls on along the pile. Every tier weighs the same,
+  // π kg (a disc of radius 1 at density 1, which the first-contact kick is sized for), so a
+  // large ball landing on small ones does not shove them aside. Together these make an aimed
+  // drop pay and a careless one stay where it fell (docs/balance.md).
+  rb.SetGravityScale(1.3f);
+  rb.SetMass(kBallMass);
+  rb.SetLinearDamping(2.0f);
   rb.SetAngularDamping(100.0f);
   auto& col = ball.AddComponent<CircleCollider2D>();
   col.SetRadius(tier.radius);
-  col.SetFriction(1.0f);
+  col.SetFriction(2.0f);
   col.SetBounciness(0.0f);
   auto& line = ball.AddComponent<LineRenderer>();
   line.width = 0.05f;
@@ -313,6 +321,15 @@ AudioManager& MakeAudio(Engine& e) {
   return audio;
 }
 
+// The game's name in the height a tall screen leaves above the score band (FieldView fits it).
+void MakeTitle(Engine& e, SceneObject& canvas, FieldView& view) {
+  SceneObject& root = kit::Fill(e, canvas, "Title");
+  root.AddComponent<SafeAreaPanel>();
+  kit::Label(kit::Fill(e, root, "Name"), "Zelvora", 120, palette::kInk, Text::Alignment::MiddleCenter, true);
+  view.spareRoots.push_back(root.GetComponent<RectTransform>());
+  view.spareMinHeight = 180;
+}
+
 // The score and the next-ball preview in the score band, above the field.
 void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
   SceneObject& score = kit::Element(e, canvas, "Score", {0, 1}, {48, -22}, {620, 100});
@@ -406,6 +423,7 @@ void BuildMainGameScene(Engine& e) {
   // The banner's band in this canvas's units: it scales as the ads' canvas does.
   view.scaler = canvas.GetComponent<CanvasScaler>();
   MakeHud(e, canvas, game);
+  MakeTitle(e, canvas, view);
   MakeCelebration(e, canvas);
   // Drawn in this order: the controls (score band, button row, rank button), the result list,
   // the panels; each overlay's backdrop dims and covers every control.
@@ -413,6 +431,9 @@ void BuildMainGameScene(Engine& e) {
   const RankPanels rank = BuildRankPanels(e, canvas);
   BuildMainGamePanels(e, canvas, game, menu);
   OpenRankListAfterLoss(game, rank, canvas);
+  for (const char* root : {"Hud", "PanelGameplay", "RankMenu"})
+    if (SceneObject* o = canvas.FindChild(root))
+      view.topBandRoots.push_back(o->GetComponent<RectTransform>());
   e.CreateObject("EventSystem").AddComponent<EventSystem>();
 }
 

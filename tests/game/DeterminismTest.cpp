@@ -2,6 +2,7 @@
 // frames with a scripted finger end with identical ball transforms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -17,12 +18,14 @@ class ScriptedRun : public GameFixture {
 
   // Drops a ball every 40 frames at x sweeping across the field; replays after a loss.
   std::vector<float> Play(int frames) {
+    int best = 0;  // the script's best run: a replay may have just reset the score
     for (int f = 0; f < frames; ++f) {
       const int phase = f % 40;
       const float x = -4.5f + static_cast<float>((f / 40) * 37 % 90) / 10.0f;
       if (phase == 0) Finger(PointerPhase::Down, x);
       if (phase == 20) Finger(PointerPhase::Up, x);
       if (game().panelLose && game().panelLose->activeInHierarchy()) {
+        best = std::max(best, game().scorce);
         game().panelLose->SetActive(false);
         game().Lose_Replay();
         game().isPlay = false;
@@ -36,6 +39,7 @@ class ScriptedRun : public GameFixture {
       pose.insert(pose.end(), {p.x, p.y, o.transform().rotation()});
     });
     pose.push_back(static_cast<float>(game().scorce));
+    pose.push_back(static_cast<float>(std::max(best, game().scorce)));
     return pose;
   }
 };

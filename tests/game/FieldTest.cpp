@@ -159,8 +159,9 @@ TEST_F(ShakeTest, OnlyAFirstContactWithABallBodyKicks) {
 TEST_F(ShakeTest, AcFallNeedsAReleasedBall) {
   SceneObject& ball = *game().SpawnProduct(engine->Find("Ball4")->ref(), {0, 0, 0});
   auto* body = ball.GetComponent<BallController>();
+  const float normal = body->rb->gravityScale();
   body->AcFall();
-  EXPECT_FLOAT_EQ(body->rb->gravityScale(), 3);
+  EXPECT_FLOAT_EQ(body->rb->gravityScale(), normal) << "never released: nothing changes";
   body->isFall = true;
   body->AcFall();
   EXPECT_FLOAT_EQ(body->rb->gravityScale(), -0.5f);

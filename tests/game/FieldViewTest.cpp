@@ -1,7 +1,7 @@
 // The field's place on the screen: on every screen shape the walls are the same (the field
 // keeps its width, floor and lose line), the camera's rectangle lies inside the safe area,
-// above the banner's band and below the top band, and the extra room of a tall screen goes to
-// the bands.
+// above the banner's band and below the top band, which rests on the field; the extra room of
+// a tall screen goes above the band, where the game's name shows when it fits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,11 +68,20 @@ TEST_P(FieldViewTest, TheFieldKeepsItsWallsAndTheCameraStaysClearOfTheBannerBand
   // As large as the room allows: the whole safe width, or the whole height the bands leave.
   const float roomH = std::min(c.safe.height - band, (c.safe.height - band - top) / fit.reach);
   const bool tall = c.safe.width / roomH <= field::kAspect;
+  // The button row sits on the field, its gap above the clear line, whatever the screen.
+  const Rect row =
+      engine->Find("Canvas/PanelGameplay/BtnSetting")->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_NEAR(row.yMin(), clear.y + field::kButtonRowGap * scale, 2) << "the band rests on the field";
+  // The name shows in the height left over above the score, only where there is room for it.
+  const SceneObject* title = engine->Find("Canvas/Title");
+  ASSERT_NE(title, nullptr);
+  const float spare = c.safe.yMax() - top - clear.y;
+  EXPECT_EQ(title->activeSelf(), spare >= fit.spareMinHeight * scale) << spare;
   if (tall) {
     EXPECT_EQ(view.width, c.safe.width);
     EXPECT_NEAR(view.yMin(), c.safe.yMin() + band, 1) << "on the band: the extra height goes above";
   } else {
-    EXPECT_NEAR(view.height, roomH, 1);
+    EXPECT_NEAR(view.height, roomH, 2) << "whole pixels: the bands and the height each round";
     EXPECT_NEAR(view.center().x, c.safe.center().x, 1);
   }
   // The banner itself is drawn inside its band.

@@ -10,6 +10,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/present/LineRenderer.h"
 #include "platform/present/Text.h"
+#include "scenes/FieldLayout.h"
 #include "storage/GameData.h"
 
 namespace zv::testing {
@@ -78,7 +79,7 @@ TEST_F(MergePlayTest, TheDropperIsClampedAndSpeedLimited) {
   Finger(PointerPhase::Move, 50);
   Frames(120);
   EXPECT_FLOAT_EQ(player().transform().position().x, PlayerController::kClampX);
-  EXPECT_FLOAT_EQ(player().transform().position().y, 7.0f);
+  EXPECT_FLOAT_EQ(player().transform().position().y, field::kDropperY);
   Finger(PointerPhase::Move, -50);
   Frames(240);
   EXPECT_FLOAT_EQ(player().transform().position().x, -PlayerController::kClampX);

@@ -11,7 +11,7 @@ import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 
 // The field in world units: between the walls, from the floor to the lose line.
-export const FIELD = { halfWidth: 5.4, bottom: -9.6, top: 7.9 };
+export const FIELD = { halfWidth: 5.4, bottom: -7.1, top: 5.4 };
 // A phone held upright.
 export const PHONE = { width: 390, height: 844, scale: 2 };
 

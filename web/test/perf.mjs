@@ -51,7 +51,7 @@ async function fillField(page) {
     if (have >= BALLS) return have;
     for (let c = 0; c < Math.min(6, BALLS - have); c++) {
       const tier = tiers[(c * 2 + round) % tiers.length];
-      const a = await request(page, { cmd: "spawn", tier, x: -4 + c * 1.6, y: 4 });
+      const a = await request(page, { cmd: "spawn", tier, x: -4 + c * 1.6, y: 1.5 });
       if (!a.ok) throw new Error(`cannot spawn a ball: ${a.error}`);
     }
     await page.waitForTimeout(600);

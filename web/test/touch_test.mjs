@@ -188,15 +188,15 @@ async function rankAndMenuToggle(page) {
 // Milestones: two 64s merge into the first 128 (a new ball unlocked); the congratulation
 // comes with every seventh milestone merge, so a few more merges bring it.
 async function milestones(page) {
-  await request(page, { cmd: "spawn", tier: 64, x: -2, y: -8 });
-  await request(page, { cmd: "spawn", tier: 64, x: -2, y: -5 });
+  await request(page, { cmd: "spawn", tier: 64, x: -2, y: -5.5 });
+  await request(page, { cmd: "spawn", tier: 64, x: -2, y: -2.5 });
   await panelIs(page, "PanelNewUnlock", true);
   await press(page, "*/PanelNewUnlock/BtnExit");
   await panelIs(page, "PanelNewUnlock", false);
   await clearInterruptions(page);
   for (let i = 0; i < 12 && !(await panels(page)).PanelCongration; i++) {
-    await request(page, { cmd: "spawn", tier: 32, x: 3, y: 2 });
-    await request(page, { cmd: "spawn", tier: 32, x: 3, y: 4 });
+    await request(page, { cmd: "spawn", tier: 32, x: 3, y: -0.5 });
+    await request(page, { cmd: "spawn", tier: 32, x: 3, y: 1.5 });
     await page.waitForTimeout(500);
     if ((await panels(page)).PanelNewUnlock) await request(page, { cmd: "tap", path: "*/PanelNewUnlock/BtnExit" });
   }
@@ -214,7 +214,7 @@ async function milestones(page) {
 // A pile over the lose line ends the run: the result list, then the lose panel.
 async function loss(page) {
   for (let i = 0; i < 40 && !(await panels(page)).PaneLeaderBoard && !(await panels(page)).PanelLose; i++) {
-    await request(page, { cmd: "spawn", tier: 1024, x: (i % 3) * 3 - 3, y: 6 + (i % 2) });
+    await request(page, { cmd: "spawn", tier: 1024, x: (i % 3) * 3 - 3, y: 3.5 + (i % 2) });
     await page.waitForTimeout(250);
     await clearInterruptions(page);
   }
@@ -265,7 +265,7 @@ async function bannerCoversNoBall(page, name, scale) {
   await until(page, "the banner", () =>
     window.zelvora.request({ cmd: "ads", network: "mediation", unit: "banner", action: "status" }).showing, null, 8000);
   for (const [tier, x] of [[16, -4.6], [8, -2.4], [32, 0], [4, 2.3], [64, 4.3]])
-    await request(page, { cmd: "spawn", tier, x, y: -8.6 });
+    await request(page, { cmd: "spawn", tier, x, y: -6.1 });
   await page.waitForTimeout(1500);
   await until(page, "the banner in the page", () =>
     window.zelvora.request({ cmd: "object", path: "*/AdsCanvas/Banner/Frame" }).active, null, 3000);
