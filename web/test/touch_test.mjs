@@ -185,6 +185,18 @@ async function rankAndMenuToggle(page) {
     window.zelvora.request({ cmd: "object", path: "*/PanelGameplay/BtnSetting" }).active, null, 3000);
 }
 
+// Waits (at most 9 s) until no ball has moved by 0.01 units in 300 ms and none was added or merged.
+async function waitForStill(page) {
+  let last = null;
+  for (let i = 0; i < 30; i++) {
+    const now = (await request(page, { cmd: "state" })).balls.map((b) => [b.x, b.y]);
+    if (last && last.length === now.length &&
+        now.every(([x, y], k) => Math.abs(x - last[k][0]) + Math.abs(y - last[k][1]) < 0.01)) return;
+    last = now;
+    await page.waitForTimeout(300);
+  }
+}
+
 // Milestones: two 64s merge into the first 128 (a new ball unlocked); the congratulation
 // comes with every seventh milestone merge, so a few more merges bring it.
 async function milestones(page) {
@@ -201,8 +213,11 @@ async function milestones(page) {
     if ((await panels(page)).PanelNewUnlock) await request(page, { cmd: "tap", path: "*/PanelNewUnlock/BtnExit" });
   }
   await panelIs(page, "PanelCongration", true);
-  await page.waitForTimeout(600);  // merges still under way may unlock a ball: that panel goes first
-  if ((await panels(page)).PanelNewUnlock) {
+  // The field plays on under the panel: merges still under way may unlock a ball, and that panel
+  // goes first. Balls fall for a few seconds, so wait until they lie still.
+  for (let i = 0; i < 3; i++) {
+    await waitForStill(page);
+    if (!(await panels(page)).PanelNewUnlock) break;
     await request(page, { cmd: "tap", path: "*/PanelNewUnlock/BtnExit" });
     await page.waitForTimeout(300);
   }
