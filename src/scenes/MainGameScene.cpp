@@ -32,13 +32,13 @@
 #include "platform/present/LineRenderer.h"
 #include "platform/present/SpriteRenderer.h"
 #include "scenes/FieldLayout.h"
-#include "ui/SafeAreaPanel.h"
 #include "scenes/MainGamePanels.h"
 #include "scenes/Palette.h"
 #include "scenes/RankPanels.h"
 #include "scenes/SceneKit.h"
 #include "storage/AudioManager.h"
 #include "storage/PlayerSettings.h"
+#include "ui/SafeAreaPanel.h"
 
 namespace zv {
 namespace {
