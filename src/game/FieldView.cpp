@@ -19,8 +19,7 @@ Rect FieldView::Layout(int width, int height, const Rect& safeArea, float bandPi
   const float roomW = std::max(right - left, 1.0f);
   // The tallest camera whose part below `reach` stays under the top band, and inside the safe area.
   const float clear = top - std::round(std::max(topPixels, 0.0f)) - bottom;
-  const float share = reach > 0 && reach <= 1 ? reach : 1.0f;
-  const float roomH = std::max(std::min(top - bottom, std::floor(clear / share)), 1.0f);
+  const float roomH = std::max(std::min(top - bottom, std::floor(clear / Reach())), 1.0f);
   const float a = aspect > 0 ? aspect : 1.0f;
   if (roomW <= roomH * a) {
     // Taller than the window: the whole width, on the banner band; the rest goes above.
@@ -33,11 +32,12 @@ Rect FieldView::Layout(int width, int height, const Rect& safeArea, float bandPi
 }
 
 float FieldView::BandDrop(const Rect& camera, const Rect& safeArea, float topPixels) const {
-  const float share = reach > 0 && reach <= 1 ? reach : 1.0f;
-  const float clearLine = camera.y + share * camera.height;
+  const float clearLine = camera.y + Reach() * camera.height;
   const float bandBottom = std::floor(safeArea.yMax()) - std::round(std::max(topPixels, 0.0f));
   return std::max(0.0f, std::floor(bandBottom - clearLine));
 }
+
+float FieldView::Reach() const { return reach > 0 && reach <= 1 ? reach : 1.0f; }
 
 void FieldView::OnCreate() { Fit(); }
 

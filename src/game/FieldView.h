@@ -54,6 +54,7 @@ class FieldView : public Component {
   void OnFrame() override;
 
  private:
+  float Reach() const;  // `reach`, or 1 when it is out of range
   void Fit();
 };
 
