@@ -7,6 +7,7 @@
 #include "app/Bot.h"
 #include "app/commands/Commands.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/headless/Driver.h"
 
 namespace zv {
@@ -17,7 +18,10 @@ HeadlessRunner::HeadlessRunner(const LaunchOptions& options, std::string dataDir
 
 int HeadlessRunner::Drive(std::istream& in, std::ostream& out) {
   Driver driver(registry_, host_);
-  return driver.Run(in, out);
+  const int code = driver.Run(in, out);
+  // `quit` and the end of input are the player's quit: the app saves what it keeps.
+  host_.engine().RaiseApplicationQuit();
+  return code;
 }
 
 namespace {

@@ -116,10 +116,14 @@ bool WindowRunner::RunScript(std::ostream& answers) {
 
 int WindowRunner::Play(std::ostream& answers) {
   if (!RunScript(answers)) return 1;
-  if (quitByScript_) return 0;
-  const int code = host_.Run(options_.frames);
-  FinishRecording();
-  return code;
+  if (!quitByScript_) {
+    const int code = host_.Run(options_.frames);
+    FinishRecording();
+    if (code != 0) return code;
+  }
+  // Escape, the window's close and a script's quit: the app saves what it keeps.
+  host_.engine().RaiseApplicationQuit();
+  return 0;
 }
 
 int WindowRunner::Screenshot(std::ostream& answers) {

@@ -1,5 +1,6 @@
 #include "game/GameController.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "game/BallController.h"
 #include "game/LossMoment.h"
 #include "game/PlayerController.h"
+#include "game/RunSaver.h"
 #include "game/ScoreText.h"
 #include "platform/present/Animator.h"
 #include "platform/present/Text.h"
@@ -43,6 +45,8 @@ void GameController::OnStart() {
   int delay = 0;
   if (ParseDelay(Engine::Current().System<Services>().remoteConfig().GetString("DelayInter"), delay))
     GameData::SetTimeInterAds(delay);
+  // A run the app was killed in comes back as it was saved; otherwise a fresh one starts.
+  if (RunSaver* s = saver.get(); s && s->Restore()) return;
   Init();
 }
 
@@ -66,6 +70,9 @@ bool GameController::ParseDelay(const std::string& text, int& out) {
 void GameController::Init() {
   achieve = 0;
   runOver = false;
+  resumed = false;
+  bestAtRunStart = GameData::BestScore();
+  CancelInvoke(&GameController::WriteBest);
   if (LossMoment* m = lossMoment.get()) m->Clear();
   if (Animator* a = anim.get()) {
     a->Rebind();
@@ -98,6 +105,27 @@ void GameController::UpdateText(int i) {
   if (runOver) return;  // the run's score is final from the moment of loss
   scorce += i;
   if (Text* t = txtScore.get()) t->text = "Score: " + std::to_string(scorce);
+  // A best that the run raises is shown at once and kept within a second, so that a killed
+  // app loses at most that second of it.
+  if (scorce <= GameData::BestScore()) return;
+  ShowBest();
+  if (!IsInvoking(&GameController::WriteBest)) {
+    const double since = Engine::Current().time() - lastBestWrite_;
+    if (lastBestWrite_ < 0 || since >= kBestWriteSeconds)
+      WriteBest();
+    else
+      Invoke(&GameController::WriteBest, static_cast<float>(kBestWriteSeconds - since));
+  }
+}
+
+void GameController::WriteBest() {
+  if (scorce <= GameData::BestScore()) return;
+  GameData::SetBestScore(scorce);
+  lastBestWrite_ = Engine::Current().time();
+}
+
+void GameController::RunChanged() {
+  if (RunSaver* s = saver.get()) s->SaveSoon();
 }
 
 void GameController::ShowCongration() {
@@ -112,9 +140,12 @@ void GameController::ShowCongration() {
 void GameController::LoseNotifi(SceneObject* crossed) {
   if (runOver) return;
   runOver = true;
-  const int kept = GameData::BestScore();
-  newBest = scorce > kept;
-  if (newBest) GameData::SetBestScore(scorce);
+  // "New best!" compares with the best as it stood when the run began: the run itself has
+  // been raising the stored one as it went.
+  newBest = scorce > bestAtRunStart;
+  CancelInvoke(&GameController::WriteBest);
+  if (scorce > GameData::BestScore()) GameData::SetBestScore(scorce);
+  RunSaver::Forget();  // a lost run is never resumed
   ShowBest();
   LossMoment* moment = lossMoment.get();
   if (!moment) {
@@ -135,10 +166,11 @@ void GameController::ShowLosePanel() {
 void GameController::ContinueRun() {
   runOver = false;
   if (LossMoment* m = lossMoment.get()) m->Clear();
+  RunChanged();
 }
 
 void GameController::ShowBest() {
-  if (Text* t = txtBest.get()) t->text = BestText(GameData::BestScore());
+  if (Text* t = txtBest.get()) t->text = BestText(std::max(GameData::BestScore(), scorce));
 }
 
 std::string GameController::BestText(int best) { return "Best " + GroupedDigits(best); }
@@ -181,6 +213,7 @@ void GameController::SpawnEntities(const ObjectRef& ball, Vec2 at) {
   if (!tmpl) return;
   SceneObject& copy = Engine::Current().Instantiate(*tmpl, Vec3{at.x, at.y, 0});
   listObject.push_back(copy.ref());
+  RunChanged();
 }
 
 SceneObject* GameController::SpawnProduct(const ObjectRef& ball, Vec3 at) {
@@ -192,6 +225,7 @@ SceneObject* GameController::SpawnProduct(const ObjectRef& ball, Vec3 at) {
   if (auto* tier = product.GetComponent<BallBase>())
     if (Animator* a = tier->anim.get()) a->SetEnabled(true);
   listObject.push_back(product.ref());
+  RunChanged();  // a merge raised the score
   return &product;
 }
 

@@ -16,6 +16,7 @@ class Text;
 class Animator;
 class LossMoment;
 class PlayerController;
+class RunSaver;
 class ScreenShake;
 
 class GameController : public SingletonMonoBehavior<GameController> {
@@ -44,8 +45,14 @@ class GameController : public SingletonMonoBehavior<GameController> {
   // The run has ended: from the loss until a continue or a fresh run. The score is final
   // meanwhile (merges behind the result list add nothing) and further losses are ignored.
   bool runOver = false;
-  // The run that ended last beat the best score kept before it.
+  // The run that ended last beat the best score kept when it began.
   bool newBest = false;
+  // ---- a run that outlives the app ----
+  Ref<RunSaver> saver;      // keeps the run in progress; may be empty (then nothing is saved)
+  int bestAtRunStart = 0;   // the best score kept when this run began
+  bool resumed = false;     // this run was restored from its saved state at this launch
+  // Seconds between two writes of a best score that the run keeps raising.
+  static constexpr float kBestWriteSeconds = 1;
 
   void OnStart() override;
 
@@ -79,8 +86,12 @@ class GameController : public SingletonMonoBehavior<GameController> {
   void ShowLosePanel();
   // A continue: the same run goes on from its final score, the loss moment is cleared.
   void ContinueRun();
-  // Sets txtBest from the stored best score.
+  // Sets txtBest from the stored best score, or the run's score once it passes it.
   void ShowBest();
+  // Writes the run's score as the best when it beats the stored one (delayed call).
+  void WriteBest();
+  // The run changed in a way worth keeping (a drop, a swap, a reward ball, a continue).
+  void RunChanged();
   // "Best " and `best` with its thousands grouped, as the score band shows it.
   static std::string BestText(int best);
   void OffImg();
@@ -107,6 +118,7 @@ class GameController : public SingletonMonoBehavior<GameController> {
   static bool ParseDelay(const std::string& text, int& out);
 
  private:
+  double lastBestWrite_ = -1;  // scaled time of the last best written by this run; negative: none
   Vec2 RewardPoint() const;
   Routine TimerCapInter(float vaTimer);
 };

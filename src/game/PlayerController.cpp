@@ -91,6 +91,7 @@ void PlayerController::FallBall() {
   ballSpawn.Reset();
   Invoke(&PlayerController::SpawnBall, 0.5f);
   Invoke(&PlayerController::SpawnBallUI, 0.7f);
+  game.RunChanged();
 }
 
 void PlayerController::SpawnBall() {
@@ -136,6 +137,7 @@ void PlayerController::Swap(int tier) {
   }
   ballSpawn.Reset();
   SpawnEntities(TemplateFor(tier), SpawnPoint());
+  GameController::Instance().RunChanged();
 }
 
 void PlayerController::SpawnEffect(const ObjectRef& obj, Vec3 at) {

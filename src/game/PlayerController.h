@@ -38,6 +38,8 @@ class PlayerController : public Component {
   void Spawn32() { Swap(32); }
   void SpawnEffect(const ObjectRef& obj, Vec3 at);
 
+  // Places a held ball of a droppable tier at the dropper (a restored run's).
+  void PlaceHeld(int tier) { SpawnEntities(TemplateFor(tier), SpawnPoint()); }
   // The held-ball template of a droppable tier, or empty.
   ObjectRef TemplateFor(int tier) const;
   // Tier of the next preview for a draw r in 0..k-1 (k = 5 for the variant, else 3).

@@ -15,6 +15,7 @@
 #include "game/LossMoment.h"
 #include "game/MergeFx.h"
 #include "game/PlayerController.h"
+#include "game/RunSaver.h"
 #include "game/Tier.h"
 #include "game/ScreenShake.h"
 #include "game/TierSkin.h"
@@ -398,6 +399,7 @@ void BuildMainGameScene(Engine& e) {
 
   SceneObject& controller = e.CreateObject("GameController");
   auto& game = controller.AddComponent<GameController>();
+  game.saver = &controller.AddComponent<RunSaver>();
   PlayerController& player = MakeDropper(e, t);
   SceneObject& reward = e.CreateObject("posReward");
   reward.transform().SetPosition({0, field::kRewardY, 0});

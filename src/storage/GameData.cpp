@@ -86,4 +86,15 @@ void GameData::SetTimeRewardAds(std::int32_t value) { WriteInt(kTimeRewardAds, v
 std::int32_t GameData::BestScore() { return ReadInt(kBestScore, 0); }
 void GameData::SetBestScore(std::int32_t value) { WriteInt(kBestScore, value); }
 
+std::string GameData::SavedRun() { return UtilGame::GetDataString(kSavedRun, kChild, ""); }
+void GameData::SetSavedRun(std::string_view text) {
+  if (UtilGame::isHashkeyData(kSavedRun, kChild) && SavedRun() == text) return;
+  UtilGame::SetDataString(kSavedRun, text, kChild);
+}
+void GameData::ForgetSavedRun() {
+  if (!UtilGame::isHashkeyData(kSavedRun, kChild)) return;
+  UtilGame::DeleteKeyData(kSavedRun, kChild);
+  UtilGame::SaveData();
+}
+
 }  // namespace zv

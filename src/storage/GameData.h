@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -42,7 +43,8 @@ class GameData {
                                     kN128 = "N128", kN256 = "N256", kN512 = "N512", kTutorial = "Tutorial",
                                     kVibrate = "Vibrate", kHint = "Hint", kRank = "Rank",
                                     kNumberBone = "NumberBone", kTimeInterAds = "TimeInterAds",
-                                    kTimeRewardAds = "TimeRewardAds", kBestScore = "BestScore";
+                                    kTimeRewardAds = "TimeRewardAds", kBestScore = "BestScore",
+                                    kSavedRun = "SavedRun";
 
   // Background music switch (default on). Setting it raises OnMusicChanged afterwards.
   static bool Music();
@@ -91,6 +93,12 @@ class GameData {
   // with a score above it.
   static std::int32_t BestScore();
   static void SetBestScore(std::int32_t value);
+  // The run in progress, as its saved text (RunState), or empty when none is kept. A string,
+  // unlike the rest of the catalogue. Setting the text it already holds writes nothing.
+  static std::string SavedRun();
+  static void SetSavedRun(std::string_view text);
+  // Drops the saved run, on disk at once.
+  static void ForgetSavedRun();
 
   // Raised after every write of Music. Belongs to the current engine, so listeners
   // end with it (as with a process that ends).

@@ -82,6 +82,7 @@ bool UtilGame::isHashkeyData(std::string_view key, std::string_view child) {
 void UtilGame::DeleteKeyData(std::string_view key, std::string_view child) {
   Store().DeleteKey(DataKey(key, child));
 }
+void UtilGame::SaveData() { Store().Save(); }
 
 // ---------------------------------------------------------------- plain family
 

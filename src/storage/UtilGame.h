@@ -50,6 +50,8 @@ class UtilGame {
   static bool isHashkeyData(std::string_view key, std::string_view child);
   // Forgets the entry; it leaves the disk with the next setter's save.
   static void DeleteKeyData(std::string_view key, std::string_view child);
+  // Saves the store now (after DeleteKeyData, so the entry leaves the disk at once).
+  static void SaveData();
 
   // ---- plain family (key + "_none_" + identifier) ----
   static void SetInt(std::string_view key, std::int32_t value);

@@ -34,6 +34,7 @@ void StateCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
          {"score", "scoreText", "isPlay", "achieve", "numberBall", "count", "preview", "held", "dropper"})
       answer[f] = nullptr;
     answer["balls"] = CommandAnswer::array();
+    answer["resumed"] = false;
     return;
   }
   answer["score"] = game->scorce;
@@ -77,6 +78,7 @@ void StateCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
                     {"vy", AnswerNumber(v.y)}});
   }
   answer["balls"] = list;
+  answer["resumed"] = game->resumed;
 }
 
 void SpawnCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& host) {

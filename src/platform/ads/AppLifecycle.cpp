@@ -11,6 +11,7 @@ void AppLifecycle::SetFocus(bool hasFocus) {
 void AppLifecycle::SetPaused(bool paused) {
   paused_ = paused;
   pauseChanged.Invoke(paused);
+  engine_.RaiseApplicationPause(paused);
 }
 
 void AppLifecycle::OnClear() {

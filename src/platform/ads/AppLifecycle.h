@@ -12,12 +12,13 @@ namespace zv {
 
 class AppLifecycle : public EngineSystem {
  public:
-  explicit AppLifecycle(Engine& /*engine*/) {}
+  explicit AppLifecycle(Engine& engine) : engine_(engine) {}
 
   Notification<bool /*hasFocus*/> focusChanged;
   Notification<bool /*paused*/> pauseChanged;  // true: sent to the background; false: resumed
 
-  // Main thread, between or inside frames.
+  // Main thread, between or inside frames. SetPaused also calls every component's
+  // OnAppPaused, after the listeners.
   void SetFocus(bool hasFocus);
   void SetPaused(bool paused);
   bool hasFocus() const { return hasFocus_; }
@@ -26,6 +27,7 @@ class AppLifecycle : public EngineSystem {
   void OnClear() override;
 
  private:
+  Engine& engine_;
   bool hasFocus_ = true;
   bool paused_ = false;
 };

@@ -40,6 +40,12 @@ class Component {
   virtual void OnTriggerEnter(const TriggerHit&) {}
   // Once, when the component or its object is destroyed.
   virtual void OnDestroyed() {}
+  // The application was sent to the background (true) or came back (false); raised by the
+  // backend (a hidden page, a paused phone app) or the driver's pause command.
+  virtual void OnAppPaused(bool /*paused*/) {}
+  // The application is being quit by the player or the system (not killed): the last chance
+  // to save. Raised once, between frames.
+  virtual void OnAppQuit() {}
 
   // --- access; valid from creation until destruction ---
   SceneObject& object() const { return *object_; }
@@ -64,6 +70,10 @@ class Component {
   void CancelInvoke(void (T::*method)());
   template <class T>
   bool IsInvoking(void (T::*method)()) const;
+  // Seconds of scaled time until the earliest pending call of `method`, or a negative
+  // number when none is pending.
+  template <class T>
+  float InvokeRemaining(void (T::*method)()) const;
   void CancelInvoke();
 
   // --- resumable routines: the first step runs inside this call; stopped by the
@@ -83,6 +93,7 @@ class Component {
                     std::size_t size, float seconds);
   void CancelCall(std::uint64_t key);
   bool HasCall(std::uint64_t key) const;
+  float CallRemaining(std::uint64_t key) const;
 
   SceneObject* object_ = nullptr;
   std::uint32_t slot_ = 0;
@@ -125,6 +136,11 @@ void Component::CancelInvoke(void (T::*method)()) {
 template <class T>
 bool Component::IsInvoking(void (T::*method)()) const {
   return HasCall(MethodKey(method));
+}
+
+template <class T>
+float Component::InvokeRemaining(void (T::*method)()) const {
+  return CallRemaining(MethodKey(method));
 }
 
 }  // namespace zv

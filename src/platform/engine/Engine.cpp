@@ -432,6 +432,37 @@ bool Engine::HasCall(const Component& owner, std::uint64_t key) const {
   });
 }
 
+float Engine::CallRemaining(const Component& owner, std::uint64_t key) const {
+  double earliest = -1;
+  for (const DelayedCall& c : calls_)
+    if (!c.cancelled && c.key == key && c.slot == owner.slot_ && c.owner == owner.objectRef() &&
+        (earliest < 0 || c.due < earliest))
+      earliest = c.due;
+  if (earliest < 0) return -1;
+  return static_cast<float>(std::max(0.0, earliest - time_));
+}
+
+void Engine::RaiseApplicationPause(bool paused) {
+  ForEachLiveComponent([paused](Component& c) { c.OnAppPaused(paused); });
+}
+
+void Engine::RaiseApplicationQuit() {
+  ForEachLiveComponent([](Component& c) { c.OnAppQuit(); });
+}
+
+void Engine::ForEachLiveComponent(const std::function<void(Component&)>& visit) {
+  // Collected first: a hook may create or destroy objects.
+  std::vector<std::pair<ObjectRef, std::uint32_t>> found;
+  ForEachObject([&](SceneObject& o) {
+    if (o.isTemplate()) return;
+    for (std::uint32_t i = 0; i < o.components_.size(); ++i)
+      if (const Component* c = o.components_[i].get(); c && c->created_ && !c->dying_) found.emplace_back(o.ref(), i);
+  });
+  for (const auto& [ref, slot] : found)
+    if (SceneObject* o = ref.get())
+      if (Component* c = o->ComponentAt(slot); c && !c->dying_) visit(*c);
+}
+
 void Engine::RunDelayedCalls() {
   // Calls scheduled while these run wait for the next frame, even with no delay.
   const std::uint64_t firstNew = callSeq_;

@@ -113,6 +113,10 @@ class Engine {
   bool inFrame() const { return inFrame_; }
   // Destroys every object and shuts systems down; the engine stays usable after it.
   void Clear();
+  // Calls OnAppPaused / OnAppQuit of every live component of a non-template
+  // object, in hierarchy order. Main thread, outside a frame or between its steps.
+  void RaiseApplicationPause(bool paused);
+  void RaiseApplicationQuit();
 
   // ---- time (seconds) ----
   double time() const { return time_; }
@@ -145,6 +149,7 @@ class Engine {
                     const void* method, std::size_t size, float seconds);
   void CancelCalls(const Component& owner, std::uint64_t key, bool all);
   bool HasCall(const Component& owner, std::uint64_t key) const;
+  float CallRemaining(const Component& owner, std::uint64_t key) const;
   RoutineHandle StartRoutine(Component& owner, Routine routine);
   void StopRoutine(RoutineHandle handle);
   void StopRoutines(const Component& owner);
@@ -199,6 +204,7 @@ class Engine {
   void RunDelayedCalls();
   void RunRoutines();
   void FlushDestruction();
+  void ForEachLiveComponent(const std::function<void(Component&)>& visit);
   void DestroyNow(SceneObject& object);
   void FreeObject(SceneObject& object);
   void LoadSceneNow(const std::string& name);

@@ -18,6 +18,19 @@ class Random {
   float Value() { return Range(0.0f, 1.0f); }
   std::uint32_t NextU32();
 
+  // The generator's whole state, to carry a sequence of draws across a relaunch.
+  struct State {
+    std::uint64_t state = 0;
+    std::uint64_t inc = 1;  // always odd
+    bool operator==(const State&) const = default;
+  };
+  State state() const { return {state_, inc_}; }
+  // Continues from `s`; an even increment (no state this generator can have) is made odd.
+  void Restore(State s) {
+    state_ = s.state;
+    inc_ = s.inc | 1u;
+  }
+
   // The current engine's generator; valid while an engine exists.
   static Random& Game();
 
