@@ -148,7 +148,7 @@ TEST_F(RunEndTest, AContinueGoesOnFromTheFinalScoreWithoutTheMoment) {
   Seconds(2);  // the lose trigger rests 1.7 s; dropping resumes
   MergePair(4, 3);
   EXPECT_EQ(game().scorce, 32 + 8) << "merges count again, on top of the final score";
-  EXPECT_EQ(GameData::BestScore(), 32) << "the best moves only when a run ends";
+  EXPECT_EQ(GameData::BestScore(), 32 + 8) << "the best follows the continued run as it rises";
 }
 
 TEST_F(RunEndTest, AReplayClearsTheMomentAndTheBandKeepsTheBest) {
