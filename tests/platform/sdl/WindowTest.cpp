@@ -319,6 +319,39 @@ TEST(ZelvoraWindowTest, UnderXvfbTooWhenItIsInstalled) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+TEST(ZelvoraWindowTest, QuittingTheWindowKeepsTheRunForTheNextLaunch) {
+  ScratchFolder folder;
+  folder.Write("drop.jsonl", R"({"cmd": "ads", "network": "second", "unit": "appopen", "action": "nofill"})"
+                             "\n"
+                             R"({"cmd": "seconds", "s": 5})"
+                             "\n"
+                             R"({"cmd": "pointer", "phase": "down", "x": 2, "y": 3})"
+                             "\n"
+                             R"({"cmd": "frames", "n": 20})"
+                             "\n"
+                             R"({"cmd": "pointer", "phase": "up", "x": 2, "y": 3})"
+                             "\n");
+  const std::string data = folder / "data";
+  // The script, then ten frames of play, then the window ends as a quit does: mid-fall, before
+  // any settled save.
+  const Outcome play = Zelvora(folder, {"--data-dir", data, "--script", folder / "drop.jsonl", "--frames", "10"},
+                               kOffscreen);
+  ASSERT_EQ(play.exitCode, 0) << play.err;
+  const Outcome next = testing::RunProcess(
+      folder.path(), {ZELVORA_BINARY, "--headless", "--drive", "--data-dir", data},
+      R"({"cmd": "ads", "network": "second", "unit": "appopen", "action": "nofill"})"
+      "\n"
+      R"({"cmd": "seconds", "s": 5})"
+      "\n"
+      R"({"cmd": "state"})"
+      "\n",
+      {});
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  const json state = json::parse(next.lines().at(2));
+  EXPECT_TRUE(state.at("resumed").get<bool>()) << state.dump();
+  EXPECT_EQ(state.at("balls").size(), 1u) << state.dump();
+}
+
 TEST(ZelvoraWindowTest, ScreenshotModeNeedsNoDisplayAndGivesTheSamePictureForTheSameScript) {
   ScratchFolder folder;
   folder.Write("drop.jsonl", R"({"cmd": "load_scene", "name": "MainGame"})"
