@@ -10,6 +10,7 @@
 
 #include "game/GameController.h"
 #include "game/PlayerController.h"
+#include "game/RunSaver.h"
 #include "game/Tier.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -85,6 +86,30 @@ void BM_GameFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(g.engine->liveObjectCount());
 }
 BENCHMARK(BM_GameFrame)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// The saved run with 60 balls on the board: taking it from the scene and writing its text
+// (main thread, every save), then the whole save with the store's atomic write.
+void BM_CaptureRun(benchmark::State& state) {
+  Game g(1);
+  Pile(g, static_cast<int>(state.range(0)));
+  const RunSaver& saver = *GameController::Instance().saver.get();
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = saver.Capture().ToText().size();
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_CaptureRun)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveRun(benchmark::State& state) {
+  Game g(1);
+  Pile(g, static_cast<int>(state.range(0)));
+  GameController& game = GameController::Instance();
+  RunSaver& saver = *game.saver.get();
+  for (auto _ : state) {
+    ++game.scorce;  // a new text each time: an unchanged one is not written
+    saver.SaveNow();
+  }
+}
+BENCHMARK(BM_SaveRun)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TenMinuteScriptedRun(benchmark::State& state) {
   for (auto _ : state) {

@@ -2,9 +2,11 @@
 // that a saved run from another version or an edited one never reaches the scene.
 #include "game/RunState.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -68,11 +70,57 @@ std::uint64_t Word(const Json& object, const char* key) {
   return v.get<std::uint64_t>();
 }
 
-Json BallJson(const RunState::Ball& b) {
-  return {{"tier", b.tier},   {"x", b.x},       {"y", b.y},
-          {"angle", b.angle}, {"vx", b.vx},     {"vy", b.vy},
-          {"spin", b.spin},   {"isAddForce", b.isAddForce}, {"landed", b.landed},
-          {"reward", b.reward}};
+// The text is written by hand rather than through a JSON tree: it is made at every save, between
+// two frames, and a tree of a full field costs ten times as much.
+class Writer {
+ public:
+  void Key(std::string_view key) {
+    out_ += first_ ? "\"" : ",\"";
+    first_ = false;
+    out_ += key;
+    out_ += "\":";
+  }
+  template <class Number>
+  void Put(std::string_view key, Number value) {
+    Key(key);
+    if constexpr (std::is_floating_point_v<Number>)
+      if (!std::isfinite(value)) value = 0;  // JSON has no infinities; no field has them either
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out_.append(buffer, end);
+  }
+  void Put(std::string_view key, bool value) {
+    Key(key);
+    out_ += value ? "true" : "false";
+  }
+  void Open(char bracket) {
+    out_ += bracket;
+    first_ = true;
+  }
+  void Close(char bracket) {
+    out_ += bracket;
+    first_ = false;
+  }
+  std::string& text() { return out_; }
+
+ private:
+  std::string out_;
+  bool first_ = true;
+};
+
+void PutBall(Writer& w, const RunState::Ball& b) {
+  w.Open('{');
+  w.Put("tier", b.tier);
+  w.Put("x", b.x);
+  w.Put("y", b.y);
+  w.Put("angle", b.angle);
+  w.Put("vx", b.vx);
+  w.Put("vy", b.vy);
+  w.Put("spin", b.spin);
+  w.Put("isAddForce", b.isAddForce);
+  w.Put("landed", b.landed);
+  w.Put("reward", b.reward);
+  w.Close('}');
 }
 
 RunState::Ball BallOf(const Json& j) {
@@ -116,14 +164,30 @@ RunState Read(const Json& j) {
 }  // namespace
 
 std::string RunState::ToText() const {
-  Json list = Json::array();
-  for (const Ball& b : balls) list.push_back(BallJson(b));
-  const Json j = {{"version", kVersion},    {"balls", std::move(list)},   {"held", held},
-                  {"spawnBallIn", spawnBallIn}, {"previewIn", previewIn}, {"dropperX", dropperX},
-                  {"numberBall", numberBall}, {"scorce", scorce},         {"achieve", achieve},
-                  {"count", count},         {"bestAtStart", bestAtStart}, {"randomState", random.state},
-                  {"randomInc", random.inc}};
-  return j.dump();
+  Writer w;
+  w.text().reserve(64 + balls.size() * 160);
+  w.Open('{');
+  w.Put("version", kVersion);
+  w.Key("balls");
+  w.Open('[');
+  for (std::size_t i = 0; i < balls.size(); ++i) {
+    if (i > 0) w.text() += ',';
+    PutBall(w, balls[i]);
+  }
+  w.Close(']');
+  w.Put("held", held);
+  w.Put("spawnBallIn", spawnBallIn);
+  w.Put("previewIn", previewIn);
+  w.Put("dropperX", dropperX);
+  w.Put("numberBall", numberBall);
+  w.Put("scorce", scorce);
+  w.Put("achieve", achieve);
+  w.Put("count", count);
+  w.Put("bestAtStart", bestAtStart);
+  w.Put("randomState", random.state);
+  w.Put("randomInc", random.inc);
+  w.Close('}');
+  return std::move(w.text());
 }
 
 std::optional<RunState> RunState::FromText(std::string_view text, std::string& error) {

@@ -89,7 +89,7 @@ void GameData::SetBestScore(std::int32_t value) { WriteInt(kBestScore, value); }
 std::string GameData::SavedRun() { return UtilGame::GetDataString(kSavedRun, kChild, ""); }
 void GameData::SetSavedRun(std::string_view text) {
   if (UtilGame::isHashkeyData(kSavedRun, kChild) && SavedRun() == text) return;
-  UtilGame::SetDataString(kSavedRun, text, kChild);
+  UtilGame::SetDataStringSoon(kSavedRun, text, kChild);
 }
 void GameData::ForgetSavedRun() {
   if (!UtilGame::isHashkeyData(kSavedRun, kChild)) return;

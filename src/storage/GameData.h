@@ -94,7 +94,8 @@ class GameData {
   static std::int32_t BestScore();
   static void SetBestScore(std::int32_t value);
   // The run in progress, as its saved text (RunState), or empty when none is kept. A string,
-  // unlike the rest of the catalogue. Setting the text it already holds writes nothing.
+  // unlike the rest of the catalogue. Setting the text it already holds writes nothing; a new
+  // text is saved without waiting for the disk (UtilGame::SetDataStringSoon).
   static std::string SavedRun();
   static void SetSavedRun(std::string_view text);
   // Drops the saved run, on disk at once.

@@ -48,6 +48,10 @@ void UtilGame::SetDataString(std::string_view key, std::string_view value, std::
   SetAndSave(DataKey(key, child),
              [&](SecurePrefs& s, const std::string& k) { return s.SetString(k, value); });
 }
+void UtilGame::SetDataStringSoon(std::string_view key, std::string_view value, std::string_view child) {
+  SecurePrefs& store = Store();
+  if (store.SetString(DataKey(key, child), value)) store.SaveSoon();
+}
 std::string UtilGame::GetDataString(std::string_view key, std::string_view child, std::string_view defualt) {
   return Store().GetString(DataKey(key, child), defualt);
 }

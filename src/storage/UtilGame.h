@@ -33,6 +33,9 @@ class UtilGame {
   // ---- child-keyed family (mind the argument orders: GetDataString takes the child
   // before the default, every other getter the default before the child) ----
   static void SetDataString(std::string_view key, std::string_view value, std::string_view child);
+  // As SetDataString, but the save does not wait for the disk (KeyedPrefs::SaveSoon): for a
+  // value saved often between frames, such as the run in progress.
+  static void SetDataStringSoon(std::string_view key, std::string_view value, std::string_view child);
   static std::string GetDataString(std::string_view key, std::string_view child, std::string_view defualt);
   static void SetDataInt(std::string_view key, std::int32_t value, std::string_view child);
   static std::int32_t GetDataInt(std::string_view key, std::int32_t defualt, std::string_view child);

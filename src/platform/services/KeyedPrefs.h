@@ -51,6 +51,10 @@ class KeyedPrefs {
   // Writes every value to disk atomically. True once the data is durable; false with
   // an error line otherwise (the file on disk is then the previous one, unchanged).
   virtual bool Save() = 0;
+  // As Save, but without waiting for the disk where the store can write in the background: the
+  // values are written soon after, and a later Save, or the store's end, completes it. False
+  // only when the save is refused. For saves made between frames that nobody waits on.
+  virtual bool SaveSoon() { return Save(); }
 
   // The entry under `key` with its type, or null. Valid until the next set or delete.
   virtual const PrefValue* Find(std::string_view key) const = 0;

@@ -49,6 +49,20 @@ void PrefFile::Refuse(const std::string& reason) {
 
 bool PrefFile::Store(std::string_view bytes) {
   if (memoryOnly()) return true;
+  if (writer_) writer_->Cancel();  // these bytes are newer than any still waiting
+  if (!Accepts(bytes)) return false;
+  return Write(bytes);
+}
+
+bool PrefFile::StoreLater(std::string bytes) {
+  if (memoryOnly()) return true;
+  if (!Accepts(bytes)) return false;
+  if (!writer_) writer_ = std::make_unique<DiskWriter>([this](std::string_view b) { return Write(b); });
+  writer_->Post(std::move(bytes));
+  return true;
+}
+
+bool PrefFile::Accepts(std::string_view bytes) const {
   if (!refusal_.empty()) {
     Log::Error(label_ + ": not saved: " + refusal_);
     return false;
@@ -58,6 +72,10 @@ bool PrefFile::Store(std::string_view bytes) {
                " bytes, more than the " + std::to_string(kMaxFileBytes) + " a store file may have");
     return false;
   }
+  return true;
+}
+
+bool PrefFile::Write(std::string_view bytes) const {
   std::string error;
   if (!AtomicFile::EnsureFolder(AtomicFile::FolderOf(path_), error) ||
       !AtomicFile::Write(path_, bytes, error)) {

@@ -4,10 +4,12 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/services/DiskWriter.h"
 #include "platform/services/PrefTable.h"
 
 namespace zv {
@@ -34,14 +36,25 @@ class PrefFile {
   // Replaces the file with `bytes` atomically; false with an error line (also when `bytes`
   // is larger than kMaxFileBytes, so the store never writes what it would refuse to read).
   bool Store(std::string_view bytes);
+  // Like Store, but the write happens on this file's writer thread and the call returns at
+  // once: false only when the store refuses the bytes (saves refused, too large); a failure
+  // of the write itself is logged. A later Store, or this file's end, completes or supersedes it.
+  bool StoreLater(std::string bytes);
 
   const std::string& path() const { return path_; }
   bool memoryOnly() const { return path_.empty(); }
 
  private:
+  // Whether a save of `bytes` may go ahead (an error line when not).
+  bool Accepts(std::string_view bytes) const;
+  // The atomic write itself; safe on the writer thread (it reads only the path and label).
+  bool Write(std::string_view bytes) const;
+
   std::string label_;
   std::string path_;
   std::string refusal_;  // why saves are refused; empty while they are not
+  // Last member: its thread ends before the members it writes with.
+  std::unique_ptr<DiskWriter> writer_;  // made by the first StoreLater
 };
 
 }  // namespace zv

@@ -47,6 +47,7 @@ SignedFileStore::SignedFileStore(std::string path, const std::string& keyError)
 
 // Without a key the file refuses the save before looking at the bytes.
 bool SignedFileStore::Save() { return file_.Store(key_ ? Seal(table_, *key_) : std::string()); }
+bool SignedFileStore::SaveSoon() { return file_.StoreLater(key_ ? Seal(table_, *key_) : std::string()); }
 
 std::string SignedFileStore::Seal(const PrefTable& table, const StoreKey& key) {
   const std::string body = table.Encode();

@@ -32,6 +32,7 @@ class SignedFileStore final : public SecurePrefs {
   SignedFileStore(std::string path, const std::string& keyError);
 
   bool Save() override;
+  bool SaveSoon() override;
   const PrefValue* Find(std::string_view key) const override { return table_.Find(key); }
   void ForEach(const std::function<void(const std::string&, const PrefValue&)>& visit) const override {
     table_.ForEach(visit);
