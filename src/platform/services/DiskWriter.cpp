@@ -10,7 +10,6 @@ DiskWriter::DiskWriter(std::function<bool(std::string_view)> write) : write_(std
 DiskWriter::~DiskWriter() = default;
 void DiskWriter::Post(std::string bytes) { write_(bytes); }
 void DiskWriter::Cancel() {}
-void DiskWriter::Loop() {}
 
 #else
 

@@ -30,15 +30,14 @@ class DiskWriter {
   void Cancel();
 
  private:
-  void Loop();
-
   std::function<bool(std::string_view)> write_;
+#ifndef ZELVORA_NO_THREADS
+  void Loop();
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<std::string> pending_;
   bool busy_ = false;
   bool stop_ = false;
-#ifndef ZELVORA_NO_THREADS
   std::thread thread_;  // started by the first Post
 #endif
 };
