@@ -1,5 +1,6 @@
 #include "scenes/MainGameScene.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -140,7 +141,10 @@ SceneObject& BallTemplate(Engine& e, const Tier& tier, const ObjectRef& mergeEff
   sprite.labelColor = palette::ColoursOf(tier).label;
   kit::Skin(picture, tier).sprites.push_back(&sprite);
   sprite.uprightLabel = true;
-  sprite.labelSize = tier.radius * (tier.number >= 1000 ? 0.62f : tier.number >= 100 ? 0.8f : 0.95f);
+  // Never under 0.44 world units: 12.6 CSS px on a 360-px-wide phone, where the field's 10.8 units span it.
+  constexpr float kLeastLabel = 0.44f;
+  sprite.labelSize =
+      std::max(kLeastLabel, tier.radius * (tier.number >= 1000 ? 0.62f : tier.number >= 100 ? 0.8f : 0.95f));
   sprite.sortingOrder = 1;
   auto& appear = picture.AddComponent<Animator>();
   appear.AddState(kit::PopIn("appear"));
@@ -337,7 +341,7 @@ void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
       &kit::Label(score, "Score: 0", 64, {0.25f, 0.2f, 0.3f, 1}, Text::Alignment::MiddleLeft, true);
   SceneObject& best = kit::Element(e, canvas, "Best", {0, 1}, {48, -118}, {620, 48});
   // Darker than the muted captions: small text on the band, still above 4.5:1.
-  game.txtBest = &kit::Label(best, GameController::BestText(0), 40, {0.36f, 0.31f, 0.41f, 1},
+  game.txtBest = &kit::Label(best, GameController::BestText(0), kit::kSmallestFont, {0.36f, 0.31f, 0.41f, 1},
                              Text::Alignment::MiddleLeft);
 
   SceneObject& next = kit::Element(e, canvas, "Next", {1, 1}, {-48, -40}, {300, 110});
