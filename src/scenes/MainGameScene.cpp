@@ -12,7 +12,9 @@
 #include "game/DangerLine.h"
 #include "game/Effectgame.h"
 #include "game/FieldView.h"
+#include "game/FirstDropHint.h"
 #include "game/GameController.h"
+#include "game/HeldBallFade.h"
 #include "game/LossMoment.h"
 #include "game/MergeFx.h"
 #include "game/PlayerController.h"
@@ -303,6 +305,7 @@ PlayerController& MakeDropper(Engine& e, const Templates& t) {
   player.ball_16 = BallOf(t, 16);
   player.ball_32 = BallOf(t, 32);
   player.effectSpawn = t.spawnEffect->ref();
+  dropper.AddComponent<HeldBallFade>().player = &player;
   return player;
 }
 
@@ -323,6 +326,30 @@ AudioManager& MakeAudio(Engine& e) {
   audio.best = AudioClip("best", 1.4f);
   for (std::size_t i = 0; i < 10; ++i) audio.mix.emplace_back("mix" + std::to_string(i), 0.35f);
   return audio;
+}
+
+// A first launch's how-to-play, in the middle of the empty field: a fingertip dragging over the
+// words, drawn under the balls and over the board.
+void MakeHint(Engine& e) {
+  SceneObject& hint = e.CreateObject("HowToPlay");
+  hint.transform().SetPosition({0, 0.5f, 0});
+  hint.AddComponent<FirstDropHint>();
+  SceneObject& words = e.CreateObject("Caption", &hint);
+  words.transform().SetLocalPosition({0, -1.1f, 0});
+  auto& caption = words.AddComponent<SpriteRenderer>();
+  caption.shape = SpriteRenderer::Shape::None;
+  caption.label = "Drag to aim, lift to drop";
+  caption.labelColor = palette::kInk;
+  caption.labelSize = 0.62f;
+  caption.uprightLabel = true;
+  caption.sortingOrder = 0;
+  SceneObject& tip = e.CreateObject("Finger", &hint);
+  auto& finger = tip.AddComponent<SpriteRenderer>();
+  finger.radius = 0.42f;
+  finger.color = {0.35f, 0.3f, 0.4f, 1};
+  finger.alpha = 0.8f;
+  finger.sortingOrder = 0;
+  hint.GetComponent<FirstDropHint>()->finger = &finger;
 }
 
 // The game's name in the height a tall screen leaves above the score band (FieldView fits it).
@@ -422,6 +449,7 @@ void BuildMainGameScene(Engine& e) {
   game.ball_256 = BallOf(t, 256);
   game.ball_512 = BallOf(t, 512);
   game.lossMoment = &MakeLossMoment(e);
+  MakeHint(e);
 
   SceneObject& canvas = kit::Canvas(e, "Canvas", 0);
   // The banner's band in this canvas's units: it scales as the ads' canvas does.
