@@ -42,6 +42,7 @@
 #include "storage/AudioManager.h"
 #include "storage/PlayerSettings.h"
 #include "ui/SafeAreaPanel.h"
+#include "ui/UprightNotice.h"
 
 namespace zv {
 namespace {
@@ -352,6 +353,19 @@ void MakeHint(Engine& e) {
   hint.GetComponent<FirstDropHint>()->finger = &finger;
 }
 
+// "Turn your phone upright to play" across the middle of the screen, over everything the game
+// draws, while the field is too narrow; it dims a band and takes no touch.
+void MakeUprightNotice(Engine& e) {
+  SceneObject& canvas = kit::Canvas(e, "UprightCanvas", 40);
+  auto& upright = canvas.AddComponent<UprightNotice>();
+  SceneObject& band = kit::Element(e, canvas, "Notice", {0.5f, 0.5f}, {0, 0}, {1080, 520});
+  kit::Picture(band, "dim", {0.08f, 0.06f, 0.1f, 0.82f});
+  kit::Label(kit::Fill(e, band, "Text"), "Turn your phone\nupright to play", 110, palette::kOnText,
+             Text::Alignment::MiddleCenter, true);
+  band.SetActive(false);
+  upright.notice = band.ref();
+}
+
 // The game's name in the height a tall screen leaves above the score band (FieldView fits it).
 void MakeTitle(Engine& e, SceneObject& canvas, FieldView& view) {
   SceneObject& root = kit::Fill(e, canvas, "Title");
@@ -466,6 +480,7 @@ void BuildMainGameScene(Engine& e) {
   for (const char* root : {"Hud", "PanelGameplay", "RankMenu"})
     if (SceneObject* o = canvas.FindChild(root))
       view.topBandRoots.push_back(o->GetComponent<RectTransform>());
+  MakeUprightNotice(e);
   e.CreateObject("EventSystem").AddComponent<EventSystem>();
 }
 
