@@ -46,8 +46,8 @@ inline constexpr float kButtonRowGap = 12;  // above the first row and below the
 inline constexpr int kSideButtons = 6;
 inline constexpr int kSideButtonsPerRow = 3;
 inline constexpr int kSideButtonRows = kSideButtons / kSideButtonsPerRow;
-inline constexpr float kTopBand = kScoreBand + 2 * kButtonRowGap +
-                                  kSideButtonRows * kButtonRowHeight + (kSideButtonRows - 1) * kMinGap;
+inline constexpr float kTopBand =
+    kScoreBand + 2 * kButtonRowGap + kSideButtonRows * kButtonRowHeight + (kSideButtonRows - 1) * kMinGap;
 inline constexpr float kClearY = 5.5f;  // world height: above the dropper's mark (5.42)
 // The buttons' slots: slot 0 at the top left, reading order.
 inline constexpr float kSideButtonMargin = kMinGap, kSideButtonGap = kMinGap;
@@ -55,7 +55,8 @@ inline constexpr float kSideButtonWidth =
     (1080 - 2 * kSideButtonMargin - (kSideButtonsPerRow - 1) * kSideButtonGap) / kSideButtonsPerRow;
 // The left edge of slot `slot`, from the left of the safe area, and its top, from the top.
 inline constexpr float SideButtonLeft(int slot) {
-  return kSideButtonMargin + static_cast<float>(slot % kSideButtonsPerRow) * (kSideButtonWidth + kSideButtonGap);
+  return kSideButtonMargin +
+         static_cast<float>(slot % kSideButtonsPerRow) * (kSideButtonWidth + kSideButtonGap);
 }
 inline constexpr float kButtonRowTop = kScoreBand + kButtonRowGap;
 inline constexpr float SideButtonTop(int slot) {

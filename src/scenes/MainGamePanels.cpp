@@ -91,9 +91,9 @@ void MakeMenu(Engine& e, PanelGameplay& menu) {
   // The two rows of side buttons under the score band, clear of the field; slot 0 is the rank button's.
   int slot = 1;
   auto place = [&](std::string name, std::string caption, Color face) -> SceneObject& {
-    SceneObject& o =
-        kit::Element(e, row, std::move(name), {0, 1}, {field::SideButtonLeft(slot), -field::SideButtonTop(slot)},
-                     {field::kSideButtonWidth, field::kButtonRowHeight});
+    SceneObject& o = kit::Element(e, row, std::move(name), {0, 1},
+                                  {field::SideButtonLeft(slot), -field::SideButtonTop(slot)},
+                                  {field::kSideButtonWidth, field::kButtonRowHeight});
     ++slot;
     kit::ButtonWith(o, std::move(caption), face, kOnText, kCaption);
     return o;
@@ -132,7 +132,8 @@ void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
   int slot = 0;
   auto rowLabel = [&](const char* text) {
     const float y = kTop - kStep * static_cast<float>(slot);
-    SceneObject& label = kit::Element(e, panel, std::string(text) + "Label", kCentre, {-180, y}, {460, kStep});
+    SceneObject& label =
+        kit::Element(e, panel, std::string(text) + "Label", kCentre, {-180, y}, {460, kStep});
     kit::Label(label, text, 52, kInk, Text::Alignment::MiddleLeft, true);
     return y;
   };
@@ -196,8 +197,8 @@ void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
 constexpr float kTutorialPadding = 40;
 SceneObject& TutorialStep(Engine& e, SceneObject& panel, int number, float y, std::string text) {
   SceneObject& step = kit::Element(e, panel, "Step" + std::to_string(number), kCentre, {0, y}, {880, 300});
-  SceneObject& words =
-      kit::Element(e, step, "Text", {0.5f, 0.5f}, {220 - kTutorialPadding / 2, 0}, {440 - kTutorialPadding, 280});
+  SceneObject& words = kit::Element(e, step, "Text", {0.5f, 0.5f}, {220 - kTutorialPadding / 2, 0},
+                                    {440 - kTutorialPadding, 280});
   kit::Label(words, std::move(text), kCaption, kInk, Text::Alignment::MiddleLeft);
   return step;
 }

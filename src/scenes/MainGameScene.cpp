@@ -146,8 +146,9 @@ SceneObject& BallTemplate(Engine& e, const Tier& tier, const ObjectRef& mergeEff
   sprite.uprightLabel = true;
   // Never under 0.44 world units: 12.6 CSS px on a 360-px-wide phone, where the field's 10.8 units span it.
   constexpr float kLeastLabel = 0.44f;
-  sprite.labelSize =
-      std::max(kLeastLabel, tier.radius * (tier.number >= 1000 ? 0.62f : tier.number >= 100 ? 0.8f : 0.95f));
+  sprite.labelSize = std::max(kLeastLabel, tier.radius * (tier.number >= 1000  ? 0.62f
+                                                          : tier.number >= 100 ? 0.8f
+                                                                               : 0.95f));
   sprite.sortingOrder = 1;
   auto& appear = picture.AddComponent<Animator>();
   appear.AddState(kit::PopIn("appear"));

@@ -104,10 +104,10 @@ Item_Cus2& ResultRow(Engine& e, SceneObject& content, int k,
                                "underline", kRival);
   item.rankname = &kit::Label(kit::Element(e, row, "Rank", {0, 0.5f}, {44, 0}, {170, 90}), "", 46, kInk,
                               Text::Alignment::MiddleLeft, true);
-  item.username = &kit::Label(kit::Element(e, row, "Name", {0, 0.5f}, {220, 0}, {360, 90}), "", kit::kSmallestFont,
-                              kInk, Text::Alignment::MiddleLeft);
-  item.valuename = &kit::Label(kit::Element(e, row, "Score", {1, 0.5f}, {-30, 0}, {200, 90}), "", kit::kSmallestFont, kInk,
-                               Text::Alignment::MiddleRight, true);
+  item.username = &kit::Label(kit::Element(e, row, "Name", {0, 0.5f}, {220, 0}, {360, 90}), "",
+                              kit::kSmallestFont, kInk, Text::Alignment::MiddleLeft);
+  item.valuename = &kit::Label(kit::Element(e, row, "Score", {1, 0.5f}, {-30, 0}, {200, 90}), "",
+                               kit::kSmallestFont, kInk, Text::Alignment::MiddleRight, true);
   return item;
 }
 
@@ -123,8 +123,8 @@ Ref<PaneLeaderBoard> MakeResultList(Engine& e, SceneObject& canvas, const RankBo
   kit::Picture(kit::Element(e, panel, "Card", kCentre, {0, 0}, {900, 1600}), "card", kCardFace, true);
   Caption(e, panel, "Title", "Ranking", kCentre, {0, 680}, {820, 110}, 72, kInk,
           Text::Alignment::MiddleCenter, true);
-  Caption(e, panel, "Text", "You climbed the world ranking!", kCentre, {0, 590}, {820, 70}, kit::kSmallestFont, kMuted,
-          Text::Alignment::MiddleCenter);
+  Caption(e, panel, "Text", "You climbed the world ranking!", kCentre, {0, 590}, {820, 70},
+          kit::kSmallestFont, kMuted, Text::Alignment::MiddleCenter);
 
   SceneObject& view = kit::Element(e, panel, "Popup_cus2", kCentre, {0, 10}, {kResultRowWidth + 20, 860});
   const Column column = ScrollColumn(e, view, kResultRows, kResultRowHeight);
@@ -172,14 +172,14 @@ Item_Custom& PopupRow(Engine& e, SceneObject& row, Color face) {
   counter.format = "#{0}";
   counter.label = &kit::Label(kit::Element(e, content, "Rank", {0, 0.5f}, {30, 0}, {180, 96}), "", 46, kInk,
                               Text::Alignment::MiddleLeft, true);
-  counter.valueBone = &kit::Label(kit::Element(e, content, "Score", {1, 0.5f}, {-30, 0}, {180, 96}), "", kit::kSmallestFont,
-                                  kMuted, Text::Alignment::MiddleRight);
+  counter.valueBone = &kit::Label(kit::Element(e, content, "Score", {1, 0.5f}, {-30, 0}, {180, 96}), "",
+                                  kit::kSmallestFont, kMuted, Text::Alignment::MiddleRight);
   auto& item = row.AddComponent<Item_Custom>();
   item.content = content.ref();
   item.highlight = mark.ref();
   item.placeCounter = &counter;
-  item.username = &kit::Label(kit::Element(e, content, "Name", {0, 0.5f}, {220, 0}, {360, 96}), "", kit::kSmallestFont, kInk,
-                              Text::Alignment::MiddleLeft);
+  item.username = &kit::Label(kit::Element(e, content, "Name", {0, 0.5f}, {220, 0}, {360, 96}), "",
+                              kit::kSmallestFont, kInk, Text::Alignment::MiddleLeft);
   return item;
 }
 

@@ -14,7 +14,8 @@ void UprightNotice::OnFrame() {
   SceneObject* shown = notice.get();
   const Camera* camera = Camera::Main();
   if (!shown || !camera) return;
-  const bool narrow = TooNarrow(camera->pixelRect().width, Screen::Current().pixelsPerPoint(), minFieldPoints);
+  const bool narrow =
+      TooNarrow(camera->pixelRect().width, Screen::Current().pixelsPerPoint(), minFieldPoints);
   if (shown->activeSelf() != narrow) shown->SetActive(narrow);
 }
 

@@ -12,8 +12,8 @@ namespace zv {
 class UprightNotice : public Component {
  public:
   // ---- scene values ----
-  ObjectRef notice;              // shown while the field is too narrow
-  float minFieldPoints = 300;    // the least width of the field, in points of the window system
+  ObjectRef notice;            // shown while the field is too narrow
+  float minFieldPoints = 300;  // the least width of the field, in points of the window system
 
   // Whether a field `fieldPixels` wide on a screen of `pixelsPerPoint` is too narrow.
   static bool TooNarrow(float fieldPixels, float pixelsPerPoint, float minPoints);

@@ -32,15 +32,16 @@ struct Box {
     return std::max(dx, dy);
   }
   bool Inside(const Box& o, float margin) const {
-    return x >= o.x + margin && y >= o.y + margin && x + w <= o.x + o.w - margin && y + h <= o.y + o.h - margin;
+    return x >= o.x + margin && y >= o.y + margin && x + w <= o.x + o.w - margin &&
+           y + h <= o.y + o.h - margin;
   }
 };
 
 constexpr float kMinFontCss = 12, kMinTargetCss = 44, kMinGapCss = 8;
 
 // Every overlay of the play scene, opened on its own.
-const char* const kPanels[] = {"PanelSetting",      "PanelTutorial", "PanelRewardConfim", "PanelGemNext",
-                               "PanelCongration",   "PanelNewUnlock", "PanelLose",        "PaneLeaderBoard"};
+const char* const kPanels[] = {"PanelSetting",    "PanelTutorial",  "PanelRewardConfim", "PanelGemNext",
+                               "PanelCongration", "PanelNewUnlock", "PanelLose",         "PaneLeaderBoard"};
 
 std::string PathOf(const SceneObject& o) {
   std::string path = o.name();
@@ -62,7 +63,9 @@ class LegibilityTest : public DriverFixture, public ::testing::WithParamInterfac
     return options;
   }
 
-  CommandAnswer Object(const std::string& path) { return Send(R"({"cmd":"object","path":")" + path + R"("})"); }
+  CommandAnswer Object(const std::string& path) {
+    return Send(R"({"cmd":"object","path":")" + path + R"("})");
+  }
   Box RectOf(const std::string& path) {
     const CommandAnswer a = Object(path);
     EXPECT_TRUE(a.contains("rect")) << path;
