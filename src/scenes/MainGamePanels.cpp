@@ -187,6 +187,7 @@ void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
     settings.*r.button = button.ref();
     ++slot;
   }
+  // Row `slot` is left free (for a sixth control); Close sits under it.
   Action(e, panel, "BtnExit", "Close", {0, kTop - kStep * static_cast<float>(slot + 1) - 12}, kButton,
          kPrimary, settings, &PanelSetting::BtnExit);
   menu.panelSetting = panel.ref();
@@ -230,7 +231,7 @@ void MakeTutorial(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
   kit::BallPicture(e, lose, "BallA", 8, kLeft, {-300, -40}, 110);
   kit::BallPicture(e, lose, "BallB", 16, kLeft, {-170, -40}, 120);
 
-  Action(e, panel, "BtnExit", "Got it", {0, -568}, kButton, kPrimary, tutorial, &PanelTutorial::BtnExit);
+  Action(e, panel, "BtnExit", "Got it", {0, -570}, kButton, kPrimary, tutorial, &PanelTutorial::BtnExit);
   menu.panelTutorial = panel.ref();
 }
 
