@@ -5,6 +5,7 @@
 #include "game/BallBase.h"
 #include "game/GameController.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/present/Motion.h"
 #include "platform/present/SpriteRenderer.h"
 
 namespace zv {
@@ -37,7 +38,9 @@ void DangerLine::OnFrame() {
   const bool danger = AnyBallWarns();
   if (danger && !pulsing_) since_ = Time::time();
   pulsing_ = danger;
-  Draw(danger ? Pulse(static_cast<float>(Time::time() - since_), pulsesPerSecond) : 0.0f);
+  // Under reduced motion the warning is the alarm's look held steady: a colour change, no beat.
+  const bool steady = Motion::Reduced(Engine::Current());
+  Draw(!danger ? 0.0f : steady ? 1.0f : Pulse(static_cast<float>(Time::time() - since_), pulsesPerSecond));
 }
 
 void DangerLine::Draw(float strength) {

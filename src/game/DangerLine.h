@@ -1,6 +1,7 @@
 // The lose line's warning: while a resting ball comes within about one ball-width below the
-// line, the line pulses (brighter, thicker, on and off); it goes back to rest when the danger is
-// gone. It only draws: the lose rule stays the trigger's. Main thread only.
+// line, the line pulses (brighter, thicker, on and off), or under reduced motion holds the
+// alarm's colour and height without a beat; it goes back to rest when the danger is gone. It only draws: the
+// lose rule stays the trigger's. Main thread only.
 #pragma once
 #include "platform/engine/Engine.h"
 #include "platform/present/Color.h"

@@ -3,6 +3,7 @@
 
 #include "game/GameController.h"
 #include "platform/engine/SceneObject.h"
+#include "rank/Leaderboard_Custom.h"
 #include "storage/AudioManager.h"
 
 namespace zv {
@@ -10,6 +11,8 @@ namespace zv {
 void PaneLeaderBoard::OnShow() {
   if (SceneObject* o = panelRewardGem.get()) o->SetActive(false);
   if (SceneObject* o = btnNext.get()) o->SetActive(false);
+  // A rank popup left open is drawn over every canvas of the game: it would hide Next.
+  if (Leaderboard_Custom* rank = Leaderboard_Custom::Instance.get()) rank->Hide({});
   if (AudioManager* audio = AudioManager::Instance.get()) audio->PlaySoundFX(audio->congra);
   GameController::Instance().isPlay = true;
   Invoke(&PaneLeaderBoard::OnBtnNext, kNextDelay);

@@ -15,7 +15,8 @@ class PaneLeaderBoard : public Component {
   ObjectRef btnNext;         // the Next button
   ObjectRef panelRewardGem;  // a reward panel kept hidden while this one is shown
 
-  // Hides the reward panel and Next, plays "congra", blocks dropping, and reveals Next 1 s later.
+  // Hides the reward panel, a rank popup still open and Next, plays "congra", blocks dropping,
+  // and reveals Next 1 s later.
   void OnShow() override;
   // Asks GameController to unblock dropping (after its own delay).
   void OnHide() override;

@@ -58,7 +58,7 @@ SceneObject& AdView(Engine& e, SceneObject& canvas, std::string name, Vec2 size,
   kit::Picture(frame, "ad", Color::Black());
   SceneObject& face = kit::Element(e, frame, "Creative", kCentre, {0, 0}, {size.x - 12, size.y - 12});
   kit::Picture(face, "ad", kTestAd);
-  kit::Label(kit::Fill(e, face, "Text"), std::move(caption), size.y > 200 ? 52 : 40, kInk,
+  kit::Label(kit::Fill(e, face, "Text"), std::move(caption), size.y > 200 ? 52 : kit::kSmallestFont, kInk,
              Text::Alignment::MiddleCenter, true);
   view.SetActive(false);
   return view;
@@ -80,7 +80,7 @@ void FullscreenAd(Engine& e, SceneObject& canvas, AdOverlay& overlay) {
   kit::Picture(card, "card", kTestAd);
   Line(e, card, "Title", 380, 180, 120, "Test ad", true);
   overlay.detail = &Line(e, card, "Detail", 220, 90, 52, "");
-  overlay.unit = &Line(e, card, "Unit", 130, 70, 36, "");
+  overlay.unit = &Line(e, card, "Unit", 130, 70, kit::kSmallestFont, "");
   overlay.countdown = &Line(e, card, "Countdown", -60, 110, 64, "", true);
   SceneObject& reward = kit::Element(e, card, "Reward", kCentre, {0, -240}, {820, 110});
   overlay.reward = &kit::Label(reward, "", 56, kInk, Text::Alignment::MiddleCenter, true);

@@ -31,25 +31,37 @@ inline constexpr float kBannerBand = 160;
 inline constexpr float kMRecBand = 540;
 
 // The band above the field, in the same canvas units, from the top of the safe area down: the
-// score band (the score, the best beneath it, the next ball on the right), then the row of
-// side buttons (Rank, Menu, Settings, Tutorial, Swap, Shake). The field's camera keeps the
-// part of the world below `kClearY` under the whole band; above it the camera shows only the
-// top of the lose trigger, so the band may lie over that.
+// score band (the score, the best beneath it, the next ball on the right), then the side
+// buttons (Rank, Menu, Settings over Tutorial, Swap, Shake) in two rows of three, so that each
+// caption reads at 12 CSS px on a 360-px-wide phone and each button is a finger's size. The
+// field's camera keeps the part of the world below `kClearY` under the whole band; above it the
+// camera shows only the top of the lose trigger, so the band may lie over that.
 inline constexpr float kScoreBand = 170;
-inline constexpr float kButtonRowHeight = 130;  // ≥ 44 CSS px on a 390-px-wide phone (122 units)
-inline constexpr float kButtonRowGap = 12;      // above and below the row
-inline constexpr float kTopBand = kScoreBand + kButtonRowHeight + 2 * kButtonRowGap;
-inline constexpr float kClearY = 5.5f;  // world height: above the dropper's mark (5.42)
-// The row's buttons: `kSideButtons` slots across the reference width, slot 0 at the left.
+// 360 CSS px across the 1080-unit reference: 3 canvas units per CSS px on the narrowest phone.
+inline constexpr float kUnitsPerCssPx = 3;
+inline constexpr float kMinTarget = 44 * kUnitsPerCssPx;  // a control's least width and height
+inline constexpr float kMinGap = 8 * kUnitsPerCssPx;      // the least room between two controls
+inline constexpr float kButtonRowHeight = kMinTarget;
+inline constexpr float kButtonRowGap = 12;  // above the first row and below the last
 inline constexpr int kSideButtons = 6;
-inline constexpr float kSideButtonMargin = 20, kSideButtonGap = 16;  // a few px apart, even in a small view
+inline constexpr int kSideButtonsPerRow = 3;
+inline constexpr int kSideButtonRows = kSideButtons / kSideButtonsPerRow;
+inline constexpr float kTopBand =
+    kScoreBand + 2 * kButtonRowGap + kSideButtonRows * kButtonRowHeight + (kSideButtonRows - 1) * kMinGap;
+inline constexpr float kClearY = 5.5f;  // world height: above the dropper's mark (5.42)
+// The buttons' slots: slot 0 at the top left, reading order.
+inline constexpr float kSideButtonMargin = kMinGap, kSideButtonGap = kMinGap;
 inline constexpr float kSideButtonWidth =
-    (1080 - 2 * kSideButtonMargin - (kSideButtons - 1) * kSideButtonGap) / kSideButtons;
-// The left edge of slot `slot`, from the left of the safe area; the row's top from the top.
+    (1080 - 2 * kSideButtonMargin - (kSideButtonsPerRow - 1) * kSideButtonGap) / kSideButtonsPerRow;
+// The left edge of slot `slot`, from the left of the safe area, and its top, from the top.
 inline constexpr float SideButtonLeft(int slot) {
-  return kSideButtonMargin + static_cast<float>(slot) * (kSideButtonWidth + kSideButtonGap);
+  return kSideButtonMargin +
+         static_cast<float>(slot % kSideButtonsPerRow) * (kSideButtonWidth + kSideButtonGap);
 }
 inline constexpr float kButtonRowTop = kScoreBand + kButtonRowGap;
+inline constexpr float SideButtonTop(int slot) {
+  return kButtonRowTop + static_cast<float>(slot / kSideButtonsPerRow) * (kButtonRowHeight + kMinGap);
+}
 
 // The lose line and the dropper's mark, as the field draws them (the tutorial shows both).
 inline constexpr Color kLoseLineColor{0.85f, 0.3f, 0.3f, 0.8f};

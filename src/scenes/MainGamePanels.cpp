@@ -37,8 +37,10 @@ namespace {
 
 using namespace palette;
 
-constexpr Vec2 kWideButton{700, 140};
-constexpr Vec2 kButton{520, 130};
+// Buttons keep a finger's size (FieldLayout's kMinTarget) with room for a caption of kSmallestFont.
+constexpr Vec2 kWideButton{760, 144};
+constexpr Vec2 kButton{520, 144};
+constexpr int kCaption = kit::kSmallestFont;
 // How far the backdrop reaches past the safe area, canvas units: beyond any screen edge.
 constexpr float kBackdropOverscan = 4000;
 
@@ -76,7 +78,7 @@ SceneObject& PanelCard(Engine& e, SceneObject& canvas, std::string name, std::st
 // A button named after its handler, wired to `handler` of `target`.
 template <class T>
 SceneObject& Action(Engine& e, SceneObject& parent, std::string name, std::string caption, Vec2 offset,
-                    Vec2 size, Color face, T& target, void (T::*handler)(), int fontSize = 48) {
+                    Vec2 size, Color face, T& target, void (T::*handler)(), int fontSize = 52) {
   SceneObject& o = kit::Element(e, parent, std::move(name), kCentre, offset, size);
   kit::ButtonWith(o, std::move(caption), face, kOnText, fontSize).Wire(Ref<T>(&target), handler);
   return o;
@@ -86,13 +88,14 @@ SceneObject& Action(Engine& e, SceneObject& parent, std::string name, std::strin
 
 void MakeMenu(Engine& e, PanelGameplay& menu) {
   SceneObject& row = menu.object();
-  // The row of side buttons under the score band, clear of the field; slot 0 is the rank button's.
+  // The two rows of side buttons under the score band, clear of the field; slot 0 is the rank button's.
   int slot = 1;
   auto place = [&](std::string name, std::string caption, Color face) -> SceneObject& {
-    SceneObject& o =
-        kit::Element(e, row, std::move(name), {0, 1}, {field::SideButtonLeft(slot++), -field::kButtonRowTop},
-                     {field::kSideButtonWidth, field::kButtonRowHeight});
-    kit::ButtonWith(o, std::move(caption), face, kOnText, 34);
+    SceneObject& o = kit::Element(e, row, std::move(name), {0, 1},
+                                  {field::SideButtonLeft(slot), -field::SideButtonTop(slot)},
+                                  {field::kSideButtonWidth, field::kButtonRowHeight});
+    ++slot;
+    kit::ButtonWith(o, std::move(caption), face, kOnText, kCaption);
     return o;
   };
   SceneObject& hide = place("BtnOffUI", "Menu", kMuted);
@@ -118,8 +121,10 @@ void MakeMenu(Engine& e, PanelGameplay& menu) {
 // ---------------------------------------------------------------- settings and tutorial
 
 void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
-  // Five rows and Close, all above the MRec that an open panel shows at the bottom.
-  constexpr float kCard = 940, kTop = 270, kStep = 120, kSwitchX = 250;
+  // Five rows, a free row kept for a sixth control, and Close, all above the MRec that an open
+  // panel shows at the bottom. The rows are a finger's height and a gap apart.
+  constexpr float kStep = field::kMinTarget + field::kMinGap, kSwitchX = 250;
+  constexpr float kCard = 1280, kTop = kCard / 2 - 225;
   SceneObject& panel = PanelCard(e, canvas, "PanelSetting", "Settings", kCard);
   auto& settings = panel.AddComponent<PanelSetting>();
   settings.switchOn = kVideo;
@@ -127,11 +132,12 @@ void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
   int slot = 0;
   auto rowLabel = [&](const char* text) {
     const float y = kTop - kStep * static_cast<float>(slot);
-    SceneObject& label = kit::Element(e, panel, std::string(text) + "Label", kCentre, {-180, y}, {460, 110});
+    SceneObject& label =
+        kit::Element(e, panel, std::string(text) + "Label", kCentre, {-180, y}, {460, kStep});
     kit::Label(label, text, 52, kInk, Text::Alignment::MiddleLeft, true);
     return y;
   };
-  constexpr Vec2 kSwitch{260, 110};
+  constexpr Vec2 kSwitch{260, field::kMinTarget};
   struct Pair {
     const char* label;
     const char *onName, *offName;
@@ -181,16 +187,20 @@ void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
     settings.*r.button = button.ref();
     ++slot;
   }
-  Action(e, panel, "BtnExit", "Close", {0, kTop - kStep * static_cast<float>(slot) - 20}, kButton, kPrimary,
-         settings, &PanelSetting::BtnExit);
+  // Row `slot` is left free (for a sixth control); Close sits under it.
+  Action(e, panel, "BtnExit", "Close", {0, kTop - kStep * static_cast<float>(slot + 1) - 12}, kButton,
+         kPrimary, settings, &PanelSetting::BtnExit);
   menu.panelSetting = panel.ref();
 }
 
-// One step of the tutorial: a row at height `y` with pictures on the left and text on the right.
+// One step of the tutorial: a row at height `y` with pictures on the left and text on the right,
+// both inside the card's padding.
+constexpr float kTutorialPadding = 40;
 SceneObject& TutorialStep(Engine& e, SceneObject& panel, int number, float y, std::string text) {
   SceneObject& step = kit::Element(e, panel, "Step" + std::to_string(number), kCentre, {0, y}, {880, 300});
-  SceneObject& words = kit::Element(e, step, "Text", {0.5f, 0.5f}, {200, 0}, {440, 280});
-  kit::Label(words, std::move(text), 40, kInk, Text::Alignment::MiddleLeft);
+  SceneObject& words = kit::Element(e, step, "Text", {0.5f, 0.5f}, {220 - kTutorialPadding / 2, 0},
+                                    {440 - kTutorialPadding, 280});
+  kit::Label(words, std::move(text), kCaption, kInk, Text::Alignment::MiddleLeft);
   return step;
 }
 
@@ -201,21 +211,22 @@ void MakeTutorial(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
   constexpr Vec2 kLeft{0.5f, 0.5f};
 
   SceneObject& aim =
-      TutorialStep(e, panel, 1, 345, "1. Drag to aim the ball.\nLift your finger\nto drop it.");
+      TutorialStep(e, panel, 1, 345, "1. Drag to aim\nthe ball. Lift\nyour finger to\ndrop it.");
   kit::Picture(kit::Element(e, aim, "Dropper", kLeft, {-230, 70}, {140, 24}), "dropper",
                field::kDropperColor);
   kit::BallPicture(e, aim, "Ball", 2, kLeft, {-230, -20}, 110);
 
   SceneObject& merge =
-      TutorialStep(e, panel, 2, 15, "2. Two balls with the\nsame number merge\ninto the next one.");
-  kit::BallPicture(e, merge, "BallA", 2, kLeft, {-395, 0}, 90);
-  Caption(e, merge, "Plus", "+", {-320, 0}, {60, 90}, 56, kInk, true);
-  kit::BallPicture(e, merge, "BallB", 2, kLeft, {-245, 0}, 90);
-  Caption(e, merge, "Equals", "=", {-170, 0}, {60, 90}, 56, kInk, true);
-  kit::BallPicture(e, merge, "BallC", 4, kLeft, {-90, 0}, 110);
+      TutorialStep(e, panel, 2, 15, "2. Two balls of\none number\nmerge into the\nnext one.");
+  // From the card's padding on the left: 2 + 2 = 4, the balls large enough for their numbers to read.
+  kit::BallPicture(e, merge, "BallA", 2, kLeft, {-440 + kTutorialPadding + 50, 0}, 100);
+  Caption(e, merge, "Plus", "+", {-265, 0}, {40, 90}, 56, kInk, true);
+  kit::BallPicture(e, merge, "BallB", 2, kLeft, {-195, 0}, 100);
+  Caption(e, merge, "Equals", "=", {-125, 0}, {40, 90}, 56, kInk, true);
+  kit::BallPicture(e, merge, "BallC", 4, kLeft, {-55, 0}, 100);
 
   SceneObject& lose =
-      TutorialStep(e, panel, 3, -315, "3. Keep the balls\nbelow the red line,\nor the game is over.");
+      TutorialStep(e, panel, 3, -315, "3. Keep the balls\nbelow the red\nline, or the game\nis over.");
   kit::Picture(kit::Element(e, lose, "Line", kLeft, {-230, 60}, {340, 12}), "line", field::kLoseLineColor);
   kit::BallPicture(e, lose, "BallA", 8, kLeft, {-300, -40}, 110);
   kit::BallPicture(e, lose, "BallB", 16, kLeft, {-170, -40}, 120);
@@ -230,7 +241,7 @@ void MakeShakeOffer(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
   SceneObject& panel = PanelCard(e, canvas, "PanelRewardConfim", "Shake the field?", 760);
   auto& offer = panel.AddComponent<PanelRewardConfim>();
   Caption(e, panel, "Text", "Watch a video to bounce the board\nand shake the balls loose.", {0, 130},
-          {820, 160}, 42, kMuted);
+          {820, 160}, kCaption, kMuted);
   Action(e, panel, "BtnConfirm", "Watch video: shake", {0, -70}, kWideButton, kVideo, offer,
          &PanelRewardConfim::BtnConfirm);
   Action(e, panel, "BtnCancel", "Cancel", {0, -250}, kButton, kDecline, offer, &PanelRewardConfim::BtnCancel);
@@ -242,7 +253,7 @@ void MakeSwapOffer(Engine& e, SceneObject& canvas, PanelGameplay& menu, GameCont
   auto& offer = panel.AddComponent<PanelGemNext>();
   offer.player = game.player;
   Caption(e, panel, "Text", "Watch a video to swap the ball you hold\nfor the next ball shown.", {0, 130},
-          {820, 160}, 42, kMuted);
+          {820, 160}, kCaption, kMuted);
   Action(e, panel, "BtnConfirm", "Watch video: swap", {0, -70}, kWideButton, kVideo, offer,
          &PanelGemNext::BtnConfirm);
   Action(e, panel, "BtnCancel", "Cancel", {0, -250}, kButton, kDecline, offer, &PanelGemNext::BtnCancel);
@@ -261,7 +272,7 @@ void MakeCongratulation(Engine& e, SceneObject& canvas, GameController& game) {
     pic.SetActive(false);
     congra.*slot = pic.ref();
   }
-  Action(e, panel, "WatchAds", "Watch video: get the ball", {0, -180}, {760, 140}, kVideo, congra,
+  Action(e, panel, "WatchAds", "Watch video: get the ball", {0, -180}, kWideButton, kVideo, congra,
          &PanelCongration::WatchAds, 44);
   Action(e, panel, "BtnExit", "No thanks", {0, -360}, kButton, kDecline, congra, &PanelCongration::BtnExit);
   game.panelCongration = panel.ref();
@@ -327,10 +338,12 @@ SceneObject& MakeLose(Engine& e, SceneObject& canvas) {
   lose.txtBest = Caption(e, panel, "BestScore", GameController::BestText(0), {0, 194}, {820, 60}, 44, kMuted)
                      .GetComponent<Text>();
   lose.newBest = MakeNewBest(e, panel).ref();
-  Action(e, panel, "BtnContinue", "Watch video to continue", {0, -30}, kWideButton, kVideo, lose,
+  // The "New best!" badge (halo and sparks included) ends above Continue with a gap of more than kMinGap.
+  Action(e, panel, "BtnContinue", "Watch video to continue", {0, -50}, kWideButton, kVideo, lose,
          &PanelLose::BtnContinue, 44);
-  Caption(e, panel, "ContinueHint", "Clears some balls, keeps your score", {0, -130}, {820, 60}, 34, kMuted);
-  Action(e, panel, "BtnReplay", "Replay", {0, -265}, kButton, kPrimary, lose, &PanelLose::BtnReplay);
+  Caption(e, panel, "ContinueHint", "Clears some balls, keeps your score", {0, -160}, {820, 60}, kCaption,
+          kMuted);
+  Action(e, panel, "BtnReplay", "Replay", {0, -290}, kButton, kPrimary, lose, &PanelLose::BtnReplay);
   return panel;
 }
 

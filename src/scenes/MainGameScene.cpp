@@ -1,5 +1,6 @@
 #include "scenes/MainGameScene.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -11,7 +12,9 @@
 #include "game/DangerLine.h"
 #include "game/Effectgame.h"
 #include "game/FieldView.h"
+#include "game/FirstDropHint.h"
 #include "game/GameController.h"
+#include "game/HeldBallFade.h"
 #include "game/LossMoment.h"
 #include "game/MergeFx.h"
 #include "game/PlayerController.h"
@@ -40,6 +43,7 @@
 #include "storage/AudioManager.h"
 #include "storage/PlayerSettings.h"
 #include "ui/SafeAreaPanel.h"
+#include "ui/UprightNotice.h"
 
 namespace zv {
 namespace {
@@ -141,7 +145,11 @@ SceneObject& BallTemplate(Engine& e, const Tier& tier, const ObjectRef& mergeEff
   sprite.labelColor = palette::ColoursOf(tier).label;
   kit::Skin(picture, tier).sprites.push_back(&sprite);
   sprite.uprightLabel = true;
-  sprite.labelSize = tier.radius * (tier.number >= 1000 ? 0.62f : tier.number >= 100 ? 0.8f : 0.95f);
+  // Never under 0.44 world units: 12.6 CSS px on a 360-px-wide phone, where the field's 10.8 units span it.
+  constexpr float kLeastLabel = 0.44f;
+  sprite.labelSize = std::max(kLeastLabel, tier.radius * (tier.number >= 1000  ? 0.62f
+                                                          : tier.number >= 100 ? 0.8f
+                                                                               : 0.95f));
   sprite.sortingOrder = 1;
   auto& appear = picture.AddComponent<Animator>();
   appear.AddState(kit::PopIn("appear"));
@@ -300,6 +308,7 @@ PlayerController& MakeDropper(Engine& e, const Templates& t) {
   player.ball_16 = BallOf(t, 16);
   player.ball_32 = BallOf(t, 32);
   player.effectSpawn = t.spawnEffect->ref();
+  dropper.AddComponent<HeldBallFade>().player = &player;
   return player;
 }
 
@@ -322,6 +331,43 @@ AudioManager& MakeAudio(Engine& e) {
   return audio;
 }
 
+// A first launch's how-to-play, in the middle of the empty field: a fingertip dragging over the
+// words, drawn under the balls and over the board.
+void MakeHint(Engine& e) {
+  SceneObject& hint = e.CreateObject("HowToPlay");
+  hint.transform().SetPosition({0, 0.5f, 0});
+  hint.AddComponent<FirstDropHint>();
+  SceneObject& words = e.CreateObject("Caption", &hint);
+  words.transform().SetLocalPosition({0, -1.1f, 0});
+  auto& caption = words.AddComponent<SpriteRenderer>();
+  caption.shape = SpriteRenderer::Shape::None;
+  caption.label = "Drag to aim, lift to drop";
+  caption.labelColor = palette::kInk;
+  caption.labelSize = 0.62f;
+  caption.uprightLabel = true;
+  caption.sortingOrder = 0;
+  SceneObject& tip = e.CreateObject("Finger", &hint);
+  auto& finger = tip.AddComponent<SpriteRenderer>();
+  finger.radius = 0.42f;
+  finger.color = {0.35f, 0.3f, 0.4f, 1};
+  finger.alpha = 0.8f;
+  finger.sortingOrder = 0;
+  hint.GetComponent<FirstDropHint>()->finger = &finger;
+}
+
+// "Turn your phone upright to play" across the middle of the screen, over everything the game
+// draws, while the field is too narrow; it dims a band and takes no touch.
+void MakeUprightNotice(Engine& e) {
+  SceneObject& canvas = kit::Canvas(e, "UprightCanvas", 40);
+  auto& upright = canvas.AddComponent<UprightNotice>();
+  SceneObject& band = kit::Element(e, canvas, "Notice", {0.5f, 0.5f}, {0, 0}, {1080, 520});
+  kit::Picture(band, "dim", {0.08f, 0.06f, 0.1f, 0.82f});
+  kit::Label(kit::Fill(e, band, "Text"), "Turn your phone\nupright to play", 110, palette::kOnText,
+             Text::Alignment::MiddleCenter, true);
+  band.SetActive(false);
+  upright.notice = band.ref();
+}
+
 // The game's name in the height a tall screen leaves above the score band (FieldView fits it).
 void MakeTitle(Engine& e, SceneObject& canvas, FieldView& view) {
   SceneObject& root = kit::Fill(e, canvas, "Title");
@@ -338,7 +384,7 @@ void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
       &kit::Label(score, "Score: 0", 64, {0.25f, 0.2f, 0.3f, 1}, Text::Alignment::MiddleLeft, true);
   SceneObject& best = kit::Element(e, canvas, "Best", {0, 1}, {48, -118}, {620, 48});
   // Darker than the muted captions: small text on the band, still above 4.5:1.
-  game.txtBest = &kit::Label(best, GameController::BestText(0), 40, {0.36f, 0.31f, 0.41f, 1},
+  game.txtBest = &kit::Label(best, GameController::BestText(0), kit::kSmallestFont, {0.36f, 0.31f, 0.41f, 1},
                              Text::Alignment::MiddleLeft);
 
   SceneObject& next = kit::Element(e, canvas, "Next", {1, 1}, {-48, -40}, {300, 110});
@@ -420,6 +466,7 @@ void BuildMainGameScene(Engine& e) {
   game.ball_256 = BallOf(t, 256);
   game.ball_512 = BallOf(t, 512);
   game.lossMoment = &MakeLossMoment(e);
+  MakeHint(e);
 
   SceneObject& canvas = kit::Canvas(e, "Canvas", 0);
   // The banner's band in this canvas's units: it scales as the ads' canvas does.
@@ -436,6 +483,7 @@ void BuildMainGameScene(Engine& e) {
   for (const char* root : {"Hud", "PanelGameplay", "RankMenu"})
     if (SceneObject* o = canvas.FindChild(root))
       view.topBandRoots.push_back(o->GetComponent<RectTransform>());
+  MakeUprightNotice(e);
   e.CreateObject("EventSystem").AddComponent<EventSystem>();
 }
 

@@ -104,10 +104,10 @@ Item_Cus2& ResultRow(Engine& e, SceneObject& content, int k,
                                "underline", kRival);
   item.rankname = &kit::Label(kit::Element(e, row, "Rank", {0, 0.5f}, {44, 0}, {170, 90}), "", 46, kInk,
                               Text::Alignment::MiddleLeft, true);
-  item.username = &kit::Label(kit::Element(e, row, "Name", {0, 0.5f}, {220, 0}, {360, 90}), "", 42, kInk,
-                              Text::Alignment::MiddleLeft);
-  item.valuename = &kit::Label(kit::Element(e, row, "Score", {1, 0.5f}, {-30, 0}, {200, 90}), "", 42, kInk,
-                               Text::Alignment::MiddleRight, true);
+  item.username = &kit::Label(kit::Element(e, row, "Name", {0, 0.5f}, {220, 0}, {360, 90}), "",
+                              kit::kSmallestFont, kInk, Text::Alignment::MiddleLeft);
+  item.valuename = &kit::Label(kit::Element(e, row, "Score", {1, 0.5f}, {-30, 0}, {200, 90}), "",
+                               kit::kSmallestFont, kInk, Text::Alignment::MiddleRight, true);
   return item;
 }
 
@@ -123,8 +123,8 @@ Ref<PaneLeaderBoard> MakeResultList(Engine& e, SceneObject& canvas, const RankBo
   kit::Picture(kit::Element(e, panel, "Card", kCentre, {0, 0}, {900, 1600}), "card", kCardFace, true);
   Caption(e, panel, "Title", "Ranking", kCentre, {0, 680}, {820, 110}, 72, kInk,
           Text::Alignment::MiddleCenter, true);
-  Caption(e, panel, "Text", "You climbed the world ranking!", kCentre, {0, 590}, {820, 70}, 40, kMuted,
-          Text::Alignment::MiddleCenter);
+  Caption(e, panel, "Text", "You climbed the world ranking!", kCentre, {0, 590}, {820, 70},
+          kit::kSmallestFont, kMuted, Text::Alignment::MiddleCenter);
 
   SceneObject& view = kit::Element(e, panel, "Popup_cus2", kCentre, {0, 10}, {kResultRowWidth + 20, 860});
   const Column column = ScrollColumn(e, view, kResultRows, kResultRowHeight);
@@ -147,7 +147,7 @@ Ref<PaneLeaderBoard> MakeResultList(Engine& e, SceneObject& canvas, const RankBo
   floating.SetActive(false);
   list.playerItemContainer = floating.ref();
 
-  SceneObject& next = kit::Element(e, panel, "BtnNext", kCentre, {0, -680}, {520, 130});
+  SceneObject& next = kit::Element(e, panel, "BtnNext", kCentre, {0, -680}, {520, field::kMinTarget + 12});
   kit::ButtonWith(next, "Next", kPrimary, kOnText, 52)
       .Wire(Ref<PaneLeaderBoard>(&pane), &PaneLeaderBoard::BtnNext);
   pane.btnNext = next.ref();
@@ -172,14 +172,14 @@ Item_Custom& PopupRow(Engine& e, SceneObject& row, Color face) {
   counter.format = "#{0}";
   counter.label = &kit::Label(kit::Element(e, content, "Rank", {0, 0.5f}, {30, 0}, {180, 96}), "", 46, kInk,
                               Text::Alignment::MiddleLeft, true);
-  counter.valueBone = &kit::Label(kit::Element(e, content, "Score", {1, 0.5f}, {-30, 0}, {180, 96}), "", 42,
-                                  kMuted, Text::Alignment::MiddleRight);
+  counter.valueBone = &kit::Label(kit::Element(e, content, "Score", {1, 0.5f}, {-30, 0}, {180, 96}), "",
+                                  kit::kSmallestFont, kMuted, Text::Alignment::MiddleRight);
   auto& item = row.AddComponent<Item_Custom>();
   item.content = content.ref();
   item.highlight = mark.ref();
   item.placeCounter = &counter;
-  item.username = &kit::Label(kit::Element(e, content, "Name", {0, 0.5f}, {220, 0}, {360, 96}), "", 42, kInk,
-                              Text::Alignment::MiddleLeft);
+  item.username = &kit::Label(kit::Element(e, content, "Name", {0, 0.5f}, {220, 0}, {360, 96}), "",
+                              kit::kSmallestFont, kInk, Text::Alignment::MiddleLeft);
   return item;
 }
 
@@ -226,7 +226,7 @@ Popup_Custom& MakePopupTemplate(Engine& e, const std::shared_ptr<LeaderBoardData
 
   // The close button hides the popup through a trigger of its own, kept disabled so that it
   // never starts (a started trigger would show another popup).
-  SceneObject& close = kit::Element(e, panel, "BtnClose", kCentre, {0, -660}, {520, 130});
+  SceneObject& close = kit::Element(e, panel, "BtnClose", kCentre, {0, -660}, {520, field::kMinTarget + 12});
   auto& closer = close.AddComponent<Demo_Custom>();
   closer.SetEnabled(false);
   kit::ButtonWith(close, "Close", kPrimary, kOnText, 52)
@@ -234,18 +234,18 @@ Popup_Custom& MakePopupTemplate(Engine& e, const std::shared_ptr<LeaderBoardData
   return popup;
 }
 
-// The rank button, first in the row of side buttons under the score band, in a safe-area
+// The rank button, first of the side buttons under the score band, in a safe-area
 // root of its own.
 ObjectRef MakeRankButton(Engine& e, SceneObject& canvas) {
   SceneObject& area = kit::Fill(e, canvas, "RankMenu");
   area.AddComponent<SafeAreaPanel>();
   SceneObject& button =
-      kit::Element(e, area, "BtnRank", {0, 1}, {field::SideButtonLeft(0), -field::kButtonRowTop},
+      kit::Element(e, area, "BtnRank", {0, 1}, {field::SideButtonLeft(0), -field::SideButtonTop(0)},
                    {field::kSideButtonWidth, field::kButtonRowHeight});
   // Shows the popup when pressed; disabled, so that it does not also show it when the scene starts.
   auto& trigger = button.AddComponent<Demo_Custom>();
   trigger.SetEnabled(false);
-  kit::ButtonWith(button, "Rank", kHighlight, kOnText, 34)
+  kit::ButtonWith(button, "Rank", kHighlight, kOnText, kit::kSmallestFont)
       .Wire(Ref<Demo_Custom>(&trigger), &Demo_Custom::OnClickShow);
   return button.ref();
 }

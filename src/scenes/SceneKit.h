@@ -20,6 +20,9 @@ struct Tier;
 namespace kit {
 
 inline constexpr Vec2 kReference{1080, 1920};
+// The least line height of a label a player reads, canvas units: its em is then 12.6 CSS px on
+// a 360-px-wide phone (44 / 1.164 line per em / 3 units per CSS px), 12 with room for rounding.
+inline constexpr int kSmallestFont = 44;
 
 // An object with a RectTransform anchored at `anchor` (fractions of the parent), its
 // pivot there too, placed `offset` canvas units from it, `size` large.

@@ -13,6 +13,7 @@
 #include "platform/present/AudioSource.h"
 #include "platform/present/SpriteRenderer.h"
 #include "scenes/FieldLayout.h"
+#include "storage/PlayerSettings.h"
 #include "game/GameFixture.h"
 
 namespace zv::testing {
@@ -93,6 +94,27 @@ TEST_F(FieldMomentsTest, TheLinePulsesWhileABallRestsNearItAndStopsWhenTheDanger
   EXPECT_FALSE(warning().pulsing());
   EXPECT_EQ(line().color, rest);
   EXPECT_EQ(line().size.y, restHeight);
+}
+
+TEST_F(FieldMomentsTest, UnderReducedMotionTheWarningIsASteadyColourWithoutABeat) {
+  PlayerSettings::SetReducedMotion(true);
+  Frames(5);
+  const Color rest = line().color;
+  SceneObject& ball = Spawn(64, 0, 6.5f);
+  auto* body = ball.GetComponent<Rigidbody2D>();
+  body->SetGravityScale(0);
+  body->SetVelocity({0, 0});
+  Frames(3);
+  ASSERT_TRUE(warning().pulsing());
+  const auto looks = Looks(40);
+  ASSERT_EQ(looks.size(), 1u) << "the same look on every frame";
+  const auto [r, a, h] = *looks.begin();
+  EXPECT_NEAR(r, warning().alarmColor.r, 1e-4f) << "the alarm's colour, held";
+  EXPECT_NEAR(a, warning().alarmColor.a, 1e-4f);
+  EXPECT_GT(h, warning().restHeight);
+  engine->Destroy(&ball);
+  Frames(2);
+  EXPECT_EQ(line().color, rest);
 }
 
 TEST_F(FieldMomentsTest, TwoTenTwentyFoursMakeA2048AndACelebrationThatOpensNothing) {

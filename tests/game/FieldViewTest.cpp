@@ -68,9 +68,9 @@ TEST_P(FieldViewTest, TheFieldKeepsItsWallsAndTheCameraStaysClearOfTheBannerBand
   // As large as the room allows: the whole safe width, or the whole height the bands leave.
   const float roomH = std::min(c.safe.height - band, (c.safe.height - band - top) / fit.reach);
   const bool tall = c.safe.width / roomH <= field::kAspect;
-  // The button row sits on the field, its gap above the clear line, whatever the screen.
+  // The lower row of buttons sits on the field, its gap above the clear line, whatever the screen.
   const Rect row =
-      engine->Find("Canvas/PanelGameplay/BtnSetting")->GetComponent<RectTransform>()->ScreenRect();
+      engine->Find("Canvas/PanelGameplay/BtnTutorial")->GetComponent<RectTransform>()->ScreenRect();
   EXPECT_NEAR(row.yMin(), clear.y + field::kButtonRowGap * scale, 2) << "the band rests on the field";
   // The name shows in the height left over above the score, only where there is room for it.
   const SceneObject* title = engine->Find("Canvas/Title");
@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, FieldViewTest,
                                            ScreenCase{"notched", 1080, 2340, {0, 100, 1080, 2140}},
                                            ScreenCase{"phone", 1170, 2532, {0, 102, 1170, 2289}},
                                            ScreenCase{"tablet", 1536, 2048, {0, 0, 1536, 2048}},
-                                           ScreenCase{"landscape", 1920, 1080, {0, 0, 1920, 1080}}),
+                                           // A phone on its side: the window and the page hand the
+                                           // game a view no wider than 9:16, centred in the screen.
+                                           ScreenCase{"landscape", 658, 1170, {0, 0, 658, 1170}}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(FieldViewLayoutTest, TallScreensGiveTheWholeWidthAndWideOnesTheWholeHeight) {

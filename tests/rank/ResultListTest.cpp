@@ -225,5 +225,22 @@ TEST_F(ResultListTest, NextOpensTheLosePanelThenClosesAndUnblocksDroppingLater) 
   EXPECT_FALSE(game().isPlay);
 }
 
+TEST_F(ResultListTest, ARankPopupLeftOpenClosesSoNextCanBePressed) {
+  service().Show({});
+  Seconds(2);
+  auto shownPopups = [&] {
+    int shown = 0;
+    engine->ForEachObject([&](SceneObject& o) {
+      if (!o.isTemplate() && o.activeInHierarchy() && o.GetComponent<Popup_Custom>()) ++shown;
+    });
+    return shown;
+  };
+  ASSERT_EQ(shownPopups(), 1);
+  Lose(10, 3);
+  Seconds(1.1);
+  EXPECT_EQ(shownPopups(), 0) << "nothing is drawn over the list";
+  EXPECT_TRUE(pane().btnNext->activeInHierarchy());
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -371,6 +371,11 @@ async function oneScreen(url, screen) {
     await waitForMainGame(page);
     const shot = await screenshot(page, `touch-${screen.name}-landscape`, screen.scale);
     expectNoBlackBand(shot, { width: screen.height, height: screen.width }, `${screen.name} landscape`);
+    // On its side a phone's field would be under 300 CSS px (a 9:16 view of the short side): the
+    // game asks for it upright, and the notice takes no touch.
+    const narrow = Math.min(screen.height, (screen.width * 9) / 16) < 300;
+    await until(page, `the upright notice ${narrow ? "shown" : "hidden"}`, (want) =>
+      window.zelvora.request({ cmd: "object", path: "UprightCanvas/Notice" }).active === want, narrow, 5000);
     await menuAndSettings(page);
     if (browser.problems.length) fail(browser.problems.join("; "));
   } finally {

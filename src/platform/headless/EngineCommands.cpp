@@ -68,6 +68,7 @@ void ObjectCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& h
     if (const Component* component = c.get()) components.push_back(TypeName(typeid(*component)));
   answer["components"] = std::move(components);
   if (auto text = LabelText(o)) answer["text"] = *text;
+  if (auto px = LabelFontPx(o)) answer["font_px"] = AnswerNumber(*px);
   answer["texts"] = LabelTexts(o);
   // An interface element under a canvas: where it is drawn (the rectangle the ray cast hits).
   if (const auto* rect = o.GetComponent<RectTransform>(); rect && rect->canvas()) {

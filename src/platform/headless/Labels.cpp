@@ -2,12 +2,23 @@
 #include "platform/headless/Labels.h"
 
 #include "platform/engine/SceneObject.h"
+#include "platform/present/FontSize.h"
+#include "platform/present/SpriteRenderer.h"
 #include "platform/present/Text.h"
 
 namespace zv {
 
 std::optional<std::string> LabelText(const SceneObject& object) {
   if (const Text* label = object.GetComponent<Text>()) return label->text;
+  if (const auto* sprite = object.GetComponent<SpriteRenderer>(); sprite && !sprite->label.empty())
+    return sprite->label;
+  return std::nullopt;
+}
+
+std::optional<float> LabelFontPx(const SceneObject& object) {
+  if (const Text* label = object.GetComponent<Text>()) return DrawnFontPx(*label);
+  if (const auto* sprite = object.GetComponent<SpriteRenderer>(); sprite && !sprite->label.empty())
+    return DrawnFontPx(*sprite);
   return std::nullopt;
 }
 

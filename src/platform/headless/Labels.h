@@ -9,8 +9,11 @@ namespace zv {
 
 class SceneObject;
 
-// The text of the object's own label, or nothing when it has none.
+// The text of the object's own label (an interface label, or a world sprite's), or nothing
+// when it has none.
 std::optional<std::string> LabelText(const SceneObject& object);
+// The em size in screen pixels at which that label is drawn, or nothing without a label.
+std::optional<float> LabelFontPx(const SceneObject& object);
 // The texts of every enabled label on an active object of the subtree (the root included), in
 // hierarchy order.
 std::vector<std::string> LabelTexts(const SceneObject& root);

@@ -146,6 +146,7 @@ void SdlHost::TellScreen(Engine& e) const {
   Screen& screen = e.System<Screen>();
   screen.SetSize(letterbox_.view().w, letterbox_.view().h);
   screen.SetSafeArea(safeArea_);
+  screen.SetPixelsPerPoint(WindowToDrawable().y);
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {

@@ -7,10 +7,13 @@
 #include <memory>
 #include <tuple>
 
+#include <SDL_ttf.h>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/present/Button.h"
 #include "platform/present/Camera.h"
+#include "platform/present/FontSize.h"
 #include "platform/present/Canvas.h"
 #include "platform/present/CanvasScaler.h"
 #include "platform/present/EventSystem.h"
@@ -210,6 +213,22 @@ TEST(FontLocatorTest, FindsTheGameFontsFilesAndNothingForAFamilyThatIsNotInstall
   EXPECT_TRUE(std::filesystem::exists(files->bold));
   EXPECT_NE(files->regular, files->bold);
   EXPECT_FALSE(FontLocator::Find("No Such Family Zelvora"));
+}
+
+// The driver reports a label's em size from its line height through kLineHeightPerEm; the
+// window draws with the font's own line, so the two must be the same font's.
+TEST(FontLocatorTest, TheGameFontsLineIsTheLineHeightPerEmTheDriverAssumes) {
+  const auto files = FontLocator::Find(FontLocator::kFamily);
+  ASSERT_TRUE(files);
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  constexpr int kPoints = 100;
+  for (const std::string& file : {files->regular, files->bold}) {
+    TTF_Font* font = TTF_OpenFont(file.c_str(), kPoints);
+    ASSERT_NE(font, nullptr) << file;
+    EXPECT_NEAR(static_cast<float>(TTF_FontHeight(font)) / kPoints, kLineHeightPerEm, 0.02f) << file;
+    TTF_CloseFont(font);
+  }
+  TTF_Quit();
 }
 
 }  // namespace
