@@ -13,6 +13,7 @@
 #include "platform/present/AudioSource.h"
 #include "platform/present/SpriteRenderer.h"
 #include "scenes/FieldLayout.h"
+#include "ui/Panels.h"
 #include "game/GameFixture.h"
 
 namespace zv::testing {
@@ -56,9 +57,9 @@ class FieldMomentsTest : public GameFixture {
     return seen;
   }
   bool AnyPanelOpen() {
-    for (const char* p : {"PanelSetting", "PanelTutorial", "PanelLose", "PanelCongration", "PanelNewUnlock",
-                          "PanelRewardConfim", "PanelGemNext"})
-      if (const SceneObject* o = engine->Find(std::string("Canvas/") + p); o && o->activeSelf()) return true;
+    for (const PanelRow& p : kPanels)
+      if (const SceneObject* o = p.rank ? nullptr : engine->Find("Canvas/" + std::string(p.name)); o && o->activeSelf())
+        return true;
     return false;
   }
 };
