@@ -1,8 +1,5 @@
 #include "game/GameController.h"
 
-#include <cctype>
-#include <charconv>
-#include <iterator>
 #include <utility>
 
 #include "game/BallBase.h"
@@ -12,7 +9,6 @@
 #include "game/ScoreText.h"
 #include "platform/present/Animator.h"
 #include "platform/present/Text.h"
-#include "platform/services/Services.h"
 #include "storage/AppFlags.h"
 #include "storage/GameData.h"
 
@@ -26,27 +22,8 @@ const Tier* Droppable(int number) {
 }  // namespace
 
 void GameController::OnStart() {
-  int delay = 0;
-  if (ParseDelay(Engine::Current().System<Services>().remoteConfig().GetString("DelayInter"), delay))
-    GameData::SetTimeInterAds(delay);
+  if (AppFlags* flags = AppFlags::Current()) flags->ReadPacingDelay();
   Init();
-}
-
-bool GameController::ParseDelay(const std::string& text, int& out) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  // One optional sign: from_chars reads a minus by itself, so a plus must be followed by a digit.
-  const bool plus = begin < end && text[begin] == '+';
-  if (plus) ++begin;
-  if (begin == end || (plus && text[begin] == '-')) return false;
-  int value = 0;
-  const char* first = text.data() + begin;
-  const char* last = text.data() + end;
-  const auto [ptr, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || ptr != last) return false;
-  out = value;
-  return true;
 }
 
 void GameController::Init() {
@@ -181,17 +158,8 @@ SceneObject* GameController::SpawnProduct(const ObjectRef& ball, Vec3 at) {
   return &product;
 }
 
-void GameController::CapInter() { StartRoutine(TimerCapInter(0)); }
-
-Routine GameController::TimerCapInter(float vaTimer) {
-  AppFlags::SetCapInter(false);
-  float t = vaTimer;
-  while (t < static_cast<float>(GameData::TimeInterAds())) {
-    t += 1;
-    if (t >= static_cast<float>(GameData::TimeInterAds())) AppFlags::SetCapInter(true);
-    co_await Seconds(1.0f);
-  }
-  co_await NextFrame();
+void GameController::CapInter() {
+  if (AppFlags* flags = AppFlags::Current()) StartRoutine(flags->CapTimerForControls());
 }
 
 }  // namespace zv

@@ -113,6 +113,8 @@ class GameController : public SingletonMonoBehavior<GameController> {
   void Spawn32() { SpawnReward(TierAt(32)); }
   // Copies the template `ball` at (pos.x, pos.y, 0), not under this object, and lists it.
   void SpawnEntities(const ObjectRef& ball, Vec2 at);
+  // The scene controls' cap timer: the interstitial pacer's, run by this controller (through the
+  // app-wide flags, since the ads lie above the game); nothing without a flags holder.
   void CapInter();
   // Creates a ball on the board the way a merge makes its product: a copy of `ball` at
   // `at`, guide line hidden, a child of this object, appear animation on, listed for the run.
@@ -124,13 +126,8 @@ class GameController : public SingletonMonoBehavior<GameController> {
   // Sets both for a droppable tier (scene set-up); other tiers are ignored.
   void SetPreview(int tier, ObjectRef image, Ref<Animator> animation);
 
-  // Parses a remote "DelayInter" text as a decimal integer (one optional sign, and surrounding blanks,
-  // allowed).
-  static bool ParseDelay(const std::string& text, int& out);
-
  private:
   Vec2 RewardPoint() const;
-  Routine TimerCapInter(float vaTimer);
 };
 
 }  // namespace zv

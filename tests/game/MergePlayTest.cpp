@@ -229,19 +229,5 @@ TEST(KickTest, KickStaysWithinItsCone) {
   for (int a = -45; a < 45; ++a) EXPECT_GE(BallController::KickFor(a).y, 3.53f);
 }
 
-TEST(DelayTextTest, OnlyDecimalIntegersParse) {
-  int v = -1;
-  EXPECT_TRUE(GameController::ParseDelay("45", v));
-  EXPECT_EQ(v, 45);
-  EXPECT_TRUE(GameController::ParseDelay("  -3 ", v));
-  EXPECT_EQ(v, -3);
-  EXPECT_TRUE(GameController::ParseDelay("+7", v));
-  EXPECT_EQ(v, 7);
-  for (const char* bad : {"4.5", "", "abc", "12x", "99999999999", "+-5", "-+5", "++5", "--5", "+", "-"}) {
-    EXPECT_FALSE(GameController::ParseDelay(bad, v)) << bad;
-    EXPECT_EQ(v, 7) << bad << " changes nothing";
-  }
-}
-
 }  // namespace
 }  // namespace zv::testing
