@@ -13,6 +13,7 @@
 #include "ui/Panels.h"
 #include "ui/SafeAreaPanel.h"
 #include "ui/UiFixture.h"
+#include "support/Frames.h"
 
 namespace zv::testing {
 namespace {
@@ -86,7 +87,7 @@ TEST(SafeAreaPanelTest, WithoutAWatcherAPanelFitsOnceAtCreation) {
   panel.AddComponent<SafeAreaPanel>();
   ExpectAnchors(rt, {0, 0.05f}, {1, 0.95f}, "at creation");
   s.SetSafeArea({0, 0, 1000, 2000});
-  engine.Step(1.0 / 60);
+  zv::testing::Frames(engine, 1);
   ExpectAnchors(rt, {0, 0.05f}, {1, 0.95f}, "no SafeArea object, no refit");
 }
 
