@@ -62,4 +62,18 @@ void BallTierBase::TriggerRule(const TriggerHit& hit) {
     GameController::Instance().LoseNotifi(&object());
 }
 
+void TopTierBall::OnContact(const Contact& contact) {
+  const SceneObject* other = contact.other.get();
+  if (!other || other->tag() != tier().tag || isSpawn) return;
+  PlayMix(tier().mergeSound);
+  Tick();
+  Engine::Current().Destroy(contact.other);
+  Engine::Current().Destroy(&object());
+  const Vec2 p = contact.points[0];
+  SpawnEffect(effectMerge, {p.x, p.y, 0}, tier().effectSeconds);
+  isSpawn = true;
+}
+
+void TopTierBall::OnDestroyed() { PlayMix(tier().destroySound); }
+
 }  // namespace zv

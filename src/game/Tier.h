@@ -48,7 +48,7 @@ struct Tier {
 };
 
 // clang-format off
-inline constexpr std::array<Tier, 11> kTiers{{
+inline constexpr auto kTiers = std::to_array<Tier>({
   // number, tag, radius, colour, merge sound, destroy sound, points, effect seconds, flags,
   // milestone flag and picture, existed flag, preview state, label scale
   {2, "Ball2", 0.42f, 0, 0, -1, 4, 1, kDroppable | kEndsRun, {}, {}, {}, "Img2", 0.95f},
@@ -68,7 +68,7 @@ inline constexpr std::array<Tier, 11> kTiers{{
    {}, {}, {}, {}, 0.62f},
   // The top tier: two 2048s vanish and add nothing; one in the lose trigger ends nothing.
   {2048, "Ball2048", 2.75f, 10, 9, 5, 0, 2, kAppears, {}, {}, {}, {}, 0.62f},
-}};
+});
 // clang-format on
 
 // The droppable tiers are the first rows, so their row index is also their slot among them.
