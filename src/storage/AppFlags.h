@@ -30,8 +30,6 @@ class AppFlags : public Component {
 
   // The registered holder, or null. Do not keep the pointer past the call.
   static AppFlags* Current() { return current_.get(); }
-  // Sets isCapInter on the registered holder, if any.
-  static void SetCapInter(bool open);
   // isShowAds of the registered holder; false when there is none, as no ad can show then.
   static bool ShowAds();
 

@@ -16,7 +16,7 @@ namespace zv {
 class RootManager : public Singleton<RootManager, AppFlags> {
  public:
   // The flags themselves (isShowAds, isCapInter, isShowAoA, isTestNotifile, version, ...)
-  // and ShowAds / SetCapInter are AppFlags', so that the layers below can read them.
+  // and ShowAds are AppFlags', so that the layers below can read them.
 
   void OnCreate() override;
   void OnStart() override;
