@@ -1,43 +1,22 @@
-# Fails on an include that runs up a layer: every #include "a/b/X.h" of a file under src/ must
-# name its own folder or a folder below it in the table here (the libraries of CMakeLists.txt are
-# linked along the same arrows). Run as the ctest test "layers", or by hand:
-#   cmake -DSRC=src -P tools/check_layers.cmake
+# Fails on an include that runs up a layer: every include of a file under SRC that resolves to a
+# file under SRC must name the file's own folder or a folder below it in GRAPH, the layer graph
+# that CMakeLists.txt writes from the modules' dependencies (build/<preset>/layers.cmake). Run as
+# the ctest test "layers", or by hand:
+#   cmake -DSRC=src -DGRAPH=build/debug/layers.cmake -P tools/check_layers.cmake
 #
-# Each folder lists the folders it may include directly; what those may include is allowed too.
+# An include is resolved as the compiler would: in quotes, against the including file's folder
+# first and then against SRC (the project's include folder); in angle brackets, against SRC. What
+# resolves elsewhere (<SDL.h>, the standard library) is not the project's and is not checked.
 
 cmake_minimum_required(VERSION 3.25)
 
-set(layer_platform/engine "")
-set(layer_platform/physics platform/engine)
-set(layer_platform/present platform/engine)
-set(layer_platform/services platform/engine)
-set(layer_platform/ads platform/present platform/services)
-# What every backend shares; the backends never include one another.
-set(layer_platform/host platform/engine)
-set(layer_platform/headless platform/host platform/present)
-set(layer_platform/sdl platform/host platform/present)
-# The game, lowest first.
-set(layer_storage platform/present platform/services)
-set(layer_game storage platform/physics)
-set(layer_services storage)
-set(layer_ads game services platform/ads)
-set(layer_ui ads)
-set(layer_rank game)
-set(layer_scenes ui rank)
-# The app: driver commands and the launch recipe, then the runners, then the page's entry.
-set(layer_app/commands scenes platform/headless)
-set(layer_app app/commands platform/sdl)
-set(layer_app/web app)
-
-set(layers platform/engine platform/physics platform/present platform/services platform/ads platform/host
-           platform/headless platform/sdl storage game services ads ui rank scenes app/commands app app/web)
-
-if(NOT SRC)
-  message(FATAL_ERROR "usage: cmake -DSRC=<the src folder> -P check_layers.cmake")
+if(NOT SRC OR NOT GRAPH)
+  message(FATAL_ERROR "usage: cmake -DSRC=<the src folder> -DGRAPH=<layers.cmake of a build> -P check_layers.cmake")
 endif()
+include("${GRAPH}")
 get_filename_component(SRC "${SRC}" ABSOLUTE)
 
-# allowed_<folder>: the folder and everything reachable from it in the table.
+# allowed_<folder>: the folder and everything reachable from it in the graph.
 foreach(layer ${layers})
   set(reach ${layer})
   set(todo ${layer_${layer}})
@@ -51,24 +30,56 @@ foreach(layer ${layers})
   set(allowed_${layer} ${reach})
 endforeach()
 
+# Sets `out` to the folder (relative to SRC) of the file that `spelling` (an include's text
+# between its quotes or brackets) names from the file in `from_dir`, or to "-" when it names no
+# file under SRC.
+function(resolve_include out from_dir spelling angled)
+  set(candidates "${SRC}/${spelling}")
+  if(NOT angled)
+    list(PREPEND candidates "${from_dir}/${spelling}")
+  endif()
+  foreach(candidate ${candidates})
+    cmake_path(NORMAL_PATH candidate)
+    if(EXISTS "${candidate}" AND NOT IS_DIRECTORY "${candidate}")
+      cmake_path(IS_PREFIX SRC "${candidate}" NORMALIZE under)
+      if(under)
+        cmake_path(RELATIVE_PATH candidate BASE_DIRECTORY "${SRC}" OUTPUT_VARIABLE relative)
+        cmake_path(GET relative PARENT_PATH folder)
+        set(${out} "${folder}" PARENT_SCOPE)
+        return()
+      endif()
+      break()  # found, but outside the project's sources
+    endif()
+  endforeach()
+  set(${out} "-" PARENT_SCOPE)
+endfunction()
+
 file(GLOB_RECURSE sources RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
 set(faults 0)
 foreach(source ${sources})
   get_filename_component(folder "${source}" DIRECTORY)
   if(NOT folder IN_LIST layers)
-    message(SEND_ERROR "${source}: its folder '${folder}' is not in the layer table of check_layers.cmake")
+    message(SEND_ERROR "${source}: its folder '${folder}' belongs to no module of CMakeLists.txt")
     math(EXPR faults "${faults} + 1")
     continue()
   endif()
-  file(STRINGS "${SRC}/${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${SRC}/${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line ${lines})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
-    get_filename_component(target "${included}" DIRECTORY)
-    if(NOT EXISTS "${SRC}/${included}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^\">]*)[\">].*" "\\1;\\2" parts "${line}")
+    list(GET parts 0 delimiter)
+    list(GET parts 1 spelling)
+    if(delimiter STREQUAL "<")
+      set(angled TRUE)
+    else()
+      set(angled FALSE)
+    endif()
+    resolve_include(target "${SRC}/${folder}" "${spelling}" ${angled})
+    if(target STREQUAL "-")
       continue()  # not one of ours (a library's own header)
     endif()
     if(NOT target IN_LIST allowed_${folder})
-      message(SEND_ERROR "${source} includes ${included}: ${folder} may not include ${target}")
+      cmake_path(GET spelling FILENAME name)
+      message(SEND_ERROR "${source} includes ${target}/${name}: ${folder} may not include ${target}")
       math(EXPR faults "${faults} + 1")
     endif()
   endforeach()

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "game/Tier.h"
+
 namespace zv {
 namespace {
 
@@ -128,7 +130,8 @@ void WriteTiers(const std::filesystem::path& path, const std::vector<BalanceRun>
   f << "# highest tier";
   for (BotStrategy s : kBotStrategies) f << '\t' << StrategyName(s);
   f << '\n';
-  for (int tier = 2; tier <= 2048; tier *= 2) {
+  for (const Tier& row : kTiers) {
+    const int tier = row.number;
     f << tier;
     for (BotStrategy s : kBotStrategies) {
       const auto of = RunsOf(runs, s);

@@ -30,6 +30,7 @@
 #include "platform/present/RectTransform.h"
 #include "scenes/FieldLayout.h"
 #include "scenes/MainGameScene.h"
+#include "ui/Panels.h"
 #include "ui/RootManager.h"
 
 namespace zv {
@@ -57,27 +58,17 @@ constexpr int kStallFrames = 36000;
 // Sideways step of the aiming search, world units.
 constexpr float kAimStep = 0.05f;
 
-// What the bot answers on each panel the game can show: the button to press.
-struct PanelAnswer {
-  const char* panel;
-  const char* adsOn;   // with ads on
-  const char* adsOff;  // with ads off (free rewards)
-};
-constexpr std::array<PanelAnswer, 8> kPanels{{
-    {"PanelLose", "BtnReplay", "BtnContinue"},
-    {"PaneLeaderBoard", "BtnNext", "BtnNext"},
-    {"PanelNewUnlock", "BtnExit", "BtnExit"},
-    {"PanelCongration", "BtnExit", "WatchAds"},
-    {"PanelRewardConfim", "BtnCancel", "BtnCancel"},
-    {"PanelGemNext", "BtnCancel", "BtnCancel"},
-    {"PanelSetting", "BtnExit", "BtnExit"},
-    {"PanelTutorial", "BtnExit", "BtnExit"},
-}};
-
-const PanelAnswer* AnswerFor(const std::string& name) {
-  for (const PanelAnswer& a : kPanels)
-    if (name == a.panel) return &a;
+// The row of the panel named `name`, or null for any other object.
+const PanelRow* AnswerFor(const std::string& name) {
+  for (const PanelRow& p : kPanels)
+    if (name == p.name) return &p;
   return nullptr;
+}
+
+// The button the bot presses on a panel: its exit; with ads off (rewards free) the reward of a
+// panel the run opened (a continue, a bonus ball). The menu's offers it never opens itself.
+std::string_view Choice(const PanelRow& panel, bool adsOff) {
+  return adsOff && !panel.menu && !panel.reward.empty() ? panel.reward : panel.exit;
 }
 
 // The shown object named `name` under `root` (itself included) that carries a button.
@@ -432,13 +423,13 @@ bool Bot::HandlePanels(GameController& game) {
     Step();
     return true;
   }
-  const PanelAnswer* answer = AnswerFor(open->name());
+  const PanelRow* answer = AnswerFor(open->name());
   const bool adsOff = !RootManager::ShowAds();
-  std::string choice = answer ? (adsOff ? answer->adsOff : answer->adsOn) : "";
+  std::string choice = answer ? std::string(Choice(*answer, adsOff)) : "";
   if (isLose && (!adsOff || run_.continues >= options_.continuesPerRun || !ButtonUnder(*open, "BtnContinue")))
     choice = "BtnReplay";
   SceneObject* button = choice.empty() ? nullptr : ButtonUnder(*open, choice);
-  if (!button && answer && choice != answer->adsOn) button = ButtonUnder(*open, answer->adsOn);
+  if (!button && answer && choice != answer->exit) button = ButtonUnder(*open, std::string(answer->exit));
   if (button) {
     const std::string pressed = button->name();
     const int score = game.scorce;

@@ -33,12 +33,12 @@ void BallTierBase::Merge(const Contact& contact, BallTierBase& partner) {
   PlayMix(row.mergeSound);
   Tick();
   game.Check(row);
-  if (row.Has(kUnlocksDraw)) game.achieve = 16;
+  if (row.Has(kUnlocksDraw)) game.achieve = kUnlockAchieve;
   // Behind the result list the board still settles, but a run that has ended earns nothing
   // more: no milestone panel over the results, no step towards the next congratulation.
   if (!game.runOver) {
     if (row.milestone && row.milestone.get() == 0) {
-      game.ShowNewUnlock(row.milestonePicture);
+      game.ShowNewUnlock(row);
       row.milestone.set(1);
     }
     if (row.Has(kCongratulates)) game.ShowCongration();
@@ -49,7 +49,7 @@ void BallTierBase::Merge(const Contact& contact, BallTierBase& partner) {
   const Vec2 p = contact.points[0];
   SpawnEffect(effectMerge, {p.x, p.y, 0}, row.effectSeconds);
   SpawnEntities({p.x, p.y, 0});
-  if (const Tier* product = FindTier(row.number * 2); product && IsTopTier(*product))
+  if (row.Has(kCelebrates))
     if (Celebration* party = Engine::Current().FindFirst<Celebration>()) party->Celebrate({p.x, p.y, 0});
   isSpawn = true;
 }
@@ -61,5 +61,19 @@ void BallTierBase::TriggerRule(const TriggerHit& hit) {
   if (other && other->tag() == "Lose" && tier().Has(kEndsRun))
     GameController::Instance().LoseNotifi(&object());
 }
+
+void TopTierBall::OnContact(const Contact& contact) {
+  const SceneObject* other = contact.other.get();
+  if (!other || other->tag() != tier().tag || isSpawn) return;
+  PlayMix(tier().mergeSound);
+  Tick();
+  Engine::Current().Destroy(contact.other);
+  Engine::Current().Destroy(&object());
+  const Vec2 p = contact.points[0];
+  SpawnEffect(effectMerge, {p.x, p.y, 0}, tier().effectSeconds);
+  isSpawn = true;
+}
+
+void TopTierBall::OnDestroyed() { PlayMix(tier().destroySound); }
 
 }  // namespace zv

@@ -1,7 +1,8 @@
 // The merge rule shared by the tiers 2 … 1024: two balls of one tier that touch
 // vanish and one ball of the next tier appears at the contact point. Each tier class
 // (Ball_2 … Ball_1024, BallTiers.h) is this template with its tier's number; what the
-// rule does for that tier is read from the tier's row of kTiers (game/Tier.h).
+// rule does for that tier is read from the tier's row of kTiers (game/Tier.h). The top
+// tier's rule (TopTierBall) differs in kind.
 #pragma once
 #include "game/BallBase.h"
 #include "platform/engine/SceneObject.h"
@@ -33,6 +34,17 @@ class BallTierBase : public BallBase {
 
  private:
   void Merge(const Contact& contact, BallTierBase& partner);
+};
+
+// The top tier's rule: two such balls that meet both vanish, with a sound and an effect each,
+// and add nothing; one in the lose trigger ends nothing; destroying one always sounds.
+class TopTierBall : public BallBase {
+ public:
+  void OnContact(const Contact& contact) override;
+  void OnDestroyed() override;
+
+ protected:
+  explicit TopTierBall(const Tier& tier) : BallBase(tier) {}
 };
 
 template <class Self, int Number>

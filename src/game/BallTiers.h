@@ -1,7 +1,9 @@
 // The tier components Ball_2 … Ball_1024 — one class per tier, each the BallTier
 // template with its tier's number — and the top tier Ball_2048, which differs in kind.
-// Kept in one header: each tier class is a single line.
+// Kept in one header: each tier class is a single line, and a new tier is a line here.
 #pragma once
+#include <tuple>
+
 #include "game/BallTier.h"
 
 namespace zv {
@@ -17,14 +19,14 @@ class Ball_256 : public BallTier<Ball_256, 256> {};
 class Ball_512 : public BallTier<Ball_512, 512> {};
 class Ball_1024 : public BallTier<Ball_1024, 1024> {};
 
-// Two 2048s that meet both vanish, with a sound and an effect each, and add nothing.
-// A 2048 in the lose trigger ends nothing; destroying one always sounds.
-class Ball_2048 : public BallBase {
+class Ball_2048 : public TopTierBall {
  public:
-  Ball_2048() : BallBase(TierAt(2048)) {}
-  void OnContact(const Contact& contact) override;
-  void OnDestroyed() override;
+  Ball_2048() : TopTierBall(TierAt(2048)) {}
 };
+
+// The tier classes in table order; BallTiers.cpp checks that the two stay in step.
+using TierClasses = std::tuple<Ball_2, Ball_4, Ball_8, Ball_16, Ball_32, Ball_64, Ball_128, Ball_256,
+                               Ball_512, Ball_1024, Ball_2048>;
 
 // Adds the tier component of `tier` (Ball_2 … Ball_2048) to a ball template.
 BallBase& AddTierComponent(SceneObject& ball, const Tier& tier);

@@ -1,9 +1,6 @@
 #include "game/GameController.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <iterator>
 #include <utility>
 
 #include "game/BallBase.h"
@@ -14,57 +11,23 @@
 #include "game/ScoreText.h"
 #include "platform/present/Animator.h"
 #include "platform/present/Text.h"
-#include "platform/services/Services.h"
 #include "storage/AppFlags.h"
 #include "storage/GameData.h"
 
 namespace zv {
 namespace {
-// The preview fields of the droppable tiers, in table order.
-using G = GameController;
-constexpr ObjectRef G::*kPreviewImages[] = {&G::img2, &G::img4, &G::img8, &G::img16, &G::img32};
-constexpr Ref<Animator> G::*kPreviewAnimations[] = {&G::animimg2, &G::animimg4, &G::animimg8, &G::animimg16,
-                                                    &G::animimg32};
-static_assert(std::size(kPreviewImages) == kDroppableTiers &&
-              std::size(kPreviewAnimations) == kDroppableTiers);
-
-// The new-unlock panel's pictures under the names the tier rows give them.
-constexpr std::pair<std::string_view, ObjectRef G::*> kMilestonePictures[] = {{"effect128", &G::effect128},
-                                                                              {"effect256", &G::effect256},
-                                                                              {"effect512", &G::effect512},
-                                                                              {"effect1024", &G::effect1024}};
-
-// The slot of a droppable tier among the preview fields, or -1.
-int PreviewSlot(int number) {
+// The row of a droppable tier, which alone has a preview, or null.
+const Tier* Droppable(int number) {
   const Tier* tier = FindTier(number);
-  return tier && tier->Has(kDroppable) ? static_cast<int>(IndexOf(*tier)) : -1;
+  return tier && tier->Has(kDroppable) ? tier : nullptr;
 }
 }  // namespace
 
 void GameController::OnStart() {
-  int delay = 0;
-  if (ParseDelay(Engine::Current().System<Services>().remoteConfig().GetString("DelayInter"), delay))
-    GameData::SetTimeInterAds(delay);
+  if (AppFlags* flags = AppFlags::Current()) flags->ReadPacingDelay();
   // A run the app was killed in comes back as it was saved; otherwise a fresh one starts.
   if (RunSaver* s = saver.get(); s && s->Restore()) return;
   Init();
-}
-
-bool GameController::ParseDelay(const std::string& text, int& out) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  // One optional sign: from_chars reads a minus by itself, so a plus must be followed by a digit.
-  const bool plus = begin < end && text[begin] == '+';
-  if (plus) ++begin;
-  if (begin == end || (plus && text[begin] == '-')) return false;
-  int value = 0;
-  const char* first = text.data() + begin;
-  const char* last = text.data() + end;
-  const auto [ptr, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || ptr != last) return false;
-  out = value;
-  return true;
 }
 
 void GameController::Init() {
@@ -83,7 +46,7 @@ void GameController::Init() {
   if (Text* t = txtScore.get()) t->text = "Score: 0";
   ShowBest();
   OffImg();
-  if (SceneObject* i = img2.get()) i->SetActive(true);
+  if (SceneObject* i = preview[kTiers.front()].get()) i->SetActive(true);
   if (PlayerController* p = player.get()) p->InitGame();
 }
 
@@ -176,31 +139,31 @@ void GameController::ShowBest() {
 std::string GameController::BestText(int best) { return "Best " + GroupedDigits(best); }
 
 void GameController::OffImg() {
-  for (ObjectRef GameController::*img : kPreviewImages)
-    if (SceneObject* o = (this->*img).get()) o->SetActive(false);
+  for (const ObjectRef& img : preview.values)
+    if (SceneObject* o = img.get()) o->SetActive(false);
 }
 
 ObjectRef GameController::PreviewImage(int tier) const {
-  const int slot = PreviewSlot(tier);
-  return slot < 0 ? ObjectRef{} : this->*kPreviewImages[slot];
+  const Tier* row = Droppable(tier);
+  return row ? preview[*row] : ObjectRef{};
 }
 
 Ref<Animator> GameController::PreviewAnimation(int tier) const {
-  const int slot = PreviewSlot(tier);
-  return slot < 0 ? Ref<Animator>{} : this->*kPreviewAnimations[slot];
+  const Tier* row = Droppable(tier);
+  return row ? previewAnimation[*row] : Ref<Animator>{};
 }
 
 void GameController::SetPreview(int tier, ObjectRef image, Ref<Animator> animation) {
-  const int slot = PreviewSlot(tier);
-  if (slot < 0) return;
-  this->*kPreviewImages[slot] = image;
-  this->*kPreviewAnimations[slot] = animation;
+  const Tier* row = Droppable(tier);
+  if (!row) return;
+  preview[*row] = image;
+  previewAnimation[*row] = animation;
 }
 
-void GameController::ShowNewUnlock(std::string_view picture) {
+void GameController::ShowNewUnlock(const Tier& row) {
   if (SceneObject* panel = panelNewUnlock.get()) panel->SetActive(true);
-  for (const auto& [name, field] : kMilestonePictures)
-    if (SceneObject* o = (this->*field).get()) o->SetActive(name == picture);
+  for (const Tier& tier : kTiers)
+    if (SceneObject* o = milestonePictures[tier].get()) o->SetActive(&tier == &row);
 }
 
 Vec2 GameController::RewardPoint() const {
@@ -229,17 +192,8 @@ SceneObject* GameController::SpawnProduct(const ObjectRef& ball, Vec3 at) {
   return &product;
 }
 
-void GameController::CapInter() { StartRoutine(TimerCapInter(0)); }
-
-Routine GameController::TimerCapInter(float vaTimer) {
-  AppFlags::SetCapInter(false);
-  float t = vaTimer;
-  while (t < static_cast<float>(GameData::TimeInterAds())) {
-    t += 1;
-    if (t >= static_cast<float>(GameData::TimeInterAds())) AppFlags::SetCapInter(true);
-    co_await Seconds(1.0f);
-  }
-  co_await NextFrame();
+void GameController::CapInter() {
+  if (AppFlags* flags = AppFlags::Current()) StartRoutine(flags->CapTimerForControls());
 }
 
 }  // namespace zv

@@ -26,13 +26,33 @@ class GameController : public SingletonMonoBehavior<GameController> {
   Ref<Text> txtScore;                        // "Score: <n>"
   int achieve = 0;                           // 0, or 16 once two 16s merged this run
   int scorce = 0;                            // the run's score
-  ObjectRef img2, img4, img8, img16, img32;  // next-ball preview pictures
-  Ref<Animator> animimg2, animimg4, animimg8, animimg16, animimg32;
+  PerTier<ObjectRef> preview;              // next-ball preview pictures, one per droppable tier
+  PerTier<Ref<Animator>> previewAnimation;  // their animation players
+  ObjectRef& img2() { return preview[TierAt(2)]; }
+  ObjectRef& img4() { return preview[TierAt(4)]; }
+  ObjectRef& img8() { return preview[TierAt(8)]; }
+  ObjectRef& img16() { return preview[TierAt(16)]; }
+  ObjectRef& img32() { return preview[TierAt(32)]; }
+  Ref<Animator>& animimg2() { return previewAnimation[TierAt(2)]; }
+  Ref<Animator>& animimg4() { return previewAnimation[TierAt(4)]; }
+  Ref<Animator>& animimg8() { return previewAnimation[TierAt(8)]; }
+  Ref<Animator>& animimg16() { return previewAnimation[TierAt(16)]; }
+  Ref<Animator>& animimg32() { return previewAnimation[TierAt(32)]; }
   ObjectRef panelCongration, panelLose, panelNewUnlock;
-  ObjectRef effect128, effect256, effect512, effect1024;  // pictures in the new-unlock panel
-  std::vector<ObjectRef> listObject;                      // every ball created this run (dead ones included)
-  ObjectRef ball_64, ball_32, ball_128, ball_256, ball_512;  // reward ball templates
-  ObjectRef pos;                                             // where reward balls appear
+  // Pictures in the new-unlock panel, on the row of each milestone (the tier whose merge reaches it).
+  PerTier<ObjectRef> milestonePictures;
+  ObjectRef& effect128() { return milestonePictures[TierAt(64)]; }
+  ObjectRef& effect256() { return milestonePictures[TierAt(128)]; }
+  ObjectRef& effect512() { return milestonePictures[TierAt(256)]; }
+  ObjectRef& effect1024() { return milestonePictures[TierAt(512)]; }
+  std::vector<ObjectRef> listObject;  // every ball created this run (dead ones included)
+  PerTier<ObjectRef> balls;           // ball templates, for the reward balls
+  ObjectRef& ball_64() { return balls[TierAt(64)]; }
+  ObjectRef& ball_32() { return balls[TierAt(32)]; }
+  ObjectRef& ball_128() { return balls[TierAt(128)]; }
+  ObjectRef& ball_256() { return balls[TierAt(256)]; }
+  ObjectRef& ball_512() { return balls[TierAt(512)]; }
+  ObjectRef pos;  // where reward balls appear
   int count = 0;                                             // congratulation pacing, 0..6, kept across runs
   int numberBall = 2;                                        // tier shown in the preview
   Ref<PlayerController> player;
@@ -75,9 +95,9 @@ class GameController : public SingletonMonoBehavior<GameController> {
   void Check_512() { Check(TierAt(512)); }
   void Check_1024() { Check(TierAt(1024)); }
   void ShowCongration();
-  // Opens the new-unlock panel showing the milestone picture named `picture` ("effect128" …
-  // "effect1024", as a tier row names it) and hiding the other three.
-  void ShowNewUnlock(std::string_view picture);
+  // Opens the new-unlock panel showing the milestone picture of `row` (a tier with a milestone)
+  // and hiding the others.
+  void ShowNewUnlock(const Tier& row);
   // A ball entered the lose trigger: the run ends with its score as it stands, the best
   // score is kept, and the lose panel (or the result list before it) opens after the loss
   // moment, which marks `crossed` (may be null). Ignored while the run is over.
@@ -95,13 +115,17 @@ class GameController : public SingletonMonoBehavior<GameController> {
   // "Best " and `best` with its thousands grouped, as the score band shows it.
   static std::string BestText(int best);
   void OffImg();
-  void Spawn64() { SpawnEntities(ball_64, RewardPoint()); }
-  void Spawn128() { SpawnEntities(ball_128, RewardPoint()); }
-  void Spawn256() { SpawnEntities(ball_256, RewardPoint()); }
-  void Spawn512() { SpawnEntities(ball_512, RewardPoint()); }
-  void Spawn32() { SpawnEntities(ball_32, RewardPoint()); }
+  // A reward ball of `tier` at `pos`.
+  void SpawnReward(const Tier& tier) { SpawnEntities(balls[tier], RewardPoint()); }
+  void Spawn64() { SpawnReward(TierAt(64)); }
+  void Spawn128() { SpawnReward(TierAt(128)); }
+  void Spawn256() { SpawnReward(TierAt(256)); }
+  void Spawn512() { SpawnReward(TierAt(512)); }
+  void Spawn32() { SpawnReward(TierAt(32)); }
   // Copies the template `ball` at (pos.x, pos.y, 0), not under this object, and lists it.
   void SpawnEntities(const ObjectRef& ball, Vec2 at);
+  // The scene controls' cap timer: the interstitial pacer's, run by this controller (through the
+  // app-wide flags, since the ads lie above the game); nothing without a flags holder.
   void CapInter();
   // Creates a ball on the board the way a merge makes its product: a copy of `ball` at
   // `at`, guide line hidden, a child of this object, appear animation on, listed for the run.
@@ -113,14 +137,9 @@ class GameController : public SingletonMonoBehavior<GameController> {
   // Sets both for a droppable tier (scene set-up); other tiers are ignored.
   void SetPreview(int tier, ObjectRef image, Ref<Animator> animation);
 
-  // Parses a remote "DelayInter" text as a decimal integer (one optional sign, and surrounding blanks,
-  // allowed).
-  static bool ParseDelay(const std::string& text, int& out);
-
  private:
   double lastBestWrite_ = -1;  // scaled time of the last best written by this run; negative: none
   Vec2 RewardPoint() const;
-  Routine TimerCapInter(float vaTimer);
 };
 
 }  // namespace zv

@@ -1,6 +1,8 @@
 #include "game/PlayerController.h"
 
+#include <algorithm>
 #include <iterator>
+#include <span>
 #include <string>
 
 #include "game/BallController.h"
@@ -22,6 +24,13 @@ void Hold(SceneObject& ball, bool held) {
     rb->SetBodyType(held ? BodyType::Kinematic : BodyType::Dynamic);
   if (auto* col = ball.GetComponent<Collider2D>()) col->SetEnabled(!held);
 }
+
+// The preview's draws: the tier shown for a draw r, one table per case of the dropper's rule.
+constexpr int kVariantDraw[] = {4, 2, 8, 16, 32};
+constexpr int kUnlockedDraw[] = {8, 16, 32};
+constexpr int kStandardDraw[] = {4, 2, 8};
+
+bool InDraw(std::span<const int> draw, int tier) { return std::find(draw.begin(), draw.end(), tier) != draw.end(); }
 }  // namespace
 
 void PlayerController::OnStart() { targetPos = transform().position().xy(); }
@@ -32,16 +41,11 @@ Vec3 PlayerController::SpawnPoint() const {
 }
 
 ObjectRef PlayerController::TemplateFor(int tier) const {
-  // The held-ball templates of the droppable tiers, in table order.
-  static constexpr ObjectRef PlayerController::*kTemplates[] = {
-      &PlayerController::ball_2, &PlayerController::ball_4, &PlayerController::ball_8,
-      &PlayerController::ball_16, &PlayerController::ball_32};
-  static_assert(std::size(kTemplates) == kDroppableTiers);
   const Tier* row = FindTier(tier);
-  return row && row->Has(kDroppable) ? this->*kTemplates[IndexOf(*row)] : ObjectRef{};
+  return row && row->Has(kDroppable) ? balls[*row] : ObjectRef{};
 }
 
-void PlayerController::InitGame() { SpawnEntities(ball_2, SpawnPoint()); }
+void PlayerController::InitGame() { SpawnEntities(balls[kTiers.front()], SpawnPoint()); }
 
 bool PlayerController::IsPointerOverUIObject() const {
   const EventSystem* events = EventSystem::Current();
@@ -97,20 +101,18 @@ void PlayerController::FallBall() {
 void PlayerController::SpawnBall() {
   const GameController& game = GameController::Instance();
   int tier = game.numberBall;
-  if (!isAbTest && game.achieve == 16 && (tier == 2 || tier == 4)) tier = 8;
+  // A preview drawn before the unlock may show a tier the wider draw has left behind.
+  if (!isAbTest && game.achieve == kUnlockAchieve && !InDraw(kUnlockedDraw, tier)) tier = kUnlockedDraw[0];
   SpawnEntities(TemplateFor(tier), SpawnPoint());
 }
 
 int PlayerController::PreviewTier(bool abTest, int achieve, int r) {
-  static constexpr int kVariant[] = {4, 2, 8, 16, 32};
-  static constexpr int kUnlocked[] = {8, 16, 32};
-  static constexpr int kStandard[] = {4, 2, 8};
-  if (abTest) return kVariant[r];
-  return achieve == 16 ? kUnlocked[r] : kStandard[r];
+  if (abTest) return kVariantDraw[r];
+  return achieve == kUnlockAchieve ? kUnlockedDraw[r] : kStandardDraw[r];
 }
 
 void PlayerController::SpawnBallUI() {
-  const int k = isAbTest ? 5 : 3;
+  const int k = static_cast<int>(isAbTest ? std::size(kVariantDraw) : std::size(kStandardDraw));
   const int r = Random::Game().Range(0, k);
   ShowPreview(PreviewTier(isAbTest, GameController::Instance().achieve, r));
 }
@@ -125,6 +127,7 @@ void PlayerController::ShowPreview(int tier) {
 }
 
 void PlayerController::Swap(int tier) {
+  if (const Tier* row = FindTier(tier); !row || !row->Has(kDroppable)) return;
   if (AudioManager* audio = AudioManager::Instance.get()) audio->PlaySoundFX(audio->MixClip(5));
   SpawnEffect(effectSpawn, SpawnPoint());
   if (SceneObject* held = ballSpawn.get()) {

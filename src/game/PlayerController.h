@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "game/Tier.h"
 #include "platform/engine/Engine.h"
 #include "platform/present/InterfaceSystem.h"
 
@@ -13,7 +14,12 @@ class PlayerController : public Component {
   // ---- scene values and state, in the order the design lists them ----
   float speed = 6;                                     // world units per second
   Vec2 targetPos{};                                    // x of the finger, y of the dropper
-  ObjectRef ball_2, ball_4, ball_8, ball_16, ball_32;  // held-ball templates
+  PerTier<ObjectRef> balls;                            // held-ball templates, one per droppable tier
+  ObjectRef& ball_2() { return balls[TierAt(2)]; }
+  ObjectRef& ball_4() { return balls[TierAt(4)]; }
+  ObjectRef& ball_8() { return balls[TierAt(8)]; }
+  ObjectRef& ball_16() { return balls[TierAt(16)]; }
+  ObjectRef& ball_32() { return balls[TierAt(32)]; }
   ObjectRef posSpawn;                                  // where held balls appear; a child of the dropper
   ObjectRef ballSpawn;  // the held ball, or empty between a release and the next placement
   ObjectRef effectSpawn;
@@ -37,6 +43,9 @@ class PlayerController : public Component {
   void Spawn16() { Swap(16); }
   void Spawn32() { Swap(32); }
   void SpawnEffect(const ObjectRef& obj, Vec3 at);
+  // Swaps the held ball for a ball of the droppable tier numbered `tier` (Spawn2 … Spawn32);
+  // the preview stays as it is. Any other number changes nothing.
+  void Swap(int tier);
 
   // Places a held ball of a droppable tier at the dropper (a restored run's).
   void PlaceHeld(int tier) { SpawnEntities(TemplateFor(tier), SpawnPoint()); }
@@ -46,7 +55,6 @@ class PlayerController : public Component {
   static int PreviewTier(bool abTest, int achieve, int r);
 
  private:
-  void Swap(int tier);
   void ShowPreview(int tier);
   Vec3 SpawnPoint() const;
   mutable std::vector<RaycastResult> hits_;  // reused by the per-frame pointer test

@@ -266,11 +266,12 @@ void MakeCongratulation(Engine& e, SceneObject& canvas, GameController& game) {
   SceneObject& panel = PanelCard(e, canvas, "PanelCongration", "Congratulations!", 980);
   auto& congra = panel.AddComponent<PanelCongration>();
   Caption(e, panel, "Text", "Watch a video to drop\nthis bonus ball:", {0, 250}, {820, 140}, 44, kMuted);
-  for (auto [tier, slot] : {std::pair{64, &PanelCongration::m64}, std::pair{128, &PanelCongration::m128},
-                            std::pair{256, &PanelCongration::m256}, std::pair{512, &PanelCongration::m512}}) {
-    SceneObject& pic = kit::BallPicture(e, panel, "m" + std::to_string(tier), tier, kCentre, {0, 40}, 240);
+  for (const Tier& tier : kTiers) {
+    if (!tier.existed) continue;  // the tiers a reward may be
+    SceneObject& pic =
+        kit::BallPicture(e, panel, "m" + std::to_string(tier.number), tier.number, kCentre, {0, 40}, 240);
     pic.SetActive(false);
-    congra.*slot = pic.ref();
+    congra.pictures[tier] = pic.ref();
   }
   Action(e, panel, "WatchAds", "Watch video: get the ball", {0, -180}, kWideButton, kVideo, congra,
          &PanelCongration::WatchAds, 44);
@@ -281,25 +282,18 @@ void MakeCongratulation(Engine& e, SceneObject& canvas, GameController& game) {
 void MakeNewUnlock(Engine& e, SceneObject& canvas, GameController& game) {
   SceneObject& panel = PanelCard(e, canvas, "PanelNewUnlock", "New ball unlocked!", 900);
   auto& unlock = panel.AddComponent<PanelNewUnlock>();
-  struct Milestone {
-    int tier;
-    ObjectRef PanelNewUnlock::*panelSlot;
-    ObjectRef GameController::*gameSlot;
-  };
-  const Milestone milestones[] = {{128, &PanelNewUnlock::effect128, &GameController::effect128},
-                                  {256, &PanelNewUnlock::effect256, &GameController::effect256},
-                                  {512, &PanelNewUnlock::effect512, &GameController::effect512},
-                                  {1024, &PanelNewUnlock::effect1024, &GameController::effect1024}};
-  for (const Milestone& m : milestones) {
-    const std::string number = std::to_string(m.tier);
-    SceneObject& effect = kit::Element(e, panel, "effect" + number, kCentre, {0, 40}, {820, 480});
+  for (const Tier& row : kTiers) {
+    const Tier* reached = NextTier(row);
+    if (!row.milestone || !reached) continue;
+    const std::string number = std::to_string(reached->number);
+    SceneObject& effect = kit::Element(e, panel, std::string(row.milestonePicture), kCentre, {0, 40}, {820, 480});
     kit::Picture(kit::Element(e, effect, "Glow", kCentre, {0, 40}, {380, 380}), "glow",
                  {1, 0.9f, 0.5f, 0.45f});
-    kit::BallPicture(e, effect, "Ball", m.tier, kCentre, {0, 40}, 300);
+    kit::BallPicture(e, effect, "Ball", reached->number, kCentre, {0, 40}, 300);
     Caption(e, effect, "Text", "You made your first " + number + "!", {0, -200}, {820, 80}, 44, kMuted);
     effect.SetActive(false);
-    unlock.*m.panelSlot = effect.ref();
-    game.*m.gameSlot = effect.ref();
+    unlock.effects[row] = effect.ref();
+    game.milestonePictures[row] = effect.ref();
   }
   Action(e, panel, "BtnExit", "Close", {0, -330}, kButton, kPrimary, unlock, &PanelNewUnlock::BtnExit);
   game.panelNewUnlock = panel.ref();

@@ -78,7 +78,8 @@ SceneObject& Effect(Engine& e, const std::string& name, Color color, float radiu
 SceneObject& MergeEffect(Engine& e, const Tier& tier) {
   constexpr int kParticles = 10;
   // The ball that pops up in the middle: the particles start at its rim, the points above it.
-  const float product = IsTopTier(tier) ? tier.radius : kTiers[IndexOf(tier) + 1].radius;
+  const Tier* next = NextTier(tier);
+  const float product = next ? next->radius : tier.radius;
   SceneObject& fx = e.CreateTemplate("EffectMerge" + std::to_string(tier.number));
   auto& motion = fx.AddComponent<MergeFx>();
   motion.ringFrom = product;
@@ -147,9 +148,7 @@ SceneObject& BallTemplate(Engine& e, const Tier& tier, const ObjectRef& mergeEff
   sprite.uprightLabel = true;
   // Never under 0.44 world units: 12.6 CSS px on a 360-px-wide phone, where the field's 10.8 units span it.
   constexpr float kLeastLabel = 0.44f;
-  sprite.labelSize = std::max(kLeastLabel, tier.radius * (tier.number >= 1000  ? 0.62f
-                                                          : tier.number >= 100 ? 0.8f
-                                                                               : 0.95f));
+  sprite.labelSize = std::max(kLeastLabel, tier.radius * tier.labelScale);
   sprite.sortingOrder = 1;
   auto& appear = picture.AddComponent<Animator>();
   appear.AddState(kit::PopIn("appear"));
@@ -176,12 +175,13 @@ Templates MakeTemplates(Engine& e) {
     t.mergeEffects[i] = &MergeEffect(e, kTiers[i]);
     t.balls[i] = &BallTemplate(e, kTiers[i], t.mergeEffects[i]->ref());
   }
-  for (std::size_t i = 0; i + 1 < kTierCount; ++i)
-    if (auto* tier = t.balls[i]->GetComponent<BallTierBase>()) tier->ballPrefab = t.balls[i + 1]->ref();
+  for (std::size_t i = 0; i < kTierCount; ++i)
+    if (const Tier* next = NextTier(kTiers[i]))
+      if (auto* tier = t.balls[i]->GetComponent<BallTierBase>()) tier->ballPrefab = t.balls[IndexOf(*next)]->ref();
   return t;
 }
 
-ObjectRef BallOf(const Templates& t, int number) { return t.balls[IndexOf(TierAt(number))]->ref(); }
+ObjectRef BallOf(const Templates& t, const Tier& tier) { return t.balls[IndexOf(tier)]->ref(); }
 
 FieldView& MakeCamera(Engine& e) {
   SceneObject& cam = e.CreateObject("Main Camera");
@@ -302,11 +302,8 @@ PlayerController& MakeDropper(Engine& e, const Templates& t) {
   // in 6 frames), while a drag still shows the dropper gliding over a frame or two.
   player.speed = kDropperSpeed;
   player.posSpawn = spawn.ref();
-  player.ball_2 = BallOf(t, 2);
-  player.ball_4 = BallOf(t, 4);
-  player.ball_8 = BallOf(t, 8);
-  player.ball_16 = BallOf(t, 16);
-  player.ball_32 = BallOf(t, 32);
+  for (const Tier& tier : kTiers)
+    if (tier.Has(kDroppable)) player.balls[tier] = BallOf(t, tier);
   player.effectSpawn = t.spawnEffect->ref();
   dropper.AddComponent<HeldBallFade>().player = &player;
   return player;
@@ -405,8 +402,9 @@ void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
   }
 }
 
-// The 2048 moment: gold sparks and a flash in the world, "2048!" across the field.
+// The moment of the top tier: gold sparks and a flash in the world, "2048!" across the field.
 void MakeCelebration(Engine& e, SceneObject& canvas) {
+  const std::string cheer = std::to_string(kTiers.back().number) + "!";
   auto& party = e.CreateObject("Celebration").AddComponent<Celebration>();
   SceneObject& spark = e.CreateTemplate("EffectSpark");
   auto& dot = spark.AddComponent<SpriteRenderer>();
@@ -419,9 +417,9 @@ void MakeCelebration(Engine& e, SceneObject& canvas) {
   party.flash = flash.ref();
   SceneObject& banner = kit::Element(e, canvas, "Banner2048", {0.5f, 0.5f}, {0, 260}, {1000, 300});
   // A dark copy a little lower and to the right reads as a shadow on any part of the field.
-  kit::Label(kit::Element(e, banner, "Shadow", {0.5f, 0.5f}, {8, -8}, {1000, 300}), "2048!", 220,
+  kit::Label(kit::Element(e, banner, "Shadow", {0.5f, 0.5f}, {8, -8}, {1000, 300}), cheer, 220,
              {0.35f, 0.15f, 0.05f, 0.85f}, Text::Alignment::MiddleCenter, true);
-  kit::Label(kit::Element(e, banner, "Text", {0.5f, 0.5f}, {0, 0}, {1000, 300}), "2048!", 220,
+  kit::Label(kit::Element(e, banner, "Text", {0.5f, 0.5f}, {0, 0}, {1000, 300}), cheer, 220,
              {1.0f, 0.7f, 0.1f, 1}, Text::Alignment::MiddleCenter, true);
   auto& pop = banner.AddComponent<Animator>();
   pop.AddState(kit::PopIn("banner", 0.35f));
@@ -460,11 +458,7 @@ void BuildMainGameScene(Engine& e) {
   game.shake = &shake;
   game.objLose = lose;
   game.pos = reward.ref();
-  game.ball_32 = BallOf(t, 32);
-  game.ball_64 = BallOf(t, 64);
-  game.ball_128 = BallOf(t, 128);
-  game.ball_256 = BallOf(t, 256);
-  game.ball_512 = BallOf(t, 512);
+  for (const Tier& tier : kTiers) game.balls[tier] = BallOf(t, tier);
   game.lossMoment = &MakeLossMoment(e);
   MakeHint(e);
 

@@ -3,10 +3,6 @@
 
 namespace zv {
 
-void AppFlags::SetCapInter(bool open) {
-  if (AppFlags* flags = Current()) flags->isCapInter = open;
-}
-
 bool AppFlags::ShowAds() {
   const AppFlags* flags = Current();
   return flags && flags->isShowAds;

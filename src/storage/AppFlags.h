@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 
 namespace zv {
@@ -21,11 +22,14 @@ class AppFlags : public Component {
 
   // Called when an interstitial has closed: shuts the cap until the stored delay has passed.
   virtual void CappingInter() = 0;
+  // The interstitial pacing, for the layers below the ads: the scene controls' cap timer (a
+  // routine for the caller to start and own), and the reading of the remote delay, which the
+  // play scene's controller asks for when it starts.
+  virtual Routine CapTimerForControls() = 0;
+  virtual void ReadPacingDelay() = 0;
 
   // The registered holder, or null. Do not keep the pointer past the call.
   static AppFlags* Current() { return current_.get(); }
-  // Sets isCapInter on the registered holder, if any.
-  static void SetCapInter(bool open);
   // isShowAds of the registered holder; false when there is none, as no ad can show then.
   static bool ShowAds();
 

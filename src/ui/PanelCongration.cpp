@@ -1,8 +1,9 @@
 #include "ui/PanelCongration.h"
 
+#include <vector>
+
 #include "game/GameController.h"
 #include "storage/AudioManager.h"
-#include "storage/GameData.h"
 
 namespace zv {
 
@@ -22,36 +23,41 @@ void PanelCongration::BtnExit() {
   Close();
 }
 
+namespace {
+// The tiers a reward may be, in table order: those with a "has existed" flag.
+std::vector<const Tier*> RewardTiers() {
+  std::vector<const Tier*> tiers;
+  for (const Tier& t : kTiers)
+    if (t.existed) tiers.push_back(&t);
+  return tiers;
+}
+
+// How many reward tiers the draw may pick: the flags set from the lowest up, when no flag above
+// them is set; 0 when there is a gap.
+int Choices(const std::vector<const Tier*>& tiers) {
+  std::size_t set = 0;
+  while (set < tiers.size() && tiers[set]->existed.get() == 1) ++set;
+  for (std::size_t i = set; i < tiers.size(); ++i)
+    if (tiers[i]->existed.get() == 1) return 0;
+  return static_cast<int>(set);
+}
+}  // namespace
+
 void PanelCongration::InitReward_One() {
-  const ObjectRef* pictures[] = {&m64, &m128, &m256, &m512};
-  for (const ObjectRef* m : pictures)
-    if (SceneObject* o = m->get()) o->SetActive(false);
-  const bool n64 = GameData::N64() == 1, n128 = GameData::N128() == 1, n256 = GameData::N256() == 1,
-             n512 = GameData::N512() == 1;
-  int choices = 0;  // how many tiers from 64 up the draw may pick
-  if (n64 && !n128 && !n256 && !n512)
-    choices = 1;
-  else if (n64 && n128 && !n256 && !n512)
-    choices = 2;
-  else if (n64 && n128 && n256 && !n512)
-    choices = 3;
-  else if (n64 && n128 && n256 && n512)
-    choices = 4;
+  for (const ObjectRef& m : pictures.values)
+    if (SceneObject* o = m.get()) o->SetActive(false);
+  const std::vector<const Tier*> tiers = RewardTiers();
+  const int choices = Choices(tiers);
   if (choices == 0) return;
   ran = Random::Game().Range(1, choices + 1);
-  if (SceneObject* o = pictures[ran - 1]->get()) o->SetActive(true);
+  if (SceneObject* o = pictures[*tiers[static_cast<std::size_t>(ran - 1)]].get()) o->SetActive(true);
 }
 
 void PanelCongration::Grant() {
   Close();
-  GameController& game = GameController::Instance();
-  switch (ran) {
-    case 1: game.Spawn64(); break;
-    case 2: game.Spawn128(); break;
-    case 3: game.Spawn256(); break;
-    case 4: game.Spawn512(); break;
-    default: break;
-  }
+  const std::vector<const Tier*> tiers = RewardTiers();
+  if (ran >= 1 && static_cast<std::size_t>(ran) <= tiers.size())
+    GameController::Instance().SpawnReward(*tiers[static_cast<std::size_t>(ran - 1)]);
 }
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 // ball, never larger than the largest of 64 … 512 that has appeared on this device, for
 // watching a rewarded video.
 #pragma once
+#include "game/Tier.h"
 #include "ui/RewardedPanel.h"
 
 namespace zv {
@@ -9,8 +10,13 @@ namespace zv {
 class PanelCongration : public RewardedPanel {
  public:
   // ---- scene values ----
-  ObjectRef m64, m128, m256, m512;  // the picture of each possible reward ball
-  int ran = 0;                      // the reward: 1 = 64, 2 = 128, 3 = 256, 4 = 512; kept between showings
+  // The picture of each possible reward ball: the tiers with a "has existed" flag (64 … 512).
+  PerTier<ObjectRef> pictures;
+  ObjectRef& m64() { return pictures[TierAt(64)]; }
+  ObjectRef& m128() { return pictures[TierAt(128)]; }
+  ObjectRef& m256() { return pictures[TierAt(256)]; }
+  ObjectRef& m512() { return pictures[TierAt(512)]; }
+  int ran = 0;  // the reward, 1 … 4 for 64 … 512: the ran-th of those tiers; kept between showings
 
   static constexpr const char* kRewardEvent = "ads_reward_show_Toppings";
 

@@ -14,16 +14,7 @@ void PanelGemNext::BtnCancel() {
 }
 
 void PanelGemNext::Grant() {
-  if (PlayerController* p = player.get()) {
-    switch (GameController::Instance().numberBall) {
-      case 2: p->Spawn2(); break;
-      case 4: p->Spawn4(); break;
-      case 8: p->Spawn8(); break;
-      case 16: p->Spawn16(); break;
-      case 32: p->Spawn32(); break;
-      default: break;
-    }
-  }
+  if (PlayerController* p = player.get()) p->Swap(GameController::Instance().numberBall);
   Close();
 }
 

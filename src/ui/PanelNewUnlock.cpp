@@ -3,8 +3,8 @@
 namespace zv {
 
 void PanelNewUnlock::OnShow() {
-  for (const ObjectRef* e : {&effect128, &effect256, &effect512, &effect1024})
-    if (SceneObject* o = e->get()) o->SetActive(false);
+  for (const ObjectRef& e : effects.values)
+    if (SceneObject* o = e.get()) o->SetActive(false);
   BlockDropper();
   ShowMRecInsteadOfBanner();
 }

@@ -1,7 +1,5 @@
 #include "ui/RootManager.h"
 
-#include "ads/AdsManager.h"
-#include "storage/GameData.h"
 #include "storage/UtilGame.h"
 
 namespace zv {
@@ -19,22 +17,6 @@ void RootManager::OnDestroyed() {
 void RootManager::OnStart() {
   version = VersionDigits(Engine::Current().application().version());
   InNewVersion = UtilGame::GetDataBool(UtilGame::KEY_NEWVERSION, false, "none");
-}
-
-void RootManager::CappingInter() { StartRoutine(TimerCapInter(1)); }
-
-Routine RootManager::TimerCapInter(float vaTimer) {
-  isCapInter = false;
-  float t = vaTimer;
-  while (t < static_cast<float>(GameData::TimeInterAds())) {
-    t += 1;
-    if (t >= static_cast<float>(GameData::TimeInterAds())) {
-      isCapInter = true;
-      if (AdsManager* ads = AdsManager::Instance.get()) ads->LoadInter();
-    }
-    co_await Seconds(1.0f);
-  }
-  co_await NextFrame();
 }
 
 std::string RootManager::VersionDigits(const std::string& appVersion) {

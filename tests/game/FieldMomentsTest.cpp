@@ -14,6 +14,7 @@
 #include "platform/present/SpriteRenderer.h"
 #include "scenes/FieldLayout.h"
 #include "storage/PlayerSettings.h"
+#include "ui/Panels.h"
 #include "game/GameFixture.h"
 
 namespace zv::testing {
@@ -57,9 +58,9 @@ class FieldMomentsTest : public GameFixture {
     return seen;
   }
   bool AnyPanelOpen() {
-    for (const char* p : {"PanelSetting", "PanelTutorial", "PanelLose", "PanelCongration", "PanelNewUnlock",
-                          "PanelRewardConfim", "PanelGemNext"})
-      if (const SceneObject* o = engine->Find(std::string("Canvas/") + p); o && o->activeSelf()) return true;
+    for (const PanelRow& p : kPanels)
+      if (const SceneObject* o = p.rank ? nullptr : engine->Find("Canvas/" + std::string(p.name)); o && o->activeSelf())
+        return true;
     return false;
   }
 };

@@ -34,7 +34,7 @@ TEST_F(MergePlayTest, ARunStartsWithAHeldTwoAndAPreviewOfTwo) {
   EXPECT_EQ(game().txtScore->text, "Score: 0");
   EXPECT_EQ(game().achieve, 0);
   EXPECT_EQ(game().numberBall, 2);
-  EXPECT_TRUE(game().img2->activeInHierarchy());
+  EXPECT_TRUE(game().img2()->activeInHierarchy());
   ASSERT_NE(Held(), nullptr);
   EXPECT_EQ(Held()->tag(), "Ball2");
   EXPECT_EQ(Held()->GetComponent<Rigidbody2D>()->bodyType(), BodyType::Kinematic);
@@ -54,7 +54,7 @@ TEST_F(MergePlayTest, ReleaseDropsThenPlacesTheNextBallAndPreviewOnTime) {
   Frames(1);
   ASSERT_NE(Held(), nullptr) << "next held ball 0.5 s after the release";
   EXPECT_EQ(TierOfHeld(), 2) << "the preview of a fresh run was a 2";
-  EXPECT_TRUE(game().img2->activeInHierarchy());
+  EXPECT_TRUE(game().img2()->activeInHierarchy());
   Frames(11);
   EXPECT_TRUE(player().IsInvoking(&PlayerController::SpawnBallUI));
   Frames(1);
@@ -141,8 +141,8 @@ TEST_F(MergePlayTest, FirstSixtyFourMergeOpensTheUnlockPanelOncePerDevice) {
   Spawn(64, 0.8f, -8.0f);
   Frames(60);
   EXPECT_TRUE(game().panelNewUnlock->activeInHierarchy());
-  EXPECT_TRUE(game().effect128->activeSelf());
-  EXPECT_FALSE(game().effect256->activeSelf());
+  EXPECT_TRUE(game().effect128()->activeSelf());
+  EXPECT_FALSE(game().effect256()->activeSelf());
   EXPECT_EQ(GameData::Le128(), 1);
   EXPECT_EQ(GameData::N64(), 1) << "a 64 existed";
   game().panelNewUnlock->SetActive(false);
@@ -227,20 +227,6 @@ TEST(KickTest, KickStaysWithinItsCone) {
   EXPECT_NEAR(BallController::KickFor(44).x, -3.47f, 0.01f);
   EXPECT_NEAR(BallController::KickFor(-45).x, 3.54f, 0.01f);
   for (int a = -45; a < 45; ++a) EXPECT_GE(BallController::KickFor(a).y, 3.53f);
-}
-
-TEST(DelayTextTest, OnlyDecimalIntegersParse) {
-  int v = -1;
-  EXPECT_TRUE(GameController::ParseDelay("45", v));
-  EXPECT_EQ(v, 45);
-  EXPECT_TRUE(GameController::ParseDelay("  -3 ", v));
-  EXPECT_EQ(v, -3);
-  EXPECT_TRUE(GameController::ParseDelay("+7", v));
-  EXPECT_EQ(v, 7);
-  for (const char* bad : {"4.5", "", "abc", "12x", "99999999999", "+-5", "-+5", "++5", "--5", "+", "-"}) {
-    EXPECT_FALSE(GameController::ParseDelay(bad, v)) << bad;
-    EXPECT_EQ(v, 7) << bad << " changes nothing";
-  }
 }
 
 }  // namespace

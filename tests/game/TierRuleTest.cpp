@@ -1,6 +1,6 @@
 // The merge rule of every tier from 2 to 1024 against the design's tier table, written out
-// here row by row (not read from the game's table): what a merge makes, scores, counts,
-// unlocks, stores and plays.
+// here row by row (not read from the game's table): how large a ball is and its face in the
+// standard palette, and what a merge makes, scores, counts, unlocks, stores and plays.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,7 +9,9 @@
 
 #include "game/BallBase.h"
 #include "game/GameFixture.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/present/AudioSource.h"
+#include "platform/present/SpriteRenderer.h"
 #include "storage/AudioManager.h"
 #include "storage/GameData.h"
 
@@ -18,6 +20,8 @@ namespace {
 
 struct Row {
   int tier;
+  float radius;  // of its body and its picture, world units
+  Color face;    // in the standard palette
   int product;
   int points;
   int mergeClip;                  // element of the mix list
@@ -31,16 +35,16 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* out) { *out << "tier " << row.tier; }
 
 const Row kRows[] = {
-    {2, 4, 4, 0, false, false, nullptr, nullptr, {}},
-    {4, 8, 8, 1, false, false, nullptr, nullptr, {}},
-    {8, 16, 16, 2, false, false, nullptr, nullptr, {}},
-    {16, 32, 32, 3, false, true, nullptr, nullptr, {}},
-    {32, 64, 64, 4, true, false, nullptr, nullptr, {"N64"}},
-    {64, 128, 128, 5, true, false, "Le128", "effect128", {"N64", "N128"}},
-    {128, 256, 256, 6, true, false, "Le256", "effect256", {"N128", "N256"}},
-    {256, 512, 512, 7, true, false, "Le512", "effect512", {"N256", "N512"}},
-    {512, 1024, 1024, 8, true, false, "Le1024", "effect1024", {"N512"}},
-    {1024, 2048, 2048, 9, true, false, nullptr, nullptr, {}},
+    {2, 0.42f, {0.96f, 0.83f, 0.37f}, 4, 4, 0, false, false, nullptr, nullptr, {}},
+    {4, 0.50f, {0.95f, 0.64f, 0.37f}, 8, 8, 1, false, false, nullptr, nullptr, {}},
+    {8, 0.57f, {0.93f, 0.42f, 0.30f}, 16, 16, 2, false, false, nullptr, nullptr, {}},
+    {16, 0.63f, {0.77f, 0.25f, 0.42f}, 32, 32, 3, false, true, nullptr, nullptr, {}},
+    {32, 0.68f, {0.59f, 0.32f, 0.78f}, 64, 64, 4, true, false, nullptr, nullptr, {"N64"}},
+    {64, 1.20f, {0.32f, 0.42f, 0.78f}, 128, 128, 5, true, false, "Le128", "effect128", {"N64", "N128"}},
+    {128, 1.50f, {0.25f, 0.72f, 0.88f}, 256, 256, 6, true, false, "Le256", "effect256", {"N128", "N256"}},
+    {256, 1.85f, {0.25f, 0.82f, 0.63f}, 512, 512, 7, true, false, "Le512", "effect512", {"N256", "N512"}},
+    {512, 2.20f, {0.48f, 0.82f, 0.29f}, 1024, 1024, 8, true, false, "Le1024", "effect1024", {"N512"}},
+    {1024, 2.60f, {0.82f, 0.75f, 0.29f}, 2048, 2048, 9, true, false, nullptr, nullptr, {}},
 };
 
 // The device-wide flags of the catalogue that the tiers touch.
@@ -50,11 +54,7 @@ const std::pair<const char*, std::int32_t (*)()> kMilestoneFlags[] = {{"Le128", 
                                                                       {"Le1024", GameData::Le1024}};
 const std::pair<const char*, std::int32_t (*)()> kExistedFlags[] = {
     {"N64", GameData::N64}, {"N128", GameData::N128}, {"N256", GameData::N256}, {"N512", GameData::N512}};
-const std::pair<const char*, ObjectRef GameController::*> kPictures[] = {
-    {"effect128", &GameController::effect128},
-    {"effect256", &GameController::effect256},
-    {"effect512", &GameController::effect512},
-    {"effect1024", &GameController::effect1024}};
+const char* const kPictures[] = {"effect128", "effect256", "effect512", "effect1024"};
 
 template <class List>
 std::set<std::string> SetFlags(const List& flags) {
@@ -98,14 +98,21 @@ class TierRuleTest : public GameFixture, public ::testing::WithParamInterface<Ro
   }
   std::set<std::string> PicturesShown() {
     std::set<std::string> shown;
-    for (const auto& [name, field] : kPictures)
-      if ((game().*field)->activeSelf()) shown.insert(name);
+    for (const char* name : kPictures)
+      if (engine->Find(std::string("Canvas/PanelNewUnlock/") + name)->activeSelf()) shown.insert(name);
     return shown;
   }
 };
 
 TEST_P(TierRuleTest, AMergeFollowsItsRowOfTheTierTable) {
   const Row& row = GetParam();
+  const SceneObject* ball = engine->Find("Ball" + std::to_string(row.tier));
+  ASSERT_TRUE(ball);
+  EXPECT_EQ(ball->GetComponent<CircleCollider2D>()->radius(), row.radius) << "body";
+  const auto* sprite = ball->FindChild("Sprite")->GetComponent<SpriteRenderer>();
+  EXPECT_EQ(sprite->radius, row.radius) << "picture";
+  EXPECT_EQ(sprite->color, row.face);
+
   SpawnPair(row.tier, -9.6f + TierAt(row.tier).radius);
   Frames(5);
 

@@ -11,6 +11,7 @@
 #include "platform/present/Button.h"
 #include "platform/present/Screen.h"
 #include "support/DriverFixture.h"
+#include "ui/Panels.h"
 
 namespace zv::testing {
 namespace {
@@ -42,15 +43,6 @@ LaunchOptions OnScreen(const ScreenCase& c) {
 const char* const kSideButtons[] = {"Canvas/RankMenu/BtnRank",         "Canvas/PanelGameplay/BtnOffUI",
                                     "Canvas/PanelGameplay/BtnSetting", "Canvas/PanelGameplay/BtnTutorial",
                                     "Canvas/PanelGameplay/BtnGemNext", "Canvas/PanelGameplay/BtnRung"};
-// Each overlay and the ad shown with it: the panels take the MRec's place, the result list keeps the banner.
-struct Overlay {
-  const char* panel;
-  const char* ad;
-};
-const Overlay kOverlays[] = {{"PanelSetting", "MRec"},      {"PanelTutorial", "MRec"},
-                             {"PanelRewardConfim", "MRec"}, {"PanelGemNext", "MRec"},
-                             {"PanelCongration", "MRec"},   {"PanelNewUnlock", "MRec"},
-                             {"PanelLose", "MRec"},         {"PaneLeaderBoard", "Banner"}};
 
 class ButtonPlacementTest : public DriverFixture, public ::testing::WithParamInterface<ScreenCase> {
  protected:
@@ -113,9 +105,11 @@ TEST_P(ButtonPlacementTest, NoActiveButtonLiesOverTheFieldAndTheSideButtonsFitAF
 TEST_P(ButtonPlacementTest, NoPanelButtonIsUnderItsAd) {
   ASSERT_EQ(Send(R"({"cmd":"scene"})")["name"], "MainGame");
   Engine& e = host_->engine();
-  for (const auto& [panel, adName] : kOverlays) {
+  // Each overlay and the ad shown with it: the panels take the MRec's place, the result list keeps the banner.
+  for (const PanelRow& row : kPanels) {
+    const std::string panel(row.name), adName(row.ad);
     SCOPED_TRACE(panel);
-    SceneObject* root = e.Find(std::string("Canvas/") + panel);
+    SceneObject* root = e.Find("Canvas/" + panel);
     ASSERT_NE(root, nullptr);
     root->SetActive(true);
     // Every face of the panel, the hidden ones too (the switches' two faces, the offers).

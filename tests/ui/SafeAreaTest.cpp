@@ -10,14 +10,21 @@
 #include "platform/present/EventSystem.h"
 #include "platform/present/RectTransform.h"
 #include "platform/present/Screen.h"
+#include "ui/Panels.h"
 #include "ui/SafeAreaPanel.h"
 #include "ui/UiFixture.h"
+#include "support/Frames.h"
 
 namespace zv::testing {
 namespace {
 
-constexpr const char* kPanels[] = {"PanelSetting",   "PanelTutorial", "PanelLose",        "PanelCongration",
-                                   "PanelNewUnlock", "PanelGemNext",  "PanelRewardConfim"};
+// The panels of ui; the result list fits itself (tests/rank).
+std::vector<std::string> UiPanels() {
+  std::vector<std::string> names;
+  for (const PanelRow& p : kPanels)
+    if (!p.rank) names.emplace_back(p.name);
+  return names;
+}
 
 struct ScreenCase {
   int width, height;
@@ -47,7 +54,7 @@ void ExpectAnchors(const RectTransform& rt, Vec2 min, Vec2 max, const std::strin
 }
 
 TEST_F(SafeAreaTest, ANotchedPhoneGivesAnchorsToFourPlaces) {
-  for (const char* panel : kPanels)
+  for (const std::string& panel : UiPanels())
     ExpectAnchors(Rect(std::string("Canvas/") + panel), {0, 0.0427f}, {1, 0.9573f}, panel);
   ExpectAnchors(Rect("Canvas/Hud"), {0, 0.0427f}, {1, 0.9573f}, "score and preview");
   // The button row hangs from the top of the safe area, under the score band.
@@ -80,7 +87,7 @@ TEST(SafeAreaPanelTest, WithoutAWatcherAPanelFitsOnceAtCreation) {
   panel.AddComponent<SafeAreaPanel>();
   ExpectAnchors(rt, {0, 0.05f}, {1, 0.95f}, "at creation");
   s.SetSafeArea({0, 0, 1000, 2000});
-  engine.Step(1.0 / 60);
+  zv::testing::Frames(engine, 1);
   ExpectAnchors(rt, {0, 0.05f}, {1, 0.95f}, "no SafeArea object, no refit");
 }
 
@@ -113,7 +120,7 @@ class PanelLayoutTest : public SafeAreaTest, public ::testing::WithParamInterfac
 TEST_P(PanelLayoutTest, TitlesAndButtonsStayInsideTheSafeArea) {
   const zv::Rect safe = GetParam().safe;
   ExpectButtonsInside(*engine->Find("Canvas/PanelGameplay"), safe);
-  for (const char* name : kPanels) {
+  for (const std::string& name : UiPanels()) {
     SceneObject& panel = *engine->Find(std::string("Canvas/") + name);
     panel.SetActive(true);
     // Pictures the panel shows only for some rewards or milestones count too.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "support/DriverFixture.h"
+#include "ui/Panels.h"
 
 namespace zv::testing {
 namespace {
@@ -22,9 +23,10 @@ TEST_F(ScreenCommandsTest, PanelsListsThePanelsOfTheLoadedScene) {
   Send(R"({"cmd":"seconds","s":4})");
   ASSERT_EQ(Send(R"({"cmd":"scene"})")["name"], "MainGame");
   answer = Send(R"({"cmd":"panels"})");
-  for (const char* panel : {"PanelSetting", "PanelTutorial", "PanelLose", "PanelCongration", "PanelNewUnlock",
-                            "PanelRewardConfim", "PanelGemNext"})
-    EXPECT_EQ(answer.value(panel, true), false) << panel;
+  for (const PanelRow& panel : kPanels)
+    if (!panel.rank) {
+      EXPECT_EQ(answer.value(std::string(panel.name), true), false) << panel.name;
+    }
   host_->engine().Find("Canvas/PanelTutorial")->SetActive(true);
   EXPECT_EQ(Send(R"({"cmd":"panels"})")["PanelTutorial"], true);
 }

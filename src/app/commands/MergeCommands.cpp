@@ -81,10 +81,17 @@ void StateCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
   answer["resumed"] = game->resumed;
 }
 
+// What a tier may be, as an error names it: "one of 2, 4, 8, … 2048".
+std::string TierChoices() {
+  std::string text = "one of ";
+  for (std::size_t i = 0; i < 3; ++i) text.append(std::to_string(kTiers[i].number)).append(", ");
+  return text.append("… ").append(std::to_string(kTiers.back().number));
+}
+
 void SpawnCommand(const CommandArgs& args, CommandAnswer& answer, DriverHost& host) {
   const std::int64_t number = args.Int("tier");
   const Tier* tier = number == static_cast<int>(number) ? FindTier(static_cast<int>(number)) : nullptr;
-  if (!tier) CommandArgs::OutOfRange("tier", "one of 2, 4, 8, … 2048", args.request()["tier"]);
+  if (!tier) CommandArgs::OutOfRange("tier", TierChoices(), args.request()["tier"]);
   const double x = args.Number("x", -CommandArgs::kWorldLimit, CommandArgs::kWorldLimit);
   const double y = args.Number("y", -CommandArgs::kWorldLimit, CommandArgs::kWorldLimit);
   Engine& engine = host.engine();

@@ -3,31 +3,27 @@
 #include "app/commands/ScreenCommands.h"
 
 #include <array>
-#include <string_view>
 
 #include "game/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/present/Camera.h"
 #include "scenes/FieldLayout.h"
 #include "storage/GameData.h"
+#include "ui/Panels.h"
 #include "ui/RootManager.h"
 
 namespace zv {
 namespace {
-
-constexpr std::array<std::string_view, 8> kPanels = {"PanelSetting",    "PanelTutorial",  "PanelLose",
-                                                     "PanelCongration", "PanelNewUnlock", "PanelRewardConfim",
-                                                     "PanelGemNext",    "PaneLeaderBoard"};
 
 void Panels(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
   std::array<const SceneObject*, kPanels.size()> found{};
   host.engine().ForEachObject([&](SceneObject& o) {
     if (o.isTemplate()) return;
     for (std::size_t i = 0; i < kPanels.size(); ++i)
-      if (!found[i] && o.name() == kPanels[i]) found[i] = &o;
+      if (!found[i] && o.name() == kPanels[i].name) found[i] = &o;
   });
   for (std::size_t i = 0; i < kPanels.size(); ++i)
-    if (found[i]) answer[std::string(kPanels[i])] = found[i]->activeInHierarchy();
+    if (found[i]) answer[std::string(kPanels[i].name)] = found[i]->activeInHierarchy();
 }
 
 void Flags(const CommandArgs&, CommandAnswer& answer, DriverHost&) {

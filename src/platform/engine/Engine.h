@@ -2,12 +2,14 @@
 // delayed calls, routines and the systems (physics, input, services) plugged into it.
 //
 // Frame order, the same in every backend (Step):
-//   1. start hooks of components shown since the last frame
-//   2. fixed steps on scaled time (each system's FixedStep: physics, then its reports)
-//   3. frame hooks
-//   4. due delayed calls
-//   5. routines
-//   6. end of frame: pending destruction, then a requested scene load
+//   1. systems' BeginFrame (input edges are latched here)
+//   2. start hooks of components shown since the last frame
+//   3. fixed steps on scaled time (each system's FixedStep: physics, then its reports)
+//   4. frame hooks
+//   5. due delayed calls (and delayed destruction requests)
+//   6. routines
+//   7. end of frame: pending destruction, then a requested scene load
+//   8. systems' EndFrame
 // The backend renders after Step returns.
 //
 // One engine is current per process: the most recently constructed of those alive, so that

@@ -4,6 +4,7 @@
 
 #include "AdTestSupport.h"
 #include "platform/ads/AdWorld.h"
+#include "support/Frames.h"
 
 namespace zv {
 namespace {
@@ -28,7 +29,7 @@ TEST(AdWorld, ReachabilityAndFillCarryOverToTheNextLaunch) {
   std::string got;
   ads.mediation().rewarded.loadFailed.Add([&](const std::string&, const AdError& e) { got = e.codeName(); });
   ads.mediation().LoadRewardedAd(ads.config().mediation.rewarded.id);
-  for (int i = 0; i < 4; ++i) second.Step(testing::kFrame);
+  zv::testing::Frames(second, 4, testing::kFrame);
   EXPECT_EQ(got, "NoFill");
 }
 
@@ -43,7 +44,7 @@ TEST(AdWorld, ClearingTheEngineDropsWhatTheOldAppLeftPending) {
   ads.secondNetwork().Initialize([&](const InitializationStatus&) { ++calls; });
   ads.secondNetwork().RunOnMainThread([&] { ++calls; });
   engine.Clear();
-  for (int i = 0; i < 8; ++i) engine.Step(testing::kFrame);
+  zv::testing::Frames(engine, 8, testing::kFrame);
   EXPECT_EQ(calls, 0);
   EXPECT_FALSE(ads.fullscreenAd());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AdTestSupport.h"
+#include "support/Frames.h"
 
 namespace zv {
 namespace {
@@ -95,7 +96,7 @@ TEST(MediationFill, OutcomeFollowsFillRateOverrideAndReachability) {
     ads.mediation().rewarded.loadFailed.Add(
         [&](const std::string&, const AdError& e) { got = e.codeName(); });
     ads.mediation().LoadRewardedAd(config.mediation.rewarded.id);
-    for (int i = 0; i < 4; ++i) engine.Step(kFrame);
+    zv::testing::Frames(engine, 4, kFrame);
     EXPECT_EQ(got, c.expected) << "fill rate " << c.fillRate << ", online " << c.online;
     EXPECT_EQ(ads.Status(AdNetwork::Mediation, AdFormat::Rewarded).ready, got == "loaded");
   }
@@ -121,10 +122,10 @@ TEST(MediationFill, PartialFillRateIsRepeatableAndLeavesTheGameGeneratorAlone) {
     });
     for (int i = 0; i < 24; ++i) {
       ads.mediation().LoadInterstitial(config.mediation.interstitial.id);
-      for (int f = 0; f < 4; ++f) engine.Step(kFrame);
+      zv::testing::Frames(engine, 4, kFrame);
       if (ads.mediation().IsInterstitialReady(config.mediation.interstitial.id))
         ads.mediation().ShowInterstitial(config.mediation.interstitial.id);
-      engine.Step(kFrame);
+      zv::testing::Frames(engine, 1, kFrame);
     }
     Random fresh(seed);
     EXPECT_EQ(engine.random().NextU32(), fresh.NextU32());

@@ -4,6 +4,7 @@
 
 #include "platform/ads/AppLifecycle.h"
 #include "platform/engine/Engine.h"
+#include "support/Frames.h"
 
 namespace zv {
 namespace {
@@ -31,7 +32,7 @@ TEST(Notification, ComponentListenersGoWithTheirComponentOthersStay) {
   EXPECT_EQ(byLambda, byMember);
 
   engine.Destroy(&object);
-  engine.Step(0.02);
+  zv::testing::Frames(engine, 1, 0.02);
   app.SetPaused(true);
   EXPECT_EQ(byMember.size(), 3u);
   EXPECT_EQ(byLambda.size(), 3u);

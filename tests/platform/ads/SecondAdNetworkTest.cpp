@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "AdTestSupport.h"
+#include "support/Frames.h"
 
 namespace zv {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(SecondAdNetworkTest, DestroyedAdsAndAdsThatOutliveTheNetworkStaySilent) {
     survivor = otherAds.secondNetwork().CreateInterstitialAd(cfg().second.interstitial.id);
     survivor->loaded.Add([&] { ++calls; });
     survivor->LoadAd({});
-    other.Step(0.25);  // the load is still in flight when the engine goes
+    zv::testing::Frames(other, 1, 0.25);  // the load is still in flight when the engine goes
   }
   survivor->LoadAd({});
   survivor->Show();

@@ -131,7 +131,7 @@ TEST(TeardownTest, EnginesEndedOutOfCreationOrderLeaveTheNewestLiveOneCurrent) {
   ASSERT_EQ(Engine::TryCurrent(), first.get()) << "not the engine that ended before";
   // The survivor works as the current engine.
   Engine::Current().CreateObject("after");
-  Engine::Current().Step(kFrame);
+  zv::testing::Frames(Engine::Current(), 1, kFrame);
   EXPECT_NE(first->Find("after"), nullptr);
   first.reset();
   EXPECT_EQ(Engine::TryCurrent(), nullptr) << "no engine is left";
@@ -146,7 +146,7 @@ TEST(TeardownTest, TheOlderEngineMayEndFirst) {
   EXPECT_FALSE(old);
   EXPECT_EQ(Engine::TryCurrent(), newer.get());
   newer->CreateObject("still");
-  newer->Step(kFrame);
+  zv::testing::Frames(*newer, 1, kFrame);
   newer.reset();
   EXPECT_EQ(Engine::TryCurrent(), nullptr);
 }
@@ -164,7 +164,7 @@ TEST(TeardownTest, ObjectsThatPointAtEachOtherEndWithTheEngineWhicheverGoesFirst
   b.other = &a;
   a.seen = b.seen = &seen;
   const Ref<Partner> ha = &a, hb = &b;
-  engine->Step(kFrame);
+  zv::testing::Frames(*engine, 1, kFrame);
   engine.reset();
   EXPECT_FALSE(ha);
   EXPECT_FALSE(hb);

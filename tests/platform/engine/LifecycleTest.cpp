@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "support/Frames.h"
 
 namespace zv {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(LifecycleTest, SceneRunsEveryCreationHookBeforeAnyStart) {
   ASSERT_TRUE(engine.LoadScene("S"));
   EXPECT_EQ(events, (std::vector<std::string>{"a:create", "a:show", "b:create", "b:show"}));
   events.clear();
-  engine.Step(1.0 / 60);
+  zv::testing::Frames(engine, 1);
   EXPECT_EQ(events, (std::vector<std::string>{"a:start", "b:start", "a:frame", "b:frame"}));
 }
 
@@ -73,7 +74,7 @@ TEST_F(LifecycleTest, DestroyedObjectAnswersUntilTheEndOfItsFrame) {
   Ref<Recorder> handle = victim.GetComponent<Recorder>();
   Killer& killer = engine.CreateObject("killer").AddComponent<Killer>();
   killer.victim = victim.ref();
-  engine.Step(1.0 / 60);
+  zv::testing::Frames(engine, 1);
   EXPECT_TRUE(killer.sawAfterDestroy);
   EXPECT_FALSE(handle);
   EXPECT_EQ(handle.get(), nullptr);
@@ -86,7 +87,7 @@ TEST_F(LifecycleTest, HandlesStayEmptyWhenTheSlotIsReused) {
   SceneObject& a = engine.CreateObject("a");
   ObjectRef old = a.ref();
   engine.Destroy(&a);
-  engine.Step(0.01);
+  zv::testing::Frames(engine, 1, 0.01);
   SceneObject& b = engine.CreateObject("b");
   EXPECT_EQ(b.id().index, old.id().index);
   EXPECT_FALSE(old);
@@ -102,7 +103,7 @@ TEST_F(LifecycleTest, HidingAndShowingRunHooksDownTheTree) {
   EXPECT_TRUE(child.activeSelf());
   parent.SetActive(true);
   EXPECT_EQ(events, (std::vector<std::string>{"c:hide", "c:show"}));
-  engine.Step(0.01);
+  zv::testing::Frames(engine, 1, 0.01);
   EXPECT_EQ(std::count(events.begin(), events.end(), "c:start"), 1);
 }
 
@@ -110,10 +111,10 @@ TEST_F(LifecycleTest, ComponentsOfHiddenObjectsStartOnlyWhenShown) {
   SceneObject& o = engine.CreateObject("o");
   o.SetActive(false);
   o.AddComponent<Recorder>("o");
-  engine.Step(0.01);
+  zv::testing::Frames(engine, 1, 0.01);
   EXPECT_EQ(events, (std::vector<std::string>{"o:create"}));
   o.SetActive(true);
-  engine.Step(0.01);
+  zv::testing::Frames(engine, 1, 0.01);
   EXPECT_EQ(events, (std::vector<std::string>{"o:create", "o:show", "o:start", "o:frame"}));
 }
 
@@ -179,7 +180,7 @@ TEST_F(LifecycleTest, SceneLoadRequestedInsideAFrameHappensAtItsEnd) {
   engine.RegisterScene("One", [](Engine& e) { e.CreateObject("loader").AddComponent<Loader>(); });
   engine.RegisterScene("Two", [](Engine& e) { e.CreateObject("two"); });
   engine.LoadScene("One");
-  engine.Step(0.01);
+  zv::testing::Frames(engine, 1, 0.01);
   EXPECT_EQ(engine.sceneName(), "Two");
   EXPECT_NE(engine.Find("two"), nullptr);
 }

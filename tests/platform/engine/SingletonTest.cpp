@@ -4,6 +4,7 @@
 
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Log.h"
+#include "support/Frames.h"
 
 namespace zv {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(SingletonTest, SecondCopyInOneSceneRemovesItsObject) {
   SceneObject* first = engine.Find("first");
   EXPECT_EQ(Jukebox::Instance.get(), first->GetComponent<Jukebox>());
   EXPECT_EQ(Jukebox::Instance->inits, 1);
-  engine.Step(0.02);
+  zv::testing::Frames(engine, 1, 0.02);
   EXPECT_EQ(engine.Find("second"), nullptr);
   EXPECT_EQ(Jukebox::Instance.get(), first->GetComponent<Jukebox>());
 }
@@ -47,7 +48,7 @@ TEST_F(SingletonTest, DestroyingTheRegisteredOneEmptiesTheSlotForANewcomer) {
   SceneObject& a = engine.CreateObject("a");
   a.AddComponent<Jukebox>();
   engine.Destroy(&a);
-  engine.Step(0.02);
+  zv::testing::Frames(engine, 1, 0.02);
   EXPECT_FALSE(Jukebox::Instance);
   SceneObject& b = engine.CreateObject("b");
   Jukebox& later = b.AddComponent<Jukebox>();
@@ -60,7 +61,7 @@ TEST_F(SingletonTest, SurvivorKeepsItsValuesAndTheNextSceneCopyRemovesItself) {
   engine.LoadScene("Loading");
   Keeper::Instance->value = 42;
   engine.LoadScene("MainGame");
-  engine.Step(0.02);
+  zv::testing::Frames(engine, 1, 0.02);
   ASSERT_TRUE(Keeper::Instance);
   EXPECT_EQ(Keeper::Instance->value, 42);
   int copies = 0;

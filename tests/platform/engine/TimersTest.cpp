@@ -104,10 +104,10 @@ TEST_F(TimersTest, CancelStopsOneMethodOrAll) {
 
 TEST_F(TimersTest, ZeroDelayWaitsForTheNextFrame) {
   Caller& c = engine.CreateObject("c").AddComponent<Caller>();
-  engine.Step(kFrame);
+  zv::testing::Frames(engine, 1, kFrame);
   c.Invoke(&Caller::Fire, 0);
   EXPECT_EQ(c.fired, 0);
-  engine.Step(kFrame);
+  zv::testing::Frames(engine, 1, kFrame);
   EXPECT_EQ(c.fired, 1);
 }
 
@@ -243,7 +243,7 @@ TEST(ClockTest, ConvertsAndRollsOverCalendarDates) {
   EXPECT_FALSE(LocalDateTime::Parse("2023-01-01 00:00:00"));
   Engine engine;
   engine.clock().Set(*t, engine.unscaledTime());
-  for (int i = 0; i < 60; ++i) engine.Step(1.0);
+  zv::testing::Frames(engine, 60, 1.0);
   EXPECT_EQ(DeviceClock::Now().ToIso(), "2025-01-01T00:00:30");
 }
 

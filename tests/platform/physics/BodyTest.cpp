@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "PhysicsFixture.h"
+#include "support/Frames.h"
 
 namespace zv::testing {
 namespace {
@@ -191,7 +192,7 @@ std::vector<float> RunPile(int balls, int frames) {
   }
   for (int f = 0; f < frames; ++f) {
     if (f == frames / 2) made[0]->GetComponent<Rigidbody2D>()->AddImpulse({2, 8});
-    engine.Step(0.02);
+    zv::testing::Frames(engine, 1, 0.02);
   }
   std::vector<float> poses;
   for (const ObjectRef& r : made) {

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/present/AudioSource.h"
 #include "platform/present/AudioSystem.h"
+#include "support/Frames.h"
 
 namespace zv {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 class AudioTest : public ::testing::Test {
  protected:
   void Seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 100 + 0.5); ++i) engine.Step(0.01);
+    zv::testing::Seconds(engine, s, 0.01);
   }
   std::size_t Voices() {
     std::size_t n = 0;

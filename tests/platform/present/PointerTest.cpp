@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/present/Pointer.h"
+#include "support/Frames.h"
 
 namespace zv {
 namespace {
@@ -31,7 +32,7 @@ TEST(PointerTest, EdgesLastOneFrameAndTheStateStaysAsLastSet) {
     if (raw == "down") p.SetRaw(PointerPhase::Down, s.at);
     if (raw == "move") p.SetRaw(PointerPhase::Move, s.at);
     if (raw == "up") p.SetRaw(PointerPhase::Up, s.at);
-    engine.Step(1.0 / 60);
+    zv::testing::Frames(engine, 1);
     EXPECT_EQ(State(p), s.want) << "after " << (raw.empty() ? "nothing" : raw);
     if (!raw.empty()) {
       EXPECT_EQ(p.position(), s.at);
@@ -45,9 +46,9 @@ TEST(PointerTest, PressAndReleaseBeforeOneFrameShowBothInThatFrame) {
   Pointer& p = engine.System<Pointer>();
   p.SetRaw(PointerPhase::Down, {1, 1});
   p.SetRaw(PointerPhase::Up, {2, 2});
-  engine.Step(1.0 / 60);
+  zv::testing::Frames(engine, 1);
   EXPECT_EQ(State(p), "D-U");
-  engine.Step(1.0 / 60);
+  zv::testing::Frames(engine, 1);
   EXPECT_EQ(State(p), "---");
 }
 

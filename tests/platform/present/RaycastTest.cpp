@@ -6,6 +6,7 @@
 #include "platform/present/Button.h"
 #include "platform/present/Pointer.h"
 #include "platform/present/Text.h"
+#include "support/Frames.h"
 
 namespace zv {
 namespace {
@@ -76,9 +77,9 @@ class ButtonTest : public InterfaceFixture {
   void Press(Vec2 down, Vec2 up) {
     Pointer& p = engine.System<Pointer>();
     p.SetRaw(PointerPhase::Down, down);
-    engine.Step(1.0 / 60);
+    zv::testing::Frames(engine, 1);
     p.SetRaw(PointerPhase::Up, up);
-    engine.Step(1.0 / 60);
+    zv::testing::Frames(engine, 1);
   }
 
   Button* button = nullptr;
@@ -107,7 +108,7 @@ TEST_F(ButtonTest, PressAndReleaseOverTheButtonClickOnce) {
   button->AddListener([&] { ++clicks; });
   Press(kCentre, kCentre);  // lands on the label, reaches the button above it
   EXPECT_EQ(clicks, 1);
-  engine.Step(1.0 / 60);
+  zv::testing::Frames(engine, 1);
   EXPECT_EQ(clicks, 1);
 
   Press(kCentre, {10, 10});  // released elsewhere

@@ -16,6 +16,7 @@
 #include "platform/present/AudioSystem.h"
 #include "platform/sdl/AudioOutput.h"
 #include "scenes/GameSounds.h"
+#include "support/Frames.h"
 
 namespace zv {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(AudioOutputTest, PlayingLoopingVolumeMuteAndStoppingFollowTheSources) {
 
   // Past the clips' length: the single pass is over, the loop goes on.
   const std::uint64_t onceVoice = MainVoice(once);
-  for (int i = 0; i < 15; ++i) engine.Step(1.0 / 60);
+  zv::testing::Frames(engine, 15);
   Sync();
   EXPECT_FALSE(output->StateOf(onceVoice));
   EXPECT_FALSE(Mix_Playing(a->channel));

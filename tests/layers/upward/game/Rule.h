@@ -1,3 +1,0 @@
-// A game rule that reaches up into the interface: the layer check must refuse it.
-#pragma once
-#include "ui/Screen.h"
