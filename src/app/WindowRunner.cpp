@@ -3,15 +3,17 @@
 #include "app/WindowRunner.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/commands/Commands.h"
 #include "platform/ads/AppLifecycle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/Driver.h"
+#include "platform/host/StopSignals.h"
 #include "platform/present/Screen.h"
+#include "platform/services/AtomicFile.h"
 #include "scenes/GameSounds.h"
 
 namespace zv {
@@ -103,11 +105,15 @@ void WindowRunner::FinishRecording() {
 
 bool WindowRunner::RunScript(std::ostream& answers) {
   if (options_.scriptPath.empty()) return true;
-  std::ifstream in(options_.scriptPath);
-  if (!in) {
-    std::cerr << "zelvora: cannot read the script " << options_.scriptPath << '\n';
+  // A regular file of bounded size only: a device (/dev/zero) or a FIFO would never end, and a
+  // folder would read as an empty script.
+  const AtomicFile::ReadResult script = AtomicFile::Read(options_.scriptPath, kMaxScriptBytes);
+  if (script.status != AtomicFile::ReadStatus::Ok) {
+    std::cerr << "zelvora: cannot read the script "
+              << (script.error.empty() ? options_.scriptPath + ": no such file" : script.error) << '\n';
     return false;
   }
+  std::istringstream in(script.bytes);
   Driver driver(registry_, host_);
   driver.Run(in, answers);
   quitByScript_ = driver.quitRequested();
@@ -125,6 +131,10 @@ int WindowRunner::Play(std::ostream& answers) {
 int WindowRunner::Screenshot(std::ostream& answers) {
   if (!RunScript(answers)) return 1;
   host_.StepFrames(options_.frames.value_or(kScreenshotFrames));
+  if (StopSignals::Requested()) {  // asked to stop, as at a script's quit: no picture, no failure
+    std::cerr << "zelvora: stopped by a signal before the screenshot " << options_.screenshotPath << '\n';
+    return 0;
+  }
   if (!host_.SaveScreenshot(options_.screenshotPath)) {
     std::cerr << "zelvora: cannot write the screenshot " << options_.screenshotPath << '\n';
     return 1;

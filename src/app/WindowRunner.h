@@ -3,6 +3,7 @@
 // driver's command registry and its launch hooks (the services among them), so a script of
 // driver requests works here too.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -21,6 +22,8 @@ class WindowRunner {
  public:
   // Frames run before a screenshot when the command line names none.
   static constexpr std::int64_t kScreenshotFrames = 60;
+  // The largest --script file, in bytes: an hour's recording takes about 20 MB.
+  static constexpr std::size_t kMaxScriptBytes = 64u << 20;
 
   // Opens the window (hidden when `offscreen`) and launches the game. `dataDir` must exist and
   // outlive the runner. Throws WindowUnavailable when there is no display to open it on, and

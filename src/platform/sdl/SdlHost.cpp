@@ -9,6 +9,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/host/StopSignals.h"
 #include "platform/present/AudioSystem.h"
 #include "platform/present/Pointer.h"
 #include "platform/present/Screen.h"
@@ -60,6 +61,8 @@ SdlHost::Library::Library(bool onScreen) {
     const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, runtime && *runtime ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
   }
+  // The game's own handlers (StopSignals) end it on SIGINT and SIGTERM, and SIGHUP too.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   const std::string reason = SDL_GetError();
   if (displaysOnly) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -204,6 +207,7 @@ void SdlHost::FinishFrame() {
 bool SdlHost::Frame() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  if (StopSignals::Requested()) quit_ = true;  // as the window's close
   if (quit_) return false;
   const Uint64 now = SDL_GetPerformanceCounter();
   double dt = options_.frameDuration;
@@ -219,6 +223,10 @@ bool SdlHost::Frame() {
 void SdlHost::StepFrames(std::int64_t count) {
   for (std::int64_t i = 0; i < count; ++i) {
     const Uint64 start = SDL_GetPerformanceCounter();
+    if (StopSignals::Requested()) {
+      quit_ = true;
+      return;
+    }
     if (!options_.hidden) {
       SDL_Event event;
       while (SDL_PollEvent(&event))
