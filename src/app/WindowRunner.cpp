@@ -29,9 +29,10 @@ constexpr struct {
     {"row", SceneRenderer::PictureShape::RoundedRect},    {"bar", SceneRenderer::PictureShape::RoundedRect},
 };
 
-WindowOptions WindowFor(const LaunchOptions& options, bool offscreen, SessionRecorder* recorder,
-                        std::function<EdgeInsets()> insets) {
+WindowOptions WindowFor(const LaunchOptions& options, const std::string& dataDir, bool offscreen,
+                        SessionRecorder* recorder, std::function<EdgeInsets()> insets) {
   WindowOptions w;
+  w.keepScreenshot = WindowRunner::ScreenshotsIn(dataDir);
   w.insets = std::move(insets);
   if (options.screen) {
     w.width = options.screen->width;
@@ -76,6 +77,13 @@ std::unique_ptr<SessionRecorder> RecorderFor(const LaunchOptions& options, const
 
 }  // namespace
 
+std::function<std::optional<std::string>(std::string_view, std::string&)> WindowRunner::ScreenshotsIn(
+    std::string dataDir) {
+  return [dataDir = std::move(dataDir)](std::string_view png, std::string& error) {
+    return AtomicFile::WriteNumbered(dataDir, "screenshot-", ".png", png, error);
+  };
+}
+
 void WindowRunner::UseOffscreenDrivers() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_RENDER_DRIVER", "software", 0);
@@ -87,8 +95,8 @@ WindowRunner::WindowRunner(const LaunchOptions& options, std::string dataDir, bo
     : options_(WithSessionClock(options)),
       recorder_(RecorderFor(options_, dataDir)),
       registry_(AppCommands()),
-      app_(options_, std::move(dataDir)),
-      host_(app_.Launcher(registry_), WindowFor(options_, offscreen, recorder_.get(), std::move(insets))) {
+      app_(options_, dataDir),
+      host_(app_.Launcher(registry_), WindowFor(options_, dataDir, offscreen, recorder_.get(), std::move(insets))) {
   for (const auto& p : kPictures) host_.renderer().SetPictureShape(p.prefix, p.shape);
   if (recorder_) {
     const Screen& screen = host_.engine().System<Screen>();
@@ -135,8 +143,9 @@ int WindowRunner::Screenshot(std::ostream& answers) {
     std::cerr << "zelvora: stopped by a signal before the screenshot " << options_.screenshotPath << '\n';
     return 0;
   }
-  if (!host_.SaveScreenshot(options_.screenshotPath)) {
-    std::cerr << "zelvora: cannot write the screenshot " << options_.screenshotPath << '\n';
+  std::string png, error;
+  if (!host_.Picture(png, error) || !AtomicFile::WriteOutput(options_.screenshotPath, png, error)) {
+    std::cerr << "zelvora: cannot write the screenshot " << options_.screenshotPath << ": " << error << '\n';
     return 1;
   }
   return 0;

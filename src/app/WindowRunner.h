@@ -8,7 +8,9 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
@@ -36,6 +38,10 @@ class WindowRunner {
   // software renderer (the same pixels everywhere) and the dummy audio driver, each unless
   // the environment already names one. Call before constructing an offscreen runner.
   static void UseOffscreenDrivers();
+  // Where F12 keeps its pictures: screenshot-001.png, -002 ... in `dataDir`, never written
+  // through a link that was planted there.
+  static std::function<std::optional<std::string>(std::string_view, std::string&)> ScreenshotsIn(
+      std::string dataDir);
 
   // The window until the player quits or --frames have run, after --script if given.
   // Script answers go to `answers`. With --record, the recording is complete on return.

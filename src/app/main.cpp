@@ -17,6 +17,7 @@
 #include "platform/headless/StoppableInput.h"
 #include "platform/host/StopSignals.h"
 #include "platform/sdl/IconPainter.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/services/NotificationSchedule.h"
 #include "game/Tier.h"
 #include "scenes/Palette.h"
@@ -40,9 +41,10 @@ int main(int argc, char** argv) {
     // The top tier's ball on the field's background.
     const zv::Tier& top = zv::kTiers.back();
     const zv::palette::BallColours& colours = zv::palette::ColoursOf(top);
-    std::string error;
-    if (zv::IconPainter::Write(options.iconPath, options.iconSize, zv::palette::kFieldBackground,
-                               {colours.face, std::to_string(top.number), colours.label}, error))
+    std::string error, png;
+    if (zv::IconPainter::Draw(options.iconSize, zv::palette::kFieldBackground,
+                              {colours.face, std::to_string(top.number), colours.label}, png, error) &&
+        zv::AtomicFile::WriteOutput(options.iconPath, png, error))
       return 0;
     std::cerr << "zelvora: cannot draw the icon " << options.iconPath << ": " << error << '\n';
     return 1;

@@ -284,3 +284,63 @@ TEST_F(DataFolderTest, APlantedLinkInATemporaryFilesPlaceIsNeverWrittenThrough) 
 }
 
 }  // namespace
+
+namespace {
+
+// Deleting the lock file while a copy runs lets no second copy in: the lock is the folder's.
+TEST_F(DataFolderTest, DeletingTheLockFileLetsNoSecondCopyIn) {
+  LiveZelvora first(data(), scratch_ / "first.err");
+  ASSERT_EQ(first.Ask(SetPref("secure", "A", 1))["ok"], true);
+  ASSERT_TRUE(fs::remove(data() / "zelvora.lock"));
+
+  const ProcessOutcome second = Drive(SetPref("secure", "A", 2));
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_EQ(second.out, "");
+  EXPECT_NE(second.err.find("in use by another copy of the game"), std::string::npos) << second.err;
+  ASSERT_EQ(first.Ask(SetPref("secure", "B", 3))["ok"], true);
+  EXPECT_EQ(first.Finish(), 0);
+  const Json prefs = Answer(Drive(kPrefs), 0);
+  EXPECT_EQ(prefs["secure"]["A"], 1) << "the acknowledged value stands";
+  EXPECT_EQ(prefs["secure"]["B"], 3);
+}
+
+// A file the game appends to, truncates or makes private in place is not followed through a
+// link, nor used when it has other names: the outside file keeps its bytes and its mode.
+TEST_F(DataFolderTest, HardLinkedLogsAndLockAndALinkedKeyLeaveTheOutsideFilesAsTheyWere) {
+  struct Case {
+    const char* name;  // in the data folder
+    bool hard;         // a hard link, else a symbolic one
+    std::string text;  // of the outside file
+  };
+  const std::vector<Case> cases = {
+      {"analytics.jsonl", true, "{\"n\":0,\"event\":\"outside\"}\n"},
+      {"attribution.jsonl", true, "{\"n\":0,\"event\":\"outside\"}\n"},
+      {"zelvora.lock", true, "the outside file\n"},
+      {"store.key", false, std::string(64, 'a') + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data());
+    fs::create_directories(data());
+    const fs::path outside = scratch_ / "outside";
+    fs::remove(outside);
+    std::ofstream(outside) << c.text;
+    fs::permissions(outside, fs::perms(0644));
+    if (c.hard)
+      fs::create_hard_link(outside, data() / c.name);
+    else
+      fs::create_symlink(outside, data() / c.name);
+
+    const ProcessOutcome run = Drive(SetPref("plain", "P", 1) + R"({"cmd":"load_scene","name":"MainGame"})"
+                                                                "\n"
+                                                                R"({"cmd":"frames","n":30})"
+                                                                "\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Answer(run, 0)["ok"], true);
+    EXPECT_EQ(ReadAll(outside), c.text);
+    EXPECT_EQ(Mode(outside), 0644);
+    EXPECT_NE(run.err.find(c.name), std::string::npos) << "the refusal names the file:\n" << run.err;
+  }
+}
+
+}  // namespace

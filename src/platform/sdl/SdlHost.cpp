@@ -4,8 +4,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -193,12 +191,7 @@ void SdlHost::FinishFrame() {
   Draw();
   if (screenshotRequested_) {
     screenshotRequested_ = false;
-    const std::string path = NextScreenshotPath();
-    std::string error;
-    if (Screenshot::Save(renderer_.get(), letterbox_.view(), path, error))
-      Log::Info("screenshot saved to " + path);
-    else
-      Log::Error("no screenshot: cannot write " + path + " (" + error + ")");
+    KeepScreenshot();
   }
   SDL_RenderPresent(renderer_.get());
   ++frames_;
@@ -262,22 +255,21 @@ int SdlHost::Run(std::optional<std::int64_t> maxFrames) {
   return 0;
 }
 
-bool SdlHost::SaveScreenshot(const std::string& path) {
+bool SdlHost::Picture(std::string& png, std::string& error) {
   Draw();
-  std::string error;
-  if (Screenshot::Save(renderer_.get(), letterbox_.view(), path, error)) return true;
-  Log::Error("no screenshot: cannot write " + path + " (" + error + ")");
-  return false;
+  return Screenshot::Encode(renderer_.get(), letterbox_.view(), png, error);
 }
 
-std::string SdlHost::NextScreenshotPath() {
-  const std::filesystem::path dir = engine().application().dataDir();
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "screenshot-%03d.png", n);
-    std::error_code ec;
-    if (!std::filesystem::exists(dir / name, ec)) return (dir / name).string();
-  }
+void SdlHost::KeepScreenshot() {
+  if (!options_.keepScreenshot) return;
+  std::string png, error;
+  std::optional<std::string> path;
+  if (Screenshot::Encode(renderer_.get(), letterbox_.view(), png, error))
+    path = options_.keepScreenshot(png, error);
+  if (path)
+    Log::Info("screenshot saved to " + *path);
+  else
+    Log::Error("no screenshot: " + error);
 }
 
 }  // namespace zv
