@@ -344,3 +344,28 @@ TEST_F(DataFolderTest, HardLinkedLogsAndLockAndALinkedKeyLeaveTheOutsideFilesAsT
 }
 
 }  // namespace
+
+namespace {
+
+// An entry numbered past what a log can count to is left out as a torn line would be: the
+// numbering goes on from the entries before it, with one error line.
+TEST_F(DataFolderTest, AnEventNumberedOutOfRangeIsSkippedWithOneLine) {
+  for (const std::string n : {"9223372036854775807", "18446744073709551615", "9007199254740992"}) {
+    SCOPED_TRACE(n);
+    fs::remove_all(data());
+    fs::create_directories(data());
+    std::ofstream(data() / "analytics.jsonl") << "{\"n\":4,\"name\":\"first_open\",\"params\":{}}\n"
+                                              << "{\"n\":" << n << ",\"name\":\"late\",\"params\":{}}\n";
+    const ProcessOutcome run = Drive("{\"cmd\":\"events\"}\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const Json events = Answer(run, 0);
+    EXPECT_EQ(events["ok"], true) << run.out;
+    ASSERT_FALSE(events["analytics"].empty()) << events.dump();
+    EXPECT_EQ(events["analytics"][0]["n"], 4);
+    EXPECT_GT(events["next"].get<std::int64_t>(), 4);
+    EXPECT_LT(events["next"].get<std::int64_t>(), 1000) << "numbering goes on from the entries kept";
+    EXPECT_NE(run.err.find("skipped an entry, its number " + n), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace

@@ -49,13 +49,26 @@ bool ReadTail(int fd, std::uint64_t size, std::size_t lines, std::string& out, s
   return true;
 }
 
-// One line of a log as an entry; null with the reason in `problem`.
+// Whether `n` is a whole number too large to be an entry's number.
+bool OutOfRange(const JsonDocument::Json& n) {
+  if (n.is_number_unsigned()) return n.get<std::uint64_t>() > static_cast<std::uint64_t>(EventLog::kMaxNumber);
+  return n.is_number_integer() && n.get<std::int64_t>() > EventLog::kMaxNumber;
+}
+
+// One line of a log as an entry; null with the reason in `problem` (and `outOfRange` set
+// when it is an entry but for its number).
 std::optional<EventRecord> ParseEntry(EventStream stream, const std::string& path, std::string_view text,
-                                      std::string& problem) {
+                                      std::string& problem, bool& outOfRange) {
+  outOfRange = false;
   try {
     JsonDocument doc = JsonDocument::Parse(text, path);
     const auto& root = doc.root();
     const auto n = root.is_object() ? root.find("n") : root.end();
+    if (n != root.end() && OutOfRange(*n)) {
+      outOfRange = true;
+      problem = "its number " + n->dump() + " is above " + std::to_string(EventLog::kMaxNumber);
+      return std::nullopt;
+    }
     if (n == root.end() || !n->is_number_integer() || n->get<std::int64_t>() < 0)
       throw ConfigError(path, 1, "an entry must be a JSON object with a whole number \"n\" ≥ 0");
     return EventRecord{n->get<std::int64_t>(), stream, root};
@@ -159,7 +172,8 @@ bool EventLog::Restore(EventStream stream, const std::string& path, int fd, std:
   for (std::size_t i = first; i < lines.size(); ++i) {
     if (lines[i].text.empty()) continue;
     std::string reason;
-    auto record = ParseEntry(stream, path, lines[i].text, reason);
+    bool outOfRange = false;
+    auto record = ParseEntry(stream, path, lines[i].text, reason, outOfRange);
     const bool last = i + 1 == lines.size();
     // Whole but for its line end: kept, and ended so that the next entry starts a line.
     if (record && last && tornLast && ::write(fd, "\n", 1) != 1) record.reset();
@@ -171,6 +185,9 @@ bool EventLog::Restore(EventStream stream, const std::string& path, int fd, std:
       Log::Error("Event log " + where(i) +
                  ": dropped its last line, cut short by a write that did not finish (" +
                  std::to_string(lines[i].text.size()) + " bytes)");
+      continue;
+    } else if (outOfRange) {  // numbered past what the log can count to: left out, as a torn line
+      Log::Error("Event log " + where(i) + ": skipped an entry, " + reason);
       continue;
     } else if (!record) {
       problem = where(i) + ": " + reason;

@@ -34,6 +34,10 @@ class EventLog {
   static constexpr std::size_t kMaxKept = 1000;
   // Most bytes read back from the end of one file at launch, whatever its lines' lengths.
   static constexpr std::size_t kMaxTailBytes = 8 * 1024 * 1024;
+  // The largest entry number a log may hold (2^53 - 1: exact in every JSON reader, and far
+  // beyond any log's life). A line with a larger one is skipped at launch, with one error line,
+  // so the numbering never overflows.
+  static constexpr std::int64_t kMaxNumber = (std::int64_t{1} << 53) - 1;
 
   // Reads back the last entries of the two files in `dataDir`, then appends to them; an empty
   // `dataDir` keeps the entries in memory only. A last line cut short by a write that did not
