@@ -117,6 +117,21 @@ void MakeMenu(Engine& e, PanelGameplay& menu) {
 
 // ---------------------------------------------------------------- settings and tutorial
 
+// Above the settings card, apart from its rows: shown only while the saved values cannot be
+// opened (PanelSetting::InitSetting decides).
+void MakeStoreNotice(Engine& e, SceneObject& panel, PanelSetting& settings, float cardHeight) {
+  constexpr Vec2 kSize{880, 180};
+  SceneObject& notice =
+      kit::Element(e, panel, "StoreNotice", kCentre, {0, cardHeight / 2 + 14 + kSize.y / 2}, kSize);
+  kit::Picture(notice, "card", kCardFace, true);
+  Caption(e, notice, "Text", "Saved progress can't be opened (its key is\nmissing or changed). Restore the key, or:",
+          {0, 40}, {840, 80}, 32, kInk);
+  Action(e, notice, "BtnStartOver", "Start over", {0, -46}, {360, 72}, kDecline, settings,
+         &PanelSetting::BtnStartOver, 36);
+  notice.SetActive(false);
+  settings.storeNotice = notice.ref();
+}
+
 void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
   // Five rows and Close, all above the MRec that an open panel shows at the bottom.
   constexpr float kCard = 940, kTop = 270, kStep = 120, kSwitchX = 250;
@@ -183,6 +198,7 @@ void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
   }
   Action(e, panel, "BtnExit", "Close", {0, kTop - kStep * static_cast<float>(slot) - 20}, kButton, kPrimary,
          settings, &PanelSetting::BtnExit);
+  MakeStoreNotice(e, panel, settings, kCard);
   menu.panelSetting = panel.ref();
 }
 

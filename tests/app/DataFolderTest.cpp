@@ -369,3 +369,105 @@ TEST_F(DataFolderTest, AnEventNumberedOutOfRangeIsSkippedWithOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+class StoreKeyTest : public DataFolderTest {
+ protected:
+  fs::path key() const { return data() / "store.key"; }
+  fs::path store() const { return data() / "secure.store"; }
+  // A first launch that saves A = 1 under a new key.
+  void SaveFirstValue() {
+    const ProcessOutcome first = Drive(SetPref("secure", "A", 1));
+    ASSERT_EQ(Answer(first, 0)["ok"], true) << first.err;
+    ASSERT_TRUE(fs::exists(key()));
+  }
+  static int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+};
+
+// A key that no longer fits (one digit changed) or is gone leaves the store untouched and
+// refuses every secure save; with the fitting key back, every value returns.
+TEST_F(StoreKeyTest, AKeyThatDoesNotFitOrIsGoneKeepsTheStoreUntilItIsBack) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& key)> spoil;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"one digit changed",
+       [](const fs::path& k) {
+         std::string text = ReadAll(k);
+         text[10] = text[10] == '0' ? '1' : '0';
+         std::ofstream(k) << text;
+       },
+       "sealed with another key"},
+      {"deleted", [](const fs::path& k) { fs::remove(k); }, "store.key is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data());
+    SaveFirstValue();
+    const std::string sealed = ReadAll(store()), original = ReadAll(key());
+    c.spoil(key());
+    const std::string spoiled = fs::exists(key()) ? ReadAll(key()) : "";
+
+    const ProcessOutcome locked = Drive(kPrefs + SetPref("secure", "B", 2) + SetPref("secure", "C", 3) +
+                                        SetPref("plain", "P", 4));
+    EXPECT_EQ(locked.exitCode, 0) << locked.err;
+    EXPECT_FALSE(Answer(locked, 0)["secure"].contains("A"));
+    EXPECT_EQ(Answer(locked, 1)["ok"], false);
+    EXPECT_EQ(Answer(locked, 2)["ok"], false);
+    EXPECT_EQ(Answer(locked, 3)["ok"], true) << "the plain preferences go on";
+    EXPECT_EQ(Count(locked.err, "[error]"), 1) << "one error line per launch:\n" << locked.err;
+    EXPECT_NE(locked.err.find(c.says), std::string::npos) << locked.err;
+    EXPECT_EQ(ReadAll(store()), sealed) << "the store is left untouched";
+    EXPECT_TRUE(FilesWith(".bad-").empty());
+    EXPECT_EQ(fs::exists(key()) ? ReadAll(key()) : "", spoiled) << "no key is made beside a store";
+
+    std::ofstream(key()) << original;
+    const ProcessOutcome back = Drive(kPrefs + SetPref("secure", "B", 2) + kPrefs);
+    EXPECT_EQ(Answer(back, 0)["secure"]["A"], 1) << back.err;
+    EXPECT_EQ(Answer(back, 1)["ok"], true);
+    EXPECT_EQ(Answer(back, 2)["secure"]["B"], 2);
+  }
+}
+
+// The settings panel says so, and its "Start over" gives the old values up explicitly: they
+// are moved aside, a key is made, and saving works again.
+TEST_F(StoreKeyTest, StartOverInTheSettingsMovesTheStoreAsideAndSavesAgain) {
+  SaveFirstValue();
+  const std::string sealed = ReadAll(store());
+  fs::remove(key());
+  const std::string open = R"({"cmd":"load_scene","name":"MainGame"})"
+                           "\n"
+                           R"({"cmd":"frames","n":30})"
+                           "\n"
+                           R"({"cmd":"tap","path":"*/BtnSetting"})"
+                           "\n"
+                           R"({"cmd":"object","path":"Canvas/PanelSetting/StoreNotice"})"
+                           "\n";
+  const ProcessOutcome run = Drive(open + R"({"cmd":"tap","path":"*/PanelSetting/StoreNotice/BtnStartOver"})"
+                                          "\n"
+                                          R"({"cmd":"object","path":"Canvas/PanelSetting/StoreNotice"})"
+                                          "\n" +
+                                   SetPref("secure", "B", 2));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Answer(run, 3)["active"], true) << run.out;
+  EXPECT_EQ(Answer(run, 4)["ok"], true) << run.out;
+  EXPECT_EQ(Answer(run, 5)["active"], false) << run.out;
+  EXPECT_EQ(Answer(run, 6)["ok"], true) << "saves work again:\n" << run.err;
+  EXPECT_TRUE(fs::exists(key()));
+  const std::vector<std::string> aside = FilesWith("secure.store.bad-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadAll(data() / aside[0]), sealed) << "the old values are kept, not deleted";
+
+  // With a fitting key the notice stays hidden.
+  const ProcessOutcome fine = Drive(open);
+  EXPECT_EQ(Answer(fine, 3)["active"], false) << fine.out;
+}
+
+}  // namespace

@@ -364,6 +364,11 @@ std::optional<std::string> AtomicFile::MoveAside(const std::string& path, std::s
   return std::nullopt;
 }
 
+bool AtomicFile::Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 std::string AtomicFile::FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";

@@ -66,6 +66,9 @@ class AtomicFile {
   // taken; never over an existing file). Returns the new path, or null with `error`.
   static std::optional<std::string> MoveAside(const std::string& path, std::string& error);
 
+  // Whether anything (a file, a folder, a link, even one to nothing) has the name `path`.
+  static bool Exists(const std::string& path);
+
   // The folder part of `path` ("." when it has none).
   static std::string FolderOf(const std::string& path);
   // Creates the folder and its parents (mode 0700) when missing.

@@ -33,6 +33,8 @@ class PrefFile {
   void Refuse(const std::string& reason);
   // Replaces the file with `bytes` atomically; false with an error line (also when `bytes`
   // is larger than kMaxFileBytes, so the store never writes what it would refuse to read).
+  // While saves are refused (Load, Refuse): false without a line, the refusal having had its
+  // one line at launch.
   bool Store(std::string_view bytes);
 
   const std::string& path() const { return path_; }
