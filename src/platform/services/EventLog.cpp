@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/OrderedJson.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/JsonDocument.h"
 
@@ -204,15 +205,15 @@ void EventLog::Keep(EventRecord record) {
   if (kept_.size() > kMaxKept) kept_.pop_front();
 }
 
-std::int64_t EventLog::Append(EventStream stream, const nlohmann::ordered_json& fields) {
+std::int64_t EventLog::Append(EventStream stream, const OrderedJson& fields) {
   std::lock_guard lock(mutex_);
-  nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+  OrderedJson entry = OrderedJson::object();
   entry["n"] = next_;
   for (const auto& [key, value] : fields.items()) entry[key] = value;
   Sink& sink = sinks_[Index(stream)];
   if (sink.file) {
     const std::string line =
-        entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+        entry.dump(-1, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
     if (std::fwrite(line.data(), 1, line.size(), sink.file) != line.size() || std::fflush(sink.file) != 0) {
       Log::Error("Cannot write to the event log " + sink.path + "; its events stay in memory");
       std::fclose(sink.file);

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/OrderedJson.h"
+
 namespace zv {
 
 enum class EventStream { Analytics, Attribution };
@@ -21,7 +23,7 @@ enum class EventStream { Analytics, Attribution };
 struct EventRecord {
   std::int64_t n;
   EventStream stream;
-  nlohmann::ordered_json entry;  // the line as written: "n" first, then the fields in order
+  OrderedJson entry;  // the line as written: "n" first, then the fields in order
 };
 
 class EventLog {
@@ -52,7 +54,7 @@ class EventLog {
   EventLog& operator=(const EventLog&) = delete;
 
   // Writes one entry: {"n": <next>, ...fields in their order}. Returns its number.
-  std::int64_t Append(EventStream stream, const nlohmann::ordered_json& fields);
+  std::int64_t Append(EventStream stream, const OrderedJson& fields);
   // Entries with n >= since, in order.
   std::vector<EventRecord> Since(std::int64_t since) const;
   // Number the next entry will get.
