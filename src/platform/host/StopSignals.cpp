@@ -47,7 +47,8 @@ void StopSignals::Install() {
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART | SA_RESETHAND;
-  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
+  constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+  for (const int sig : kStopSignals) ::sigaction(sig, &action, nullptr);
 }
 
 }  // namespace zv
