@@ -1,8 +1,10 @@
 // The stores' costs: a get (read on every ball contact) must stay under 200 ns; a set
 // with its save, 100 entries in the store, under 5 ms on the machine's disk. Reading the
-// event logs back at launch must cost the same whatever their length.
+// event logs back at launch must cost the same whatever their length. A file at its size cap,
+// one object of as many keys as fit, must load in well under a second.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/EventLog.h"
+#include "platform/services/JsonDocument.h"
 #include "platform/services/PlainPrefs.h"
 #include "platform/services/SecureStore.h"
 #include "platform/services/SignedFileStore.h"
@@ -125,5 +128,36 @@ void BM_EventLogLaunch(benchmark::State& state) {
   state.counters["log_MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(BM_EventLogLaunch)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One object of `keys` keys, each "kNNNNNNN": <value>, as a hostile file would hold them.
+std::string WideObject(int keys, const std::string& value) {
+  std::string text = "{";
+  for (int i = 0; i < keys; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "k%07d", i);
+    text += (i ? ",\"" : "\"") + std::string(key) + "\":" + value;
+  }
+  return text + "}";
+}
+
+// A configuration file at its 2 MiB cap: 150,000 keys in one object.
+void BM_JsonDocumentAtCap(benchmark::State& state) {
+  const std::string text = WideObject(150000, "1");
+  for (auto _ : state) benchmark::DoNotOptimize(JsonDocument::Parse(text, "wide.json"));
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_JsonDocumentAtCap)->Unit(benchmark::kMillisecond);
+
+// A store body near its 16 MiB cap: 640,000 entries, read and written back.
+void BM_PrefTableAtCap(benchmark::State& state) {
+  const std::string body = WideObject(640000, "[\"int\",1]");
+  for (auto _ : state) {
+    std::string error;
+    const auto table = PrefTable::Decode(body, error);
+    benchmark::DoNotOptimize(table->Encode());
+  }
+  state.counters["bytes"] = static_cast<double>(body.size());
+}
+BENCHMARK(BM_PrefTableAtCap)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

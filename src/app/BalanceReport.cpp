@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "game/Tier.h"
+#include "platform/engine/OrderedJson.h"
 
 namespace zv {
 namespace {
@@ -91,7 +92,7 @@ void WriteSummary(const std::filesystem::path& path, const std::vector<StrategyF
                   const std::vector<BalanceRun>& runs, const BalanceCost& cost) {
   std::int64_t frames = 0;
   for (const BalanceRun& r : runs) frames += r.frames;
-  nlohmann::ordered_json j;
+  OrderedJson j;
   j["cut_minutes"] = cost.cutMinutes;
   j["jobs"] = cost.jobs;
   j["frames"] = frames;
@@ -99,8 +100,8 @@ void WriteSummary(const std::filesystem::path& path, const std::vector<StrategyF
   j["frames_per_second_per_job"] = cost.wallSeconds > 0 && cost.jobs > 0
                                        ? static_cast<double>(frames) / cost.wallSeconds / cost.jobs
                                        : 0.0;
-  nlohmann::ordered_json& strategies = j["strategies"];
-  strategies = nlohmann::ordered_json::object();
+  OrderedJson& strategies = j["strategies"];
+  strategies = OrderedJson::object();
   for (const StrategyFigures& s : figures) {
     strategies[StrategyName(s.strategy)] = {
         {"runs", s.runs},

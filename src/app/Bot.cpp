@@ -21,6 +21,7 @@
 #include "platform/engine/Fnv1a.h"
 #include "platform/engine/Log.h"
 #include "platform/host/CommandRegistry.h"
+#include "platform/host/StopSignals.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/present/Button.h"
@@ -275,7 +276,7 @@ bool Bot::Done() {
     out_ << "bot: no drop for " << kStallFrames << " frames (scene \"" << engine().sceneName()
          << "\"); stopping\n";
   }
-  if (summary_.stalled) return true;
+  if (summary_.stalled || StopSignals::Requested()) return true;
   if (options_.runFrames > 0 && run_.playFrames >= options_.runFrames) {
     run_.cut = true;
     return true;

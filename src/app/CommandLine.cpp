@@ -23,8 +23,11 @@ std::uint64_t ParseSeed(const std::string& text) {
 double ParseFrameDuration(const std::string& text) {
   char* end = nullptr;
   const double value = text.empty() ? 0 : std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value <= 0)
-    throw UsageError("--frame-dt must be a number of seconds greater than 0, got '" + text + "'");
+  // Bounded so that the clock's frame count and seconds stay far from overflowing, and a
+  // frame stays a frame (longer than a second, the physics would catch up for ever).
+  if (text.empty() || end != text.c_str() + text.size() || !(value >= LaunchOptions::kMinFrameSeconds) ||
+      !(value <= LaunchOptions::kMaxFrameSeconds))
+    throw UsageError("--frame-dt must be a number of seconds from 0.0001 to 1, got '" + text + "'");
   return value;
 }
 
@@ -278,7 +281,7 @@ std::string CommandLine::Usage() {
          "  --data-dir DIR  folder of everything the game stores (default: $XDG_DATA_HOME/zelvora or\n"
          "                  ~/.local/share/zelvora; with --drive or --screenshot a new temporary\n"
          "                  folder, removed at exit); one copy of the game uses a folder at a time\n"
-         "  --frame-dt S    unscaled seconds per frame (default 1/60)\n"
+         "  --frame-dt S    unscaled seconds per frame, 0.0001 to 1 (default 1/60)\n"
          "  --clock T       the device's local time at start (default: the real local time)\n"
          "  --frames N      frames to run: the window then closes by itself, the bot stops\n"
          "  --script FILE   driver requests (one JSON object per line) to run right after launch, at game\n"

@@ -34,8 +34,9 @@ struct LaunchOptions {
   std::uint64_t seed = 1;
   // Empty: the default folder of the mode (a temporary one when driving).
   std::string dataDir;
-  // Unscaled seconds per frame, > 0.
+  // Unscaled seconds per frame, kMinFrameSeconds to kMaxFrameSeconds.
   double frameDuration = 1.0 / 60.0;
+  static constexpr double kMinFrameSeconds = 1e-4, kMaxFrameSeconds = 1.0;
   // Unset: the real local time.
   std::optional<LocalDateTime> clock;
   // The bot's limits (0: unset; --runs and --frames exclude each other) and its soak checks.

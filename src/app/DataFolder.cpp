@@ -22,13 +22,26 @@ namespace fs = std::filesystem;
 namespace {
 
 #ifndef __EMSCRIPTEN__
-// The process id the owner wrote into the lock file, or "" when there is none.
-std::string OwnerOf(int fd) {
-  char text[32] = {};
-  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
-  std::string pid(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+// The process id the owner noted in the lock file, or "" when there is none.
+std::string OwnerOf(const std::string& file) {
+  std::string pid = AtomicFile::Read(file, 64).bytes;
   while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
   return pid.find_first_not_of("0123456789") == std::string::npos ? pid : std::string();
+}
+
+// Notes this process in the lock file, for the message a second copy gives; never through a
+// link or into a file with other names.
+void NoteOwner(const std::string& file) {
+  std::string error;
+  const int fd = AtomicFile::OpenRegular(file, O_RDWR | O_CREAT | O_NOFOLLOW, 0600, error);
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (fd < 0) {
+    std::cerr << "zelvora: cannot note this process: " << error << '\n';
+    return;
+  }
+  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+    std::cerr << "zelvora: cannot note this process in '" << file << "': " << std::strerror(errno) << '\n';
+  ::close(fd);
 }
 #endif
 
@@ -78,25 +91,25 @@ DataFolder DataFolder::Temporary() {
 
 void DataFolder::Own() {
 #ifndef __EMSCRIPTEN__  // one page, one game: nothing to share the folder with
+  // The lock is on the folder itself, not on a file in it: deleting or replacing the lock
+  // file cannot let a second copy in.
+  lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock_ < 0)
+    throw DataFolderError("cannot lock data folder '" + path_ + "': " + std::strerror(errno));
   const std::string file = path_ + "/" + kLockFile;
-  std::string error;
-  lock_ = AtomicFile::OpenRegular(file, O_RDWR | O_CREAT | O_NOFOLLOW, 0600, error);
-  if (lock_ < 0) throw DataFolderError("cannot lock data folder '" + path_ + "': " + error);
   if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {
-      const std::string owner = OwnerOf(lock_);
+      const std::string owner = OwnerOf(file);
       throw DataFolderError("data folder '" + path_ + "' is in use by another copy of the game" +
                             (owner.empty() ? std::string() : " (process " + owner + ")") +
                             "; quit that one first, or give this one another folder with --data-dir");
     }
-    // A file system without locks (some network mounts): go on, as before there were locks.
-    std::cerr << "zelvora: cannot lock data folder '" << path_ << "' (" << std::strerror(errno)
-              << "); make sure no other copy of the game uses it\n";
+    // Unlocked, two copies would overwrite each other's saves and remove each other's files.
+    throw DataFolderError("cannot lock data folder '" + path_ + "' (" + std::strerror(errno) +
+                          "), so it is not used: without the lock another copy of the game could "
+                          "overwrite its saves; give a folder on a local disk with --data-dir");
   }
-  const std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(lock_, 0) != 0 ||
-      ::pwrite(lock_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
-    std::cerr << "zelvora: cannot note this process in '" << file << "': " << std::strerror(errno) << '\n';
+  NoteOwner(file);
   AtomicFile::RemoveLeftoverTemps(path_);
 #endif
 }
@@ -111,8 +124,7 @@ DataFolder::~DataFolder() {
     std::error_code ec;
     fs::remove_all(path_, ec);
   }
-  // Closing the descriptor releases the lock; the file stays, so that no two copies ever
-  // lock two different files of one name.
+  // Closing the folder's descriptor releases the lock.
   if (lock_ >= 0) ::close(lock_);
 }
 

@@ -1,8 +1,8 @@
 // The folder of everything the game stores for one user: a named one, the user's default
 // one, or a fresh temporary one that is removed with this object. A folder the game writes
-// to is owned by one process at a time: this object holds an advisory lock on its
-// "zelvora.lock" for its whole life, so a second copy of the game on the same folder is
-// refused instead of overwriting the first one's saves.
+// to is owned by one process at a time: this object holds an advisory lock on the folder
+// itself for its whole life (and notes its process id in "zelvora.lock"), so a second copy
+// of the game on the same folder is refused instead of overwriting the first one's saves.
 #pragma once
 #include <stdexcept>
 #include <string>
@@ -42,12 +42,13 @@ class DataFolder {
 
  private:
   DataFolder(std::string path, bool temporary) : path_(std::move(path)), temporary_(temporary) {}
-  // Takes the folder's lock for this object; throws DataFolderError when it is taken.
+  // Takes the folder's lock for this object; throws DataFolderError when it is taken or the
+  // folder's file system cannot lock.
   void Own();
 
   std::string path_;
   bool temporary_;
-  int lock_ = -1;  // the lock file's descriptor while owned
+  int lock_ = -1;  // the folder's descriptor, locked, while owned
 };
 
 }  // namespace zv

@@ -3,15 +3,17 @@
 #include "app/WindowRunner.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/commands/Commands.h"
 #include "platform/ads/AppLifecycle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/Driver.h"
+#include "platform/host/StopSignals.h"
 #include "platform/present/Screen.h"
+#include "platform/services/AtomicFile.h"
 #include "scenes/GameSounds.h"
 
 namespace zv {
@@ -27,9 +29,10 @@ constexpr struct {
     {"row", SceneRenderer::PictureShape::RoundedRect},    {"bar", SceneRenderer::PictureShape::RoundedRect},
 };
 
-WindowOptions WindowFor(const LaunchOptions& options, bool offscreen, SessionRecorder* recorder,
-                        std::function<EdgeInsets()> insets) {
+WindowOptions WindowFor(const LaunchOptions& options, const std::string& dataDir, bool offscreen,
+                        SessionRecorder* recorder, std::function<EdgeInsets()> insets) {
   WindowOptions w;
+  w.keepScreenshot = WindowRunner::ScreenshotsIn(dataDir);
   w.insets = std::move(insets);
   if (options.screen) {
     w.width = options.screen->width;
@@ -74,6 +77,13 @@ std::unique_ptr<SessionRecorder> RecorderFor(const LaunchOptions& options, const
 
 }  // namespace
 
+std::function<std::optional<std::string>(std::string_view, std::string&)> WindowRunner::ScreenshotsIn(
+    std::string dataDir) {
+  return [dataDir = std::move(dataDir)](std::string_view png, std::string& error) {
+    return AtomicFile::WriteNumbered(dataDir, "screenshot-", ".png", png, error);
+  };
+}
+
 void WindowRunner::UseOffscreenDrivers() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_RENDER_DRIVER", "software", 0);
@@ -85,8 +95,8 @@ WindowRunner::WindowRunner(const LaunchOptions& options, std::string dataDir, bo
     : options_(WithSessionClock(options)),
       recorder_(RecorderFor(options_, dataDir)),
       registry_(AppCommands()),
-      app_(options_, std::move(dataDir)),
-      host_(app_.Launcher(registry_), WindowFor(options_, offscreen, recorder_.get(), std::move(insets))) {
+      app_(options_, dataDir),
+      host_(app_.Launcher(registry_), WindowFor(options_, dataDir, offscreen, recorder_.get(), std::move(insets))) {
   for (const auto& p : kPictures) host_.renderer().SetPictureShape(p.prefix, p.shape);
   if (recorder_) {
     const Screen& screen = host_.engine().System<Screen>();
@@ -103,11 +113,15 @@ void WindowRunner::FinishRecording() {
 
 bool WindowRunner::RunScript(std::ostream& answers) {
   if (options_.scriptPath.empty()) return true;
-  std::ifstream in(options_.scriptPath);
-  if (!in) {
-    std::cerr << "zelvora: cannot read the script " << options_.scriptPath << '\n';
+  // A regular file of bounded size only: a device (/dev/zero) or a FIFO would never end, and a
+  // folder would read as an empty script.
+  const AtomicFile::ReadResult script = AtomicFile::Read(options_.scriptPath, kMaxScriptBytes);
+  if (script.status != AtomicFile::ReadStatus::Ok) {
+    std::cerr << "zelvora: cannot read the script "
+              << (script.error.empty() ? options_.scriptPath + ": no such file" : script.error) << '\n';
     return false;
   }
+  std::istringstream in(script.bytes);
   Driver driver(registry_, host_);
   driver.Run(in, answers);
   quitByScript_ = driver.quitRequested();
@@ -129,8 +143,13 @@ int WindowRunner::Play(std::ostream& answers) {
 int WindowRunner::Screenshot(std::ostream& answers) {
   if (!RunScript(answers)) return 1;
   host_.StepFrames(options_.frames.value_or(kScreenshotFrames));
-  if (!host_.SaveScreenshot(options_.screenshotPath)) {
-    std::cerr << "zelvora: cannot write the screenshot " << options_.screenshotPath << '\n';
+  if (StopSignals::Requested()) {  // asked to stop, as at a script's quit: no picture, no failure
+    std::cerr << "zelvora: stopped by a signal before the screenshot " << options_.screenshotPath << '\n';
+    return 0;
+  }
+  std::string png, error;
+  if (!host_.Picture(png, error) || !AtomicFile::WriteOutput(options_.screenshotPath, png, error)) {
+    std::cerr << "zelvora: cannot write the screenshot " << options_.screenshotPath << ": " << error << '\n';
     return 1;
   }
   return 0;

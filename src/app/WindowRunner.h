@@ -3,11 +3,14 @@
 // driver's command registry and its launch hooks (the services among them), so a script of
 // driver requests works here too.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
@@ -21,6 +24,8 @@ class WindowRunner {
  public:
   // Frames run before a screenshot when the command line names none.
   static constexpr std::int64_t kScreenshotFrames = 60;
+  // The largest --script file, in bytes: an hour's recording takes about 20 MB.
+  static constexpr std::size_t kMaxScriptBytes = 64u << 20;
 
   // Opens the window (hidden when `offscreen`) and launches the game. `dataDir` must exist and
   // outlive the runner. Throws WindowUnavailable when there is no display to open it on, and
@@ -33,6 +38,10 @@ class WindowRunner {
   // software renderer (the same pixels everywhere) and the dummy audio driver, each unless
   // the environment already names one. Call before constructing an offscreen runner.
   static void UseOffscreenDrivers();
+  // Where F12 keeps its pictures: screenshot-001.png, -002 ... in `dataDir`, never written
+  // through a link that was planted there.
+  static std::function<std::optional<std::string>(std::string_view, std::string&)> ScreenshotsIn(
+      std::string dataDir);
 
   // The window until the player quits or --frames have run, after --script if given.
   // Script answers go to `answers`. With --record, the recording is complete on return.

@@ -14,12 +14,18 @@
 #include "app/HeadlessRunner.h"
 #include "app/ShippedData.h"
 #include "app/WindowRunner.h"
+#include "platform/headless/StoppableInput.h"
+#include "platform/host/StopSignals.h"
 #include "platform/sdl/IconPainter.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/services/NotificationSchedule.h"
 #include "game/Tier.h"
 #include "scenes/Palette.h"
 
 int main(int argc, char** argv) {
+  // Before any thread starts (SDL's, the services'), so that every thread leaves the stop
+  // signals to the main loop.
+  zv::StopSignals::Install();
   zv::LaunchOptions options;
   try {
     options = zv::CommandLine::Parse(argc, argv);
@@ -35,9 +41,10 @@ int main(int argc, char** argv) {
     // The top tier's ball on the field's background.
     const zv::Tier& top = zv::kTiers.back();
     const zv::palette::BallColours& colours = zv::palette::ColoursOf(top);
-    std::string error;
-    if (zv::IconPainter::Write(options.iconPath, options.iconSize, zv::palette::kFieldBackground,
-                               {colours.face, std::to_string(top.number), colours.label}, error))
+    std::string error, png;
+    if (zv::IconPainter::Draw(options.iconSize, zv::palette::kFieldBackground,
+                              {colours.face, std::to_string(top.number), colours.label}, png, error) &&
+        zv::AtomicFile::WriteOutput(options.iconPath, png, error))
       return 0;
     std::cerr << "zelvora: cannot draw the icon " << options.iconPath << ": " << error << '\n';
     return 1;
@@ -117,7 +124,9 @@ int main(int argc, char** argv) {
     }
     zv::AnswerStream answers;
     zv::HeadlessRunner runner(options, data.path());
-    return runner.Drive(std::cin, answers.stream());
+    zv::StoppableInput input(0);  // standard input, ending early on a stop signal
+    std::istream requests(&input);
+    return runner.Drive(requests, answers.stream());
   } catch (const zv::RecordError& e) {
     std::cerr << "zelvora: " << e.what() << '\n';
     return 1;

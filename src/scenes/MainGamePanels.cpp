@@ -120,6 +120,19 @@ void MakeMenu(Engine& e, PanelGameplay& menu) {
 
 // ---------------------------------------------------------------- settings and tutorial
 
+// Above the settings card, apart from its rows: shown only while the saved values cannot be
+// opened (PanelSetting::InitSetting decides).
+// In the row the settings card keeps free: saved progress that cannot be opened, and the way
+// out. Shown only while the store refuses its saves.
+void MakeStoreNotice(Engine& e, SceneObject& panel, PanelSetting& settings, float y, float rowHeight) {
+  SceneObject& notice = kit::Element(e, panel, "StoreNotice", kCentre, {0, y}, {880, rowHeight});
+  Caption(e, notice, "Text", "Saved progress\ncan't be opened", {-195, 0}, {450, rowHeight}, 44, kInk);
+  Action(e, notice, "BtnStartOver", "Start over", {225, 0}, {360, field::kMinTarget}, kDecline, settings,
+         &PanelSetting::BtnStartOver, 44);
+  notice.SetActive(false);
+  settings.storeNotice = notice.ref();
+}
+
 void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
   // Five rows, a free row kept for a sixth control, and Close, all above the MRec that an open
   // panel shows at the bottom. The rows are a finger's height and a gap apart.
@@ -190,6 +203,7 @@ void MakeSettings(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
   // Row `slot` is left free (for a sixth control); Close sits under it.
   Action(e, panel, "BtnExit", "Close", {0, kTop - kStep * static_cast<float>(slot + 1) - 12}, kButton,
          kPrimary, settings, &PanelSetting::BtnExit);
+  MakeStoreNotice(e, panel, settings, kTop - kStep * static_cast<float>(slot), kStep);
   menu.panelSetting = panel.ref();
 }
 

@@ -88,6 +88,9 @@ void UtilGame::DeleteKeyData(std::string_view key, std::string_view child) {
 }
 void UtilGame::SaveData() { Store().Save(); }
 
+std::string UtilGame::StoredValuesLockedOut() { return Store().lockedOut(); }
+bool UtilGame::StartOverStoredValues() { return Store().StartOver(); }
+
 // ---------------------------------------------------------------- plain family
 
 void UtilGame::SetInt(std::string_view key, std::int32_t value) {

@@ -56,6 +56,13 @@ class UtilGame {
   // Saves the store now (after DeleteKeyData, so the entry leaves the disk at once).
   static void SaveData();
 
+  // Why the values kept on this device cannot be opened ("" when they can): a key that does
+  // not fit them, or none. Nothing is saved meanwhile, and nothing kept is lost.
+  static std::string StoredValuesLockedOut();
+  // Gives those values up at the player's request: they are moved aside (kept, not deleted)
+  // and saving starts again from nothing. False when it cannot (an error line says why).
+  static bool StartOverStoredValues();
+
   // ---- plain family (key + "_none_" + identifier) ----
   static void SetInt(std::string_view key, std::int32_t value);
   static std::int32_t GetInt(std::string_view key, std::int32_t adefault);

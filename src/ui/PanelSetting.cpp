@@ -6,6 +6,7 @@
 #include "storage/AudioManager.h"
 #include "storage/GameData.h"
 #include "storage/PlayerSettings.h"
+#include "storage/UtilGame.h"
 #include "storage/Vibrator.h"
 
 namespace zv {
@@ -41,6 +42,13 @@ void PanelSetting::InitSetting() {
   ShowSwitch(colorBlind, PlayerSettings::ColorBlind());
   ShowSwitch(reducedMotion, PlayerSettings::ReducedMotion());
   ShowSwitch(haptics, PlayerSettings::Haptics());
+  if (SceneObject* notice = storeNotice.get()) notice->SetActive(!UtilGame::StoredValuesLockedOut().empty());
+}
+
+void PanelSetting::BtnStartOver() {
+  Play(&AudioManager::btn);
+  if (UtilGame::StartOverStoredValues())
+    if (SceneObject* notice = storeNotice.get()) notice->SetActive(false);
 }
 
 void PanelSetting::BtnColorBlind() {

@@ -19,6 +19,7 @@
 #include "platform/ads/AppLifecycle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OrderedJson.h"
 #include "platform/services/Services.h"
 #include "platform/services/StoreTestSupport.h"
 #include "scenes/AdsObjects.h"
@@ -126,8 +127,8 @@ class AdsFixture : public AppFixture {
 
   // ---- the event log ----
   std::int64_t EventMark() { return engine->System<Services>().eventLog().next(); }
-  std::vector<nlohmann::ordered_json> Events(EventStream stream, std::int64_t since = 0) {
-    std::vector<nlohmann::ordered_json> out;
+  std::vector<zv::OrderedJson> Events(EventStream stream, std::int64_t since = 0) {
+    std::vector<zv::OrderedJson> out;
     for (const EventRecord& r : engine->System<Services>().eventLog().Since(since))
       if (r.stream == stream) out.push_back(r.entry);
     return out;

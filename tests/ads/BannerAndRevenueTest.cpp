@@ -6,6 +6,7 @@
 
 #include "AdsFixture.h"
 #include "ads/AdOverlay.h"
+#include "platform/engine/OrderedJson.h"
 
 namespace zv::testing {
 namespace {
@@ -167,7 +168,7 @@ TEST_F(RevenueTest, OneBannerImpressionGivesTwoAnalyticsEventsThenOneAttribution
   Frames(1);
   EXPECT_TRUE(Logged(mark, "Banner ad revenue paid"));
   const std::string unit = ads->config().mediation.banner.id;
-  const nlohmann::ordered_json params = nlohmann::ordered_json::parse(R"([
+  const zv::OrderedJson params = zv::OrderedJson::parse(R"([
       {"name": "ad_platform", "value": "AppLovin"}, {"name": "ad_source", "value": "X"},
       {"name": "ad_unit_name", "value": ")" + unit + R"("}, {"name": "ad_format", "value": "BANNER"},
       {"name": "value", "value": 0.0012}, {"name": "currency", "value": "USD"}])");
@@ -181,13 +182,13 @@ TEST_F(RevenueTest, OneBannerImpressionGivesTwoAnalyticsEventsThenOneAttribution
   EXPECT_EQ(all[1].entry["name"], "ad_impression_abi");
   EXPECT_EQ(all[1].entry["params"], params);
   ASSERT_EQ(all[2].stream, EventStream::Attribution);
-  const nlohmann::ordered_json& revenue = all[2].entry["revenue"];
+  const zv::OrderedJson& revenue = all[2].entry["revenue"];
   EXPECT_EQ(revenue["monetization_network"], "X");
   EXPECT_EQ(revenue["mediation_network"], static_cast<int>(MediationNetwork::ApplovinMax));
   EXPECT_EQ(revenue["revenue"], kRevenue);
   EXPECT_EQ(revenue["currency"], "USD");
   EXPECT_EQ(revenue["values"].dump(),
-            nlohmann::ordered_json::parse(R"({"ad_platform": "appLovin", "ad_source": "X",
+            zv::OrderedJson::parse(R"({"ad_platform": "appLovin", "ad_source": "X",
       "ad_unit_name": ")" + unit + R"(", "ad_format": "BANNER", "placement": "", "value": "0.0012",
       "currency": "USD"})")
                 .dump())

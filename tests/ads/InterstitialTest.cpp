@@ -7,6 +7,7 @@
 
 #include "AdsFixture.h"
 #include "platform/ads/SecondAdNetwork.h"
+#include "platform/engine/OrderedJson.h"
 #include "storage/GameData.h"
 
 namespace zv::testing {
@@ -37,9 +38,9 @@ TEST_F(InterstitialTest, AShownInterstitialSendsItsFunnelAndItsCloseShutsTheCap)
   const auto funnel = Events(EventStream::Attribution, before);
   ASSERT_EQ(funnel.size(), 2u);
   EXPECT_EQ(funnel[0]["name"], "af_inters_logicgame");
-  EXPECT_EQ(funnel[0]["values"], (nlohmann::ordered_json{{"af_level", "inter_logic"}}));
+  EXPECT_EQ(funnel[0]["values"], (zv::OrderedJson{{"af_level", "inter_logic"}}));
   EXPECT_EQ(funnel[1]["name"], "af_inters_successfullyloaded");
-  EXPECT_EQ(funnel[1]["values"], (nlohmann::ordered_json{{"af_level", "inter_success"}}));
+  EXPECT_EQ(funnel[1]["values"], (zv::OrderedJson{{"af_level", "inter_success"}}));
 
   Frames(1);
   const std::int64_t closing = EventMark();
@@ -51,7 +52,7 @@ TEST_F(InterstitialTest, AShownInterstitialSendsItsFunnelAndItsCloseShutsTheCap)
   const auto displayed = Events(EventStream::Attribution, closing);
   ASSERT_EQ(displayed.size(), 1u);
   EXPECT_EQ(displayed[0]["name"], "af_inters_displayed");
-  EXPECT_EQ(displayed[0]["values"], (nlohmann::ordered_json{{"af_level", "inter_display"}}));
+  EXPECT_EQ(displayed[0]["values"], (zv::OrderedJson{{"af_level", "inter_display"}}));
 
   // Right after the close nothing shows: no mediation ad until a new load, and the cap is shut.
   manager().showIntertital();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AdsFixture.h"
+#include "platform/engine/OrderedJson.h"
 #include "platform/present/Button.h"
 
 namespace zv::testing {
@@ -26,7 +27,7 @@ class RewardedTest : public AdsFixture {
     }
     return frames;
   }
-  std::string Level(const nlohmann::ordered_json& event) {
+  std::string Level(const zv::OrderedJson& event) {
     return event["values"]["af_level"].get<std::string>();
   }
 };

@@ -14,6 +14,7 @@
 
 #include "platform/ads/AdConfig.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/OrderedJson.h"
 #include "platform/services/LocalRemoteConfig.h"
 #include "platform/services/RankBoardConfig.h"
 #include "platform/services/SignedFileStore.h"
@@ -39,7 +40,7 @@ struct BadCase {
 
 // The bad versions of a JSON file whose good version is `shipped`.
 std::vector<BadCase> BadJson(const std::string& shipped) {
-  const std::string firstKey = nlohmann::ordered_json::parse(shipped).begin().key();
+  const std::string firstKey = zv::OrderedJson::parse(shipped).begin().key();
   return {
       {"malformed", "{\"" + firstKey + "\": 1,, }", "syntax error", true},
       {"truncated", shipped.substr(0, shipped.size() / 2), "syntax error", true},

@@ -284,3 +284,190 @@ TEST_F(DataFolderTest, APlantedLinkInATemporaryFilesPlaceIsNeverWrittenThrough) 
 }
 
 }  // namespace
+
+namespace {
+
+// Deleting the lock file while a copy runs lets no second copy in: the lock is the folder's.
+TEST_F(DataFolderTest, DeletingTheLockFileLetsNoSecondCopyIn) {
+  LiveZelvora first(data(), scratch_ / "first.err");
+  ASSERT_EQ(first.Ask(SetPref("secure", "A", 1))["ok"], true);
+  ASSERT_TRUE(fs::remove(data() / "zelvora.lock"));
+
+  const ProcessOutcome second = Drive(SetPref("secure", "A", 2));
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_EQ(second.out, "");
+  EXPECT_NE(second.err.find("in use by another copy of the game"), std::string::npos) << second.err;
+  ASSERT_EQ(first.Ask(SetPref("secure", "B", 3))["ok"], true);
+  EXPECT_EQ(first.Finish(), 0);
+  const Json prefs = Answer(Drive(kPrefs), 0);
+  EXPECT_EQ(prefs["secure"]["A"], 1) << "the acknowledged value stands";
+  EXPECT_EQ(prefs["secure"]["B"], 3);
+}
+
+// A file the game appends to, truncates or makes private in place is not followed through a
+// link, nor used when it has other names: the outside file keeps its bytes and its mode.
+TEST_F(DataFolderTest, HardLinkedLogsAndLockAndALinkedKeyLeaveTheOutsideFilesAsTheyWere) {
+  struct Case {
+    const char* name;  // in the data folder
+    bool hard;         // a hard link, else a symbolic one
+    std::string text;  // of the outside file
+  };
+  const std::vector<Case> cases = {
+      {"analytics.jsonl", true, "{\"n\":0,\"event\":\"outside\"}\n"},
+      {"attribution.jsonl", true, "{\"n\":0,\"event\":\"outside\"}\n"},
+      {"zelvora.lock", true, "the outside file\n"},
+      {"store.key", false, std::string(64, 'a') + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data());
+    fs::create_directories(data());
+    const fs::path outside = scratch_ / "outside";
+    fs::remove(outside);
+    std::ofstream(outside) << c.text;
+    fs::permissions(outside, fs::perms(0644));
+    if (c.hard)
+      fs::create_hard_link(outside, data() / c.name);
+    else
+      fs::create_symlink(outside, data() / c.name);
+
+    const ProcessOutcome run = Drive(SetPref("plain", "P", 1) + R"({"cmd":"load_scene","name":"MainGame"})"
+                                                                "\n"
+                                                                R"({"cmd":"frames","n":30})"
+                                                                "\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Answer(run, 0)["ok"], true);
+    EXPECT_EQ(ReadAll(outside), c.text);
+    EXPECT_EQ(Mode(outside), 0644);
+    EXPECT_NE(run.err.find(c.name), std::string::npos) << "the refusal names the file:\n" << run.err;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An entry numbered past what a log can count to is left out as a torn line would be: the
+// numbering goes on from the entries before it, with one error line.
+TEST_F(DataFolderTest, AnEventNumberedOutOfRangeIsSkippedWithOneLine) {
+  for (const std::string n : {"9223372036854775807", "18446744073709551615", "9007199254740992"}) {
+    SCOPED_TRACE(n);
+    fs::remove_all(data());
+    fs::create_directories(data());
+    std::ofstream(data() / "analytics.jsonl") << "{\"n\":4,\"name\":\"first_open\",\"params\":{}}\n"
+                                              << "{\"n\":" << n << ",\"name\":\"late\",\"params\":{}}\n";
+    const ProcessOutcome run = Drive("{\"cmd\":\"events\"}\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const Json events = Answer(run, 0);
+    EXPECT_EQ(events["ok"], true) << run.out;
+    ASSERT_FALSE(events["analytics"].empty()) << events.dump();
+    EXPECT_EQ(events["analytics"][0]["n"], 4);
+    EXPECT_GT(events["next"].get<std::int64_t>(), 4);
+    EXPECT_LT(events["next"].get<std::int64_t>(), 1000) << "numbering goes on from the entries kept";
+    EXPECT_NE(run.err.find("skipped an entry, its number " + n), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class StoreKeyTest : public DataFolderTest {
+ protected:
+  fs::path key() const { return data() / "store.key"; }
+  fs::path store() const { return data() / "secure.store"; }
+  // A first launch that saves A = 1 under a new key.
+  void SaveFirstValue() {
+    const ProcessOutcome first = Drive(SetPref("secure", "A", 1));
+    ASSERT_EQ(Answer(first, 0)["ok"], true) << first.err;
+    ASSERT_TRUE(fs::exists(key()));
+  }
+  static int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+};
+
+// A key that no longer fits (one digit changed) or is gone leaves the store untouched and
+// refuses every secure save; with the fitting key back, every value returns.
+TEST_F(StoreKeyTest, AKeyThatDoesNotFitOrIsGoneKeepsTheStoreUntilItIsBack) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& key)> spoil;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"one digit changed",
+       [](const fs::path& k) {
+         std::string text = ReadAll(k);
+         text[10] = text[10] == '0' ? '1' : '0';
+         std::ofstream(k) << text;
+       },
+       "sealed with another key"},
+      {"deleted", [](const fs::path& k) { fs::remove(k); }, "store.key is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data());
+    SaveFirstValue();
+    const std::string sealed = ReadAll(store()), original = ReadAll(key());
+    c.spoil(key());
+    const std::string spoiled = fs::exists(key()) ? ReadAll(key()) : "";
+
+    const ProcessOutcome locked = Drive(kPrefs + SetPref("secure", "B", 2) + SetPref("secure", "C", 3) +
+                                        SetPref("plain", "P", 4));
+    EXPECT_EQ(locked.exitCode, 0) << locked.err;
+    EXPECT_FALSE(Answer(locked, 0)["secure"].contains("A"));
+    EXPECT_EQ(Answer(locked, 1)["ok"], false);
+    EXPECT_EQ(Answer(locked, 2)["ok"], false);
+    EXPECT_EQ(Answer(locked, 3)["ok"], true) << "the plain preferences go on";
+    EXPECT_EQ(Count(locked.err, "[error]"), 1) << "one error line per launch:\n" << locked.err;
+    EXPECT_NE(locked.err.find(c.says), std::string::npos) << locked.err;
+    EXPECT_EQ(ReadAll(store()), sealed) << "the store is left untouched";
+    EXPECT_TRUE(FilesWith(".bad-").empty());
+    EXPECT_EQ(fs::exists(key()) ? ReadAll(key()) : "", spoiled) << "no key is made beside a store";
+
+    std::ofstream(key()) << original;
+    const ProcessOutcome back = Drive(kPrefs + SetPref("secure", "B", 2) + kPrefs);
+    EXPECT_EQ(Answer(back, 0)["secure"]["A"], 1) << back.err;
+    EXPECT_EQ(Answer(back, 1)["ok"], true);
+    EXPECT_EQ(Answer(back, 2)["secure"]["B"], 2);
+  }
+}
+
+// The settings panel says so, and its "Start over" gives the old values up explicitly: they
+// are moved aside, a key is made, and saving works again.
+TEST_F(StoreKeyTest, StartOverInTheSettingsMovesTheStoreAsideAndSavesAgain) {
+  SaveFirstValue();
+  const std::string sealed = ReadAll(store());
+  fs::remove(key());
+  const std::string open = R"({"cmd":"load_scene","name":"MainGame"})"
+                           "\n"
+                           R"({"cmd":"frames","n":30})"
+                           "\n"
+                           R"({"cmd":"tap","path":"*/BtnSetting"})"
+                           "\n"
+                           R"({"cmd":"object","path":"Canvas/PanelSetting/StoreNotice"})"
+                           "\n";
+  const ProcessOutcome run = Drive(open + R"({"cmd":"tap","path":"*/PanelSetting/StoreNotice/BtnStartOver"})"
+                                          "\n"
+                                          R"({"cmd":"object","path":"Canvas/PanelSetting/StoreNotice"})"
+                                          "\n" +
+                                   SetPref("secure", "B", 2));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Answer(run, 3)["active"], true) << run.out;
+  EXPECT_EQ(Answer(run, 4)["ok"], true) << run.out;
+  EXPECT_EQ(Answer(run, 5)["active"], false) << run.out;
+  EXPECT_EQ(Answer(run, 6)["ok"], true) << "saves work again:\n" << run.err;
+  EXPECT_TRUE(fs::exists(key()));
+  const std::vector<std::string> aside = FilesWith("secure.store.bad-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadAll(data() / aside[0]), sealed) << "the old values are kept, not deleted";
+
+  // With a fitting key the notice stays hidden.
+  const ProcessOutcome fine = Drive(open);
+  EXPECT_EQ(Answer(fine, 3)["active"], false) << fine.out;
+}
+
+}  // namespace

@@ -97,6 +97,10 @@ TEST_F(ZelvoraTest, BadArgumentsGiveOneLineAndCodeTwo) {
       {"--seed", "-1"},
       {"--frame-dt", "0"},
       {"--frame-dt", "fast"},
+      {"--frame-dt", "1e308"},  // the clock would overflow
+      {"--frame-dt", "1.5"},
+      {"--frame-dt", "0.00001"},
+      {"--frame-dt", "nan"},
       {"--clock", "2024-02-30T00:00:00"},
       {"--clock"},
       {"--fly"},

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/OrderedJson.h"
 #include "platform/services/EventLog.h"
 #include "scenes/MainGameScene.h"
 #include "services/EngageFixture.h"
@@ -215,11 +216,11 @@ TEST_F(HandleFireBaseTest, EventFilesHoldOneJsonEntryPerLineInOrder) {
   engine.reset();  // closes the files
 
   auto linesOf = [&](const char* file) {
-    std::vector<nlohmann::ordered_json> entries;
+    std::vector<zv::OrderedJson> entries;
     std::ifstream in(data / file);
     for (std::string line; std::getline(in, line);) {
-      EXPECT_TRUE(nlohmann::ordered_json::accept(line)) << file << ": " << line;
-      entries.push_back(nlohmann::ordered_json::parse(line));
+      EXPECT_TRUE(zv::OrderedJson::accept(line)) << file << ": " << line;
+      entries.push_back(zv::OrderedJson::parse(line));
     }
     return entries;
   };

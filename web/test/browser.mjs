@@ -62,8 +62,12 @@ export async function launch({ phone = PHONE, autoplay = true } = {}) {
   };
 }
 
-// Waits for `probe` (run in the page) to give a truthy value; fails with `what`.
-export async function until(page, what, probe, arg, timeoutMs = 20000) {
+// Waits for `probe` (run in the page) to give a truthy value; fails with `what`. The wait
+// is on the game's state: `timeoutMs` only says when to give up, and no limit is shorter
+// than kLeastWaitMs, since a loaded two-core machine runs the page several times slower.
+const kLeastWaitMs = 20000;
+export async function until(page, what, probe, arg, timeoutMs = kLeastWaitMs) {
+  timeoutMs = Math.max(timeoutMs, kLeastWaitMs);
   try {
     const handle = await page.waitForFunction(probe, arg, { timeout: timeoutMs, polling: 50 });
     return handle.jsonValue();
@@ -138,7 +142,7 @@ export async function quietAds(page) {
 // Waits until the main scene is up and waiting for a drop (a full-screen ad already on screen
 // is closed, as a player would close it). → the game's state then.
 export async function waitForPlay(page) {
-  const deadline = Date.now() + 25000;
+  const deadline = Date.now() + 100000;
   for (;;) {
     for (const [network, unit] of [["second", "appopen"], ["second", "interstitial"], ["mediation", "interstitial"]]) {
       const s = await request(page, { cmd: "ads", network, unit, action: "status" });

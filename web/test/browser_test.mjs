@@ -5,7 +5,7 @@
 // the ball went and keeps the test ads off the field.
 //   node web/test/browser_test.mjs [FOLDER]     FOLDER: the built page (default build/web)
 // Screenshots go to FOLDER/screens/. Ends with "browser: N passed, N failed"; exit code 1 on
-// a failure or when the whole run takes longer than ZELVORA_WEB_TEST_BUDGET seconds (180).
+// a failure or when the whole run takes longer than ZELVORA_WEB_TEST_BUDGET seconds (720).
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
@@ -14,7 +14,7 @@ import { decodePng } from "./png.mjs";
 import { budget, geometry, launch, open, PHONE, quietAds, rectOf, request, touchTap, until, waitForPlay } from "./browser.mjs";
 
 const folder = process.argv[2] || "build/web";
-const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180);
+const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 720);
 const shots = join(folder, "screens");
 
 // Where the game's controls are drawn, as the driver reports them (object rect): the menu

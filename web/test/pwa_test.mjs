@@ -4,7 +4,7 @@
 // with the first touch.
 //   node web/test/pwa_test.mjs [FOLDER]     FOLDER: the built page (default build/web)
 // Ends with "pwa: N passed, N failed"; exit code 1 on a failure or when the whole run takes
-// longer than ZELVORA_WEB_TEST_BUDGET seconds (180). ZELVORA_WEB_RELOADS: reloads per delay
+// longer than ZELVORA_WEB_TEST_BUDGET seconds (720). ZELVORA_WEB_RELOADS: reloads per delay
 // of the durability test (50); ZELVORA_WEB_ONLY: only the tests whose name holds this text.
 import { spawnSync } from "node:child_process";
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
@@ -16,7 +16,7 @@ import { serve } from "../serve.mjs";
 import { budget, geometry, launch, open, quietAds, request, touchTap, until, waitForPlay } from "./browser.mjs";
 
 const folder = resolve(process.argv[2] || "build/web");
-const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180);
+const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 720);
 const reloads = Number(process.env.ZELVORA_WEB_RELOADS || 50);
 const only = process.env.ZELVORA_WEB_ONLY || "";
 const webSources = resolve(dirname(fileURLToPath(import.meta.url)), "..");

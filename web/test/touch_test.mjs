@@ -10,7 +10,7 @@
 //   node web/test/touch_test.mjs [FOLDER]     FOLDER: the built page (default build/web)
 // ZELVORA_TOUCH_SCREENS=390x844,… runs only those screens (and not the notch); ZELVORA_TOUCH_LAPS=1
 // prints the time each step took. Screenshots go to FOLDER/screens/. Ends with "touch: N passed, N failed"; exit code 1 on a
-// failure or when the run takes longer than ZELVORA_WEB_TEST_BUDGET seconds (240).
+// failure or when the run takes longer than ZELVORA_WEB_TEST_BUDGET seconds (960).
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
@@ -19,7 +19,7 @@ import { decodePng } from "./png.mjs";
 import { budget, FIELD, geometry, launch, open, rectOf, request, touchTap, until } from "./browser.mjs";
 
 const folder = process.argv[2] || "build/web";
-const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 240);
+const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 960);
 const shots = join(folder, "screens");
 
 // CSS pixels and device pixels per CSS pixel, as the devices report them.
@@ -104,7 +104,7 @@ async function panelIs(page, name, shown) {
   // The card's opening animation runs on game time: on a loaded machine it can outlast any fixed
   // wait, so wait until the card's drawn rectangle holds still.
   let last = null;
-  for (let i = 0; i < 50; i++) {
+  for (let i = 0; i < 200; i++) {
     await page.waitForTimeout(100);
     const o = await request(page, { cmd: "object", path: `*/${name}` });
     const now = JSON.stringify(o.rect || null);
@@ -185,10 +185,10 @@ async function rankAndMenuToggle(page) {
     window.zelvora.request({ cmd: "object", path: "*/PanelGameplay/BtnSetting" }).active, null, 3000);
 }
 
-// Waits (at most 9 s) until no ball has moved by 0.01 units in 300 ms and none was added or merged.
+// Waits (at most 36 s) until no ball has moved by 0.01 units in 300 ms and none was added or merged.
 async function waitForStill(page) {
   let last = null;
-  for (let i = 0; i < 30; i++) {
+  for (let i = 0; i < 120; i++) {
     const now = (await request(page, { cmd: "state" })).balls.map((b) => [b.x, b.y]);
     if (last && last.length === now.length &&
         now.every(([x, y], k) => Math.abs(x - last[k][0]) + Math.abs(y - last[k][1]) < 0.01)) return;
@@ -314,7 +314,7 @@ async function bannerCoversNoBall(page, name, scale) {
 
 async function waitForMainGame(page) {
   await until(page, "the main scene", () => window.zelvora.request({ cmd: "scene" }).name === "MainGame", null, 20000);
-  for (let i = 0; i < 100; i++) {
+  for (let i = 0; i < 400; i++) {
     await clearInterruptions(page);
     const s = await request(page, { cmd: "state" });
     if (!s.isPlay && s.held) return;

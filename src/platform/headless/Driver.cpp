@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/StopSignals.h"
+
 namespace zv {
 namespace {
 
@@ -76,7 +78,8 @@ bool IsBlankOrComment(std::string_view line) {
 
 int Driver::Run(std::istream& in, std::ostream& out) {
   bool tooLong = false;
-  while (!quit_ && ReadLine(in, tooLong)) {
+  // A stop signal ends the requests as the end of input does.
+  while (!quit_ && !StopSignals::Requested() && ReadLine(in, tooLong)) {
     if (tooLong) {
       out << Failure(LineTooLong()).dump() << '\n';
     } else {

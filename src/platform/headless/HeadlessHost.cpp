@@ -2,6 +2,7 @@
 #include "platform/headless/HeadlessHost.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/host/StopSignals.h"
 
 namespace zv {
 
@@ -12,7 +13,8 @@ HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::StepFrames(std::int64_t count) {
   // Headless rendering is nothing, so a frame is exactly one engine step.
-  for (std::int64_t i = 0; i < count; ++i) app_.engine().Step(frameDuration_);
+  // A stop signal cuts a long step short; the driver then ends.
+  for (std::int64_t i = 0; i < count && !StopSignals::Requested(); ++i) app_.engine().Step(frameDuration_);
 }
 
 void HeadlessHost::Relaunch() { app_.Relaunch(); }

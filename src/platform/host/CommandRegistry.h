@@ -25,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/OrderedJson.h"
 #include "platform/host/DriverHost.h"
 
 namespace zv {
@@ -33,7 +34,7 @@ class Engine;
 class SceneObject;
 
 // Requests and answers keep their fields in insertion order, so answers read as documented.
-using CommandAnswer = nlohmann::ordered_json;
+using CommandAnswer = OrderedJson;
 
 // Thrown by handlers and the field helpers; its one-line message becomes the answer's "error".
 class CommandError : public std::runtime_error {

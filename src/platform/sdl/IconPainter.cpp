@@ -30,8 +30,7 @@ struct TtfSession {
 
 }  // namespace
 
-bool IconPainter::Write(const std::string& path, int size, Color background, const Disc& disc,
-                        std::string& error) {
+bool IconPainter::Draw(int size, Color background, const Disc& disc, std::string& png, std::string& error) {
   if (size < kMinSize || size > kMaxSize) {
     error =
         "the icon's size must be " + std::to_string(kMinSize) + " to " + std::to_string(kMaxSize) + " pixels";
@@ -77,7 +76,7 @@ bool IconPainter::Write(const std::string& path, int size, Color background, con
       return false;
     }
   }
-  return Screenshot::Save(renderer.get(), ViewRect{0, 0, size, size}, path, error);
+  return Screenshot::Encode(renderer.get(), ViewRect{0, 0, size, size}, png, error);
 }
 
 }  // namespace zv

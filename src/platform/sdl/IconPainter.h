@@ -1,5 +1,5 @@
 // The application's icon, drawn offscreen with the painters the game draws its balls with:
-// one labelled disc centred on a square of background colour, written as a PNG file.
+// one labelled disc centred on a square of background colour, as the bytes of a PNG file.
 #pragma once
 #include <string>
 
@@ -19,10 +19,9 @@ class IconPainter {
   static constexpr int kMaxSize = 4096;
 
   // Draws `disc` across 80 % of a `size` × `size` square of `background` (the part that
-  // every launcher's mask keeps) and writes it to `path`. Needs no display; any thread that
+  // every launcher's mask keeps) and encodes it into `png`. Needs no display; any thread that
   // owns no other SDL state. Returns false with the reason in `error`.
-  static bool Write(const std::string& path, int size, Color background, const Disc& disc,
-                    std::string& error);
+  static bool Draw(int size, Color background, const Disc& disc, std::string& png, std::string& error);
 };
 
 }  // namespace zv

@@ -1,4 +1,5 @@
-// Writes what the renderer has drawn in one rectangle of its target as a PNG file.
+// What the renderer has drawn in one rectangle of its target, as the bytes of a PNG file
+// (the caller writes them, whole or not at all).
 #pragma once
 #include <SDL.h>
 
@@ -11,9 +12,9 @@ namespace zv {
 class Screenshot {
  public:
   // Reads `view` (drawable pixels) from the renderer's back buffer — call after drawing and
-  // before presenting — and writes it to `path` as an RGB PNG of the view's size. Returns
+  // before presenting — and encodes it into `png` as an RGB PNG of the view's size. Returns
   // false with the reason in `error` when it cannot.
-  static bool Save(SDL_Renderer* renderer, const ViewRect& view, const std::string& path, std::string& error);
+  static bool Encode(SDL_Renderer* renderer, const ViewRect& view, std::string& png, std::string& error);
 };
 
 }  // namespace zv

@@ -4,11 +4,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/host/StopSignals.h"
 #include "platform/present/AudioSystem.h"
 #include "platform/present/Pointer.h"
 #include "platform/present/Screen.h"
@@ -60,6 +59,8 @@ SdlHost::Library::Library(bool onScreen) {
     const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, runtime && *runtime ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
   }
+  // The game's own handlers (StopSignals) end it on SIGINT and SIGTERM, and SIGHUP too.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   const std::string reason = SDL_GetError();
   if (displaysOnly) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -191,12 +192,7 @@ void SdlHost::FinishFrame() {
   Draw();
   if (screenshotRequested_) {
     screenshotRequested_ = false;
-    const std::string path = NextScreenshotPath();
-    std::string error;
-    if (Screenshot::Save(renderer_.get(), letterbox_.view(), path, error))
-      Log::Info("screenshot saved to " + path);
-    else
-      Log::Error("no screenshot: cannot write " + path + " (" + error + ")");
+    KeepScreenshot();
   }
   SDL_RenderPresent(renderer_.get());
   ++frames_;
@@ -205,6 +201,7 @@ void SdlHost::FinishFrame() {
 bool SdlHost::Frame() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  if (StopSignals::Requested()) quit_ = true;  // as the window's close
   if (quit_) return false;
   const Uint64 now = SDL_GetPerformanceCounter();
   double dt = options_.frameDuration;
@@ -220,6 +217,10 @@ bool SdlHost::Frame() {
 void SdlHost::StepFrames(std::int64_t count) {
   for (std::int64_t i = 0; i < count; ++i) {
     const Uint64 start = SDL_GetPerformanceCounter();
+    if (StopSignals::Requested()) {
+      quit_ = true;
+      return;
+    }
     if (!options_.hidden) {
       SDL_Event event;
       while (SDL_PollEvent(&event))
@@ -255,22 +256,21 @@ int SdlHost::Run(std::optional<std::int64_t> maxFrames) {
   return 0;
 }
 
-bool SdlHost::SaveScreenshot(const std::string& path) {
+bool SdlHost::Picture(std::string& png, std::string& error) {
   Draw();
-  std::string error;
-  if (Screenshot::Save(renderer_.get(), letterbox_.view(), path, error)) return true;
-  Log::Error("no screenshot: cannot write " + path + " (" + error + ")");
-  return false;
+  return Screenshot::Encode(renderer_.get(), letterbox_.view(), png, error);
 }
 
-std::string SdlHost::NextScreenshotPath() {
-  const std::filesystem::path dir = engine().application().dataDir();
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "screenshot-%03d.png", n);
-    std::error_code ec;
-    if (!std::filesystem::exists(dir / name, ec)) return (dir / name).string();
-  }
+void SdlHost::KeepScreenshot() {
+  if (!options_.keepScreenshot) return;
+  std::string png, error;
+  std::optional<std::string> path;
+  if (Screenshot::Encode(renderer_.get(), letterbox_.view(), png, error))
+    path = options_.keepScreenshot(png, error);
+  if (path)
+    Log::Info("screenshot saved to " + *path);
+  else
+    Log::Error("no screenshot: " + error);
 }
 
 }  // namespace zv

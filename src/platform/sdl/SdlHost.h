@@ -20,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/host/AppLauncher.h"
 #include "platform/host/DriverHost.h"
@@ -62,6 +63,9 @@ struct WindowOptions {
   // a window frame (not of StepFrames), after that frame's input.
   std::function<void(PointerPhase, Vec2 screen)> onPointer;
   std::function<void(Engine&)> onFrame;
+  // Keeps F12's picture (PNG bytes): returns where it went, or null with the reason in
+  // `error`. Unset: F12 does nothing.
+  std::function<std::optional<std::string>(std::string_view png, std::string& error)> keepScreenshot;
   // Whether the player may resize the window.
   bool resizable = true;
   // Where the device covers the window's edges (drawable pixels), asked whenever the view is
@@ -98,9 +102,9 @@ class SdlHost final : public DriverHost {
   // frames run (a hidden page gets none).
   void SetMinimised(bool minimised);
 
-  // Draws the current state and writes the game view to `path` as a PNG of the view's size.
-  // False, with an error line, when it cannot.
-  bool SaveScreenshot(const std::string& path);
+  // Draws the current state and encodes the game view into `png` as a PNG of the view's size.
+  // False, with the reason in `error`, when it cannot.
+  bool Picture(std::string& png, std::string& error);
   // Draws the current state into the back buffer without stepping (benchmarks).
   void Draw();
 
@@ -136,7 +140,7 @@ class SdlHost final : public DriverHost {
   void FinishFrame();
   // Without vertical sync, stretches a frame begun at `start` to 1/60 s (between frames).
   void Pace(Uint64 start) const;
-  std::string NextScreenshotPath();
+  void KeepScreenshot();
 
   WindowOptions options_;
   Library library_;

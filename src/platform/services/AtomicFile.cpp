@@ -149,6 +149,15 @@ int OpenChecked(const std::string& path, int flags, unsigned mode, struct stat& 
     errno = EINVAL;
     return -1;
   }
+  // A file written in place that has other names is also some other file: appending to it,
+  // truncating it or changing its mode would change that one too.
+  if ((flags & O_ACCMODE) != O_RDONLY && st.st_nlink > 1) {
+    error = "cannot use " + path + ": it has " + std::to_string(st.st_nlink) +
+            " hard links, so writing to it would change another file too";
+    ::close(fd);
+    errno = EMLINK;
+    return -1;
+  }
   const int status = ::fcntl(fd, F_GETFL);
   if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   return fd;
@@ -182,6 +191,57 @@ std::optional<std::string> WriteTemp(const std::string& path, std::string_view b
 int AtomicFile::OpenRegular(const std::string& path, int flags, unsigned mode, std::string& error) {
   struct stat st {};
   return OpenChecked(path, flags, mode, st, error);
+}
+
+bool AtomicFile::MakePrivate(const std::string& path, std::string& error) {
+  struct stat st {};
+  // Opened for reading, but it is the mode of this one file that changes: never through a
+  // link, never a file with other names.
+  Fd file(OpenChecked(path, O_RDONLY | O_NOFOLLOW, 0, st, error));
+  if (file.fd < 0) return false;
+  if (st.st_nlink > 1) {
+    error = "cannot make " + path + " private: it has " + std::to_string(st.st_nlink) + " hard links";
+    return false;
+  }
+  if ((st.st_mode & 07777) != 0600 && ::fchmod(file.fd, 0600) != 0) {
+    error = Reason("cannot make private", path);
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFile::WriteOutput(const std::string& path, std::string_view bytes, std::string& error, unsigned mode) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = "cannot write " + path + ": it is " + KindOf(st.st_mode) + ", not a regular file";
+    return false;
+  }
+  return Write(path, bytes, error, mode);
+}
+
+std::optional<std::string> AtomicFile::WriteNumbered(const std::string& folder, std::string_view prefix,
+                                                     std::string_view suffix, std::string_view bytes,
+                                                     std::string& error) {
+  constexpr int kLast = 99999;
+  for (int n = 1; n <= kLast; ++n) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", n);
+    const std::string path = folder + "/" + std::string(prefix) + number + std::string(suffix);
+    // O_EXCL refuses every existing name, a link (even one to nothing) included.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      error = Reason("cannot create", path);
+      return std::nullopt;
+    }
+    ::close(fd);
+    if (Write(path, bytes, error)) return path;
+    ::unlink(path.c_str());  // the empty file reserved above
+    return std::nullopt;
+  }
+  error = "cannot write in " + folder + ": every name from " + std::string(prefix) + "001" +
+          std::string(suffix) + " on is taken";
+  return std::nullopt;
 }
 
 AtomicFile::ReadResult AtomicFile::Read(const std::string& path, std::size_t maxBytes) {
@@ -302,6 +362,11 @@ std::optional<std::string> AtomicFile::MoveAside(const std::string& path, std::s
   }
   error = "cannot move aside " + path + ": too many earlier copies";
   return std::nullopt;
+}
+
+bool AtomicFile::Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 std::string AtomicFile::FolderOf(const std::string& path) {

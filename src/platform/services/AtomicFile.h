@@ -28,8 +28,10 @@ class AtomicFile {
   static ReadResult Read(const std::string& path, std::size_t maxBytes);
 
   // Opens `path` with `flags` (O_NONBLOCK and O_CLOEXEC added; `mode` when created) and keeps
-  // the descriptor only when it names a regular file, in blocking mode. -1 with one line
-  // naming the file in `error` otherwise; a missing file leaves errno at ENOENT.
+  // the descriptor only when it names a regular file, in blocking mode, and, when opened for
+  // writing, one without other hard links (a log or lock written in place would change
+  // the other file too). -1 with one line naming the file in `error` otherwise; a missing
+  // file leaves errno at ENOENT. Give O_NOFOLLOW for a file in the data folder.
   static int OpenRegular(const std::string& path, int flags, unsigned mode, std::string& error);
 
   // Replaces `path` with `bytes` (file mode `mode`). Returns true once the new bytes are
@@ -37,7 +39,24 @@ class AtomicFile {
   static bool Write(const std::string& path, std::string_view bytes, std::string& error,
                     unsigned mode = 0600);
 
+  // Write for a file the user names on the command line: refused when `path` exists and is
+  // not a regular file (a folder, a device such as /dev/full, a FIFO; a link is followed to
+  // see what it names, and then replaced by the new file).
+  static bool WriteOutput(const std::string& path, std::string_view bytes, std::string& error,
+                          unsigned mode = 0644);
+
+  // Makes the regular file `path` mode 0600, unless it is a link or has other hard links
+  // (whose file would change too); false with the reason in `error`.
+  static bool MakePrivate(const std::string& path, std::string& error);
+
   enum class CreateStatus { Created, Existed, Failed };
+  // Writes `bytes` (mode 0600) under the first free name "<prefix>NNN<suffix>" in `folder`
+  // (001, 002, ...). A name is taken by creating it with O_CREAT | O_EXCL, so one held by
+  // anything, a link to nothing included, is passed over and nothing is written through a
+  // planted link; Write then replaces the empty file. The path, or null with `error`.
+  static std::optional<std::string> WriteNumbered(const std::string& folder, std::string_view prefix,
+                                                  std::string_view suffix, std::string_view bytes,
+                                                  std::string& error);
   // Like Write, but only when `path` does not exist yet: a concurrent creator wins and
   // its file is kept.
   static CreateStatus CreateNew(const std::string& path, std::string_view bytes, std::string& error,
@@ -46,6 +65,9 @@ class AtomicFile {
   // Renames `path` to "<path>.bad-YYYYMMDD-HHMMSS" (local time, then "-2", "-3" ... if
   // taken; never over an existing file). Returns the new path, or null with `error`.
   static std::optional<std::string> MoveAside(const std::string& path, std::string& error);
+
+  // Whether anything (a file, a folder, a link, even one to nothing) has the name `path`.
+  static bool Exists(const std::string& path);
 
   // The folder part of `path` ("." when it has none).
   static std::string FolderOf(const std::string& path);

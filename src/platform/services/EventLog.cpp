@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/OrderedJson.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/JsonDocument.h"
 
@@ -49,13 +50,26 @@ bool ReadTail(int fd, std::uint64_t size, std::size_t lines, std::string& out, s
   return true;
 }
 
-// One line of a log as an entry; null with the reason in `problem`.
+// Whether `n` is a whole number too large to be an entry's number.
+bool OutOfRange(const JsonDocument::Json& n) {
+  if (n.is_number_unsigned()) return n.get<std::uint64_t>() > static_cast<std::uint64_t>(EventLog::kMaxNumber);
+  return n.is_number_integer() && n.get<std::int64_t>() > EventLog::kMaxNumber;
+}
+
+// One line of a log as an entry; null with the reason in `problem` (and `outOfRange` set
+// when it is an entry but for its number).
 std::optional<EventRecord> ParseEntry(EventStream stream, const std::string& path, std::string_view text,
-                                      std::string& problem) {
+                                      std::string& problem, bool& outOfRange) {
+  outOfRange = false;
   try {
     JsonDocument doc = JsonDocument::Parse(text, path);
     const auto& root = doc.root();
     const auto n = root.is_object() ? root.find("n") : root.end();
+    if (n != root.end() && OutOfRange(*n)) {
+      outOfRange = true;
+      problem = "its number " + n->dump() + " is above " + std::to_string(EventLog::kMaxNumber);
+      return std::nullopt;
+    }
     if (n == root.end() || !n->is_number_integer() || n->get<std::int64_t>() < 0)
       throw ConfigError(path, 1, "an entry must be a JSON object with a whole number \"n\" ≥ 0");
     return EventRecord{n->get<std::int64_t>(), stream, root};
@@ -159,7 +173,8 @@ bool EventLog::Restore(EventStream stream, const std::string& path, int fd, std:
   for (std::size_t i = first; i < lines.size(); ++i) {
     if (lines[i].text.empty()) continue;
     std::string reason;
-    auto record = ParseEntry(stream, path, lines[i].text, reason);
+    bool outOfRange = false;
+    auto record = ParseEntry(stream, path, lines[i].text, reason, outOfRange);
     const bool last = i + 1 == lines.size();
     // Whole but for its line end: kept, and ended so that the next entry starts a line.
     if (record && last && tornLast && ::write(fd, "\n", 1) != 1) record.reset();
@@ -171,6 +186,9 @@ bool EventLog::Restore(EventStream stream, const std::string& path, int fd, std:
       Log::Error("Event log " + where(i) +
                  ": dropped its last line, cut short by a write that did not finish (" +
                  std::to_string(lines[i].text.size()) + " bytes)");
+      continue;
+    } else if (outOfRange) {  // numbered past what the log can count to: left out, as a torn line
+      Log::Error("Event log " + where(i) + ": skipped an entry, " + reason);
       continue;
     } else if (!record) {
       problem = where(i) + ": " + reason;
@@ -187,15 +205,15 @@ void EventLog::Keep(EventRecord record) {
   if (kept_.size() > kMaxKept) kept_.pop_front();
 }
 
-std::int64_t EventLog::Append(EventStream stream, const nlohmann::ordered_json& fields) {
+std::int64_t EventLog::Append(EventStream stream, const OrderedJson& fields) {
   std::lock_guard lock(mutex_);
-  nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+  OrderedJson entry = OrderedJson::object();
   entry["n"] = next_;
   for (const auto& [key, value] : fields.items()) entry[key] = value;
   Sink& sink = sinks_[Index(stream)];
   if (sink.file) {
     const std::string line =
-        entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+        entry.dump(-1, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
     if (std::fwrite(line.data(), 1, line.size(), sink.file) != line.size() || std::fflush(sink.file) != 0) {
       Log::Error("Cannot write to the event log " + sink.path + "; its events stay in memory");
       std::fclose(sink.file);

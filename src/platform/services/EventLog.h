@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/OrderedJson.h"
+
 namespace zv {
 
 enum class EventStream { Analytics, Attribution };
@@ -21,7 +23,7 @@ enum class EventStream { Analytics, Attribution };
 struct EventRecord {
   std::int64_t n;
   EventStream stream;
-  nlohmann::ordered_json entry;  // the line as written: "n" first, then the fields in order
+  OrderedJson entry;  // the line as written: "n" first, then the fields in order
 };
 
 class EventLog {
@@ -34,6 +36,10 @@ class EventLog {
   static constexpr std::size_t kMaxKept = 1000;
   // Most bytes read back from the end of one file at launch, whatever its lines' lengths.
   static constexpr std::size_t kMaxTailBytes = 8 * 1024 * 1024;
+  // The largest entry number a log may hold (2^53 - 1: exact in every JSON reader, and far
+  // beyond any log's life). A line with a larger one is skipped at launch, with one error line,
+  // so the numbering never overflows.
+  static constexpr std::int64_t kMaxNumber = (std::int64_t{1} << 53) - 1;
 
   // Reads back the last entries of the two files in `dataDir`, then appends to them; an empty
   // `dataDir` keeps the entries in memory only. A last line cut short by a write that did not
@@ -48,7 +54,7 @@ class EventLog {
   EventLog& operator=(const EventLog&) = delete;
 
   // Writes one entry: {"n": <next>, ...fields in their order}. Returns its number.
-  std::int64_t Append(EventStream stream, const nlohmann::ordered_json& fields);
+  std::int64_t Append(EventStream stream, const OrderedJson& fields);
   // Entries with n >= since, in order.
   std::vector<EventRecord> Since(std::int64_t since) const;
   // Number the next entry will get.

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/OrderedJson.h"
+
 namespace zv {
 
 // A file refused as malformed. what() is "<path>:<line>: <message>" (line 0 when unknown).
@@ -29,7 +31,7 @@ class ConfigError : public std::runtime_error {
 
 class JsonDocument {
  public:
-  using Json = nlohmann::ordered_json;
+  using Json = OrderedJson;
   using Pointer = Json::json_pointer;
 
   // Deepest nesting of objects and arrays accepted; no file of the game needs more than a few.

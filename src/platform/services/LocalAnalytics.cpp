@@ -1,6 +1,8 @@
 // Event lines keep the parameters as an array, so their order and any repeated name survive.
 #include "platform/services/LocalAnalytics.h"
 
+#include "platform/engine/OrderedJson.h"
+
 namespace zv {
 
 void LocalAnalytics::SetCollectionEnabled(bool enabled) {
@@ -27,14 +29,14 @@ std::optional<std::string> LocalAnalytics::userProperty(const std::string& name)
 
 void LocalAnalytics::Send(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
   if (!collectionEnabled()) return;
-  nlohmann::ordered_json params = nlohmann::ordered_json::array();
+  OrderedJson params = OrderedJson::array();
   for (const AnalyticsParameter& p : parameters) {
-    nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+    OrderedJson entry = OrderedJson::object();
     entry["name"] = p.name;
     std::visit([&](const auto& v) { entry["value"] = v; }, p.value);
     params.push_back(std::move(entry));
   }
-  nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+  OrderedJson fields = OrderedJson::object();
   fields["name"] = std::string(name);
   fields["params"] = std::move(params);
   log_.Append(EventStream::Analytics, fields);

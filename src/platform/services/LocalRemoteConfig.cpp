@@ -10,13 +10,14 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OrderedJson.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/JsonDocument.h"
 
 namespace zv {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = OrderedJson;
 using Pointer = Json::json_pointer;
 
 constexpr ServedStatus kServed[] = {ServedStatus::Success, ServedStatus::Throttled, ServedStatus::Error,

@@ -6,12 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/OrderedJson.h"
 #include "platform/services/JsonDocument.h"
 
 namespace zv {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = OrderedJson;
 using Pointer = Json::json_pointer;
 
 const std::initializer_list<std::string_view> kEntryKeys = {

@@ -63,10 +63,7 @@ bool PrefFile::StoreLater(std::string bytes) {
 }
 
 bool PrefFile::Accepts(std::string_view bytes) const {
-  if (!refusal_.empty()) {
-    Log::Error(label_ + ": not saved: " + refusal_);
-    return false;
-  }
+  if (!refusal_.empty()) return false;  // said once, when the refusal began
   if (bytes.size() > kMaxFileBytes) {
     Log::Error(label_ + ": not saved: the values take " + std::to_string(bytes.size()) +
                " bytes, more than the " + std::to_string(kMaxFileBytes) + " a store file may have");

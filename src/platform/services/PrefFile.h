@@ -35,6 +35,8 @@ class PrefFile {
   void Refuse(const std::string& reason);
   // Replaces the file with `bytes` atomically; false with an error line (also when `bytes`
   // is larger than kMaxFileBytes, so the store never writes what it would refuse to read).
+  // While saves are refused (Load, Refuse): false without a line, the refusal having had its
+  // one line at launch.
   bool Store(std::string_view bytes);
   // Like Store, but the write happens on this file's writer thread and the call returns at
   // once: false only when the store refuses the bytes (saves refused, too large); a failure

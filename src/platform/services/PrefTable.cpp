@@ -1,10 +1,8 @@
 // The preference table and its JSON body, exact for every value (floats included).
 #include "platform/services/PrefTable.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -76,11 +74,16 @@ const PrefValue* PrefTable::Find(std::string_view key) const {
 }
 
 void PrefTable::Put(std::string_view key, PrefValue value) {
-  const auto it = values_.find(key);
-  if (it != values_.end())
+  // A key past the last one (every key of a file, read in order) is placed without a search.
+  if (values_.empty() || values_.rbegin()->first < key) {
+    values_.emplace_hint(values_.end(), std::string(key), std::move(value));
+    return;
+  }
+  const auto it = values_.lower_bound(key);
+  if (it != values_.end() && it->first == key)
     it->second = std::move(value);
   else
-    values_.emplace(std::string(key), std::move(value));
+    values_.emplace_hint(it, std::string(key), std::move(value));
 }
 
 bool PrefTable::Erase(std::string_view key) {
@@ -91,11 +94,7 @@ bool PrefTable::Erase(std::string_view key) {
 }
 
 void PrefTable::ForEach(const std::function<void(const std::string&, const PrefValue&)>& visit) const {
-  std::vector<const std::pair<const std::string, PrefValue>*> sorted;
-  sorted.reserve(values_.size());
-  for (const auto& entry : values_) sorted.push_back(&entry);
-  std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
-  for (const auto* entry : sorted) visit(entry->first, entry->second);
+  for (const auto& [key, value] : values_) visit(key, value);
 }
 
 std::string PrefTable::Encode() const {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <map>
 
 #include "platform/services/PrefValue.h"
 
@@ -20,7 +20,7 @@ namespace zv {
 
 class PrefTable {
  public:
-  // Null when the key is absent. Never allocates: lookups hash the view directly.
+  // Null when the key is absent. Never allocates: lookups compare the view directly.
   const PrefValue* Find(std::string_view key) const;
   void Put(std::string_view key, PrefValue value);
   bool Erase(std::string_view key);
@@ -34,11 +34,9 @@ class PrefTable {
   static std::optional<PrefTable> Decode(std::string_view body, std::string& error);
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-  };
-  std::unordered_map<std::string, PrefValue, Hash, std::equal_to<>> values_;
+  // Sorted, as the file is: a save walks it in order, a load appends in order, and a
+  // look-up takes logarithmic time whatever the keys (no hash to collide).
+  std::map<std::string, PrefValue, std::less<>> values_;
 };
 
 }  // namespace zv

@@ -34,6 +34,13 @@ std::unique_ptr<SecurePrefs> SecureStore::OpenIn(const std::string& dir) {
     if (!AtomicFile::EnsureFolder(dir, error)) Log::Error(std::string(kLabel) + ": " + error);
   }
   std::string path = dir.empty() ? std::string() : dir + "/" + kFileName;
+  // Only a fresh install makes a key: a new key beside an existing store would lock its
+  // values out for good, while this way putting the key back brings them back.
+  const char* setting = std::getenv(kKeyVariable);
+  std::string keyPath = dir + "/" + kKeyFileName;
+  if (!(setting && StoreKey::FromHex(setting)) && !dir.empty() && !AtomicFile::Exists(keyPath) &&
+      AtomicFile::Exists(path))
+    return std::make_unique<SignedFileStore>(std::move(path), keyPath, "its key file " + keyPath + " is missing");
   std::string error;
   std::optional<StoreKey> key = ResolveKey(dir, error);
   if (!key) return std::make_unique<SignedFileStore>(std::move(path), error);

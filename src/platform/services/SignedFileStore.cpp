@@ -9,12 +9,39 @@
 #include <cstdlib>
 
 #include "platform/engine/Log.h"
+#include "platform/services/AtomicFile.h"
 
 namespace zv {
 namespace {
-constexpr std::string_view kMagic = "ZVSTORE 1 ";
+constexpr std::string_view kMagicV1 = "ZVSTORE 1 ";  // read only: no key fingerprint
+constexpr std::string_view kMagic = "ZVSTORE 2 ";
 constexpr std::string_view kMacTag = "HMAC-SHA256 ";
 constexpr std::size_t kMacHex = 2 * crypto_auth_hmacsha256_BYTES;
+constexpr std::size_t kFingerprintHex = 16;
+constexpr const char* kLabel = "SecurePrefs";
+
+bool IsLowerHex(std::string_view text) {
+  return text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// The first line's fields after the format name: the body length and, in version 2, the
+// key fingerprint. False when they are malformed.
+bool ParseHeader(std::string_view line1, std::size_t& declared, std::string_view& fingerprint) {
+  std::string_view count;
+  fingerprint = {};
+  if (line1.starts_with(kMagicV1)) {
+    count = line1.substr(kMagicV1.size());
+  } else {
+    const std::string_view rest = line1.substr(kMagic.size());
+    const auto space = rest.find(' ');
+    if (space == std::string_view::npos) return false;
+    count = rest.substr(0, space);
+    fingerprint = rest.substr(space + 1);
+    if (fingerprint.size() != kFingerprintHex || !IsLowerHex(fingerprint)) return false;
+  }
+  const auto parsed = std::from_chars(count.data(), count.data() + count.size(), declared);
+  return !count.empty() && parsed.ec == std::errc() && parsed.ptr == count.data() + count.size();
+}
 
 using Mac = std::array<unsigned char, crypto_auth_hmacsha256_BYTES>;
 
@@ -31,18 +58,78 @@ Mac Sign(std::string_view header, std::string_view body, const StoreKey& key) {
 }  // namespace
 
 SignedFileStore::SignedFileStore(std::string path, StoreKey key)
-    : SecurePrefs("SecurePrefs"), key_(std::move(key)), file_("SecurePrefs", std::move(path)) {
+    : SecurePrefs(kLabel), key_(std::move(key)), file_(kLabel, std::move(path)) {
   if (sodium_init() < 0) std::abort();
-  table_ =
-      file_.Load([this](std::string_view bytes, std::string& reason) { return Open(bytes, *key_, reason); });
+  Load();
 }
 
 SignedFileStore::SignedFileStore(std::string path, const std::string& keyError)
-    : SecurePrefs("SecurePrefs"), file_("SecurePrefs", std::move(path)) {
+    : SecurePrefs(kLabel), file_(kLabel, std::move(path)) {
   if (file_.memoryOnly())
     Log::Info("SecurePrefs: no data folder is set; values are kept in memory only");
   else
     file_.Refuse(keyError);
+}
+
+SignedFileStore::SignedFileStore(std::string path, std::string keyPath, const std::string& reason)
+    : SecurePrefs(kLabel), keyPath_(std::move(keyPath)), file_(kLabel, std::move(path)), lockedOut_(reason) {
+  file_.Refuse(reason);
+}
+
+void SignedFileStore::Load() {
+  if (!file_.memoryOnly()) {
+    // A file sealed with another key is not damaged: it waits, untouched, for its key.
+    const AtomicFile::ReadResult read = AtomicFile::Read(file_.path(), PrefFile::kMaxFileBytes);
+    const std::string sealedWith =
+        read.status == AtomicFile::ReadStatus::Ok ? SealedWith(read.bytes) : std::string();
+    const std::string ours = Fingerprint(*key_);
+    if (!sealedWith.empty() && sealedWith != ours) {
+      lockedOut_ = "it was sealed with another key (fingerprint " + sealedWith + ") than this install's (" +
+                   ours + ")";
+      file_.Refuse(lockedOut_);
+      return;
+    }
+  }
+  table_ =
+      file_.Load([this](std::string_view bytes, std::string& reason) { return Open(bytes, *key_, reason); });
+}
+
+bool SignedFileStore::StartOver() {
+  if (lockedOut_.empty()) return false;
+  std::string error;
+  std::optional<StoreKey> key = key_;
+  if (!key) key = StoreKey::LoadOrCreate(keyPath_, error);
+  std::optional<std::string> aside;
+  if (key && AtomicFile::Exists(file_.path())) aside = AtomicFile::MoveAside(file_.path(), error);
+  if (!key || (!aside && AtomicFile::Exists(file_.path()))) {
+    Log::Error(std::string(kLabel) + ": cannot start over: " + error);
+    return false;
+  }
+  key_ = std::move(key);
+  file_ = PrefFile(kLabel, file_.path());
+  table_ = PrefTable();
+  lockedOut_.clear();
+  Log::Info(std::string(kLabel) + ": started over at the player's request" +
+            (aside ? "; the earlier values are kept in " + *aside : std::string()));
+  return true;
+}
+
+std::string SignedFileStore::Fingerprint(const StoreKey& key) {
+  static constexpr std::string_view kContext = "zelvora store key fingerprint";
+  unsigned char hash[crypto_generichash_BYTES_MIN];
+  crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(kContext.data()), kContext.size(),
+                     key.bytes().data(), key.bytes().size());
+  char hex[kFingerprintHex + 1];
+  sodium_bin2hex(hex, sizeof hex, hash, kFingerprintHex / 2);
+  return hex;
+}
+
+std::string SignedFileStore::SealedWith(std::string_view text) {
+  const std::string_view line1 = text.substr(0, text.find('\n'));
+  std::size_t declared = 0;
+  std::string_view fingerprint;
+  if (!line1.starts_with(kMagic) || !ParseHeader(line1, declared, fingerprint)) return {};
+  return std::string(fingerprint);
 }
 
 // Without a key the file refuses the save before looking at the bytes.
@@ -51,7 +138,7 @@ bool SignedFileStore::SaveSoon() { return file_.StoreLater(key_ ? Seal(table_, *
 
 std::string SignedFileStore::Seal(const PrefTable& table, const StoreKey& key) {
   const std::string body = table.Encode();
-  const std::string header = std::string(kMagic) + std::to_string(body.size()) + "\n";
+  const std::string header = std::string(kMagic) + std::to_string(body.size()) + " " + Fingerprint(key) + "\n";
   const Mac mac = Sign(header, body, key);
   char hex[kMacHex + 1];
   sodium_bin2hex(hex, sizeof hex, mac.data(), mac.size());
@@ -69,24 +156,27 @@ std::optional<PrefTable> SignedFileStore::Open(std::string_view text, const Stor
                                                std::string& reason) {
   const std::size_t end1 = text.find('\n');
   if (end1 == std::string_view::npos) {
-    const bool startsLikeStore = kMagic.substr(0, std::min(text.size(), kMagic.size())) ==
-                                 text.substr(0, std::min(text.size(), kMagic.size()));
+    const bool startsLikeStore = kMagic.substr(0, std::min(text.size(), kMagic.size() - 2)) ==
+                                 text.substr(0, std::min(text.size(), kMagic.size() - 2));
     reason = startsLikeStore ? "the file is truncated (its first line is incomplete)"
                              : "the file is not a store file";
     return std::nullopt;
   }
   const std::string_view header = text.substr(0, end1 + 1);
   const std::string_view line1 = text.substr(0, end1);
-  if (line1.substr(0, kMagic.size()) != kMagic) {
+  if (!line1.starts_with(kMagic) && !line1.starts_with(kMagicV1)) {
     reason = line1.substr(0, 8) == "ZVSTORE " ? "the file has an unknown format version"
                                               : "the file is not a store file";
     return std::nullopt;
   }
   std::size_t declared = 0;
-  const std::string_view count = line1.substr(kMagic.size());
-  const auto parsed = std::from_chars(count.data(), count.data() + count.size(), declared);
-  if (count.empty() || parsed.ec != std::errc() || parsed.ptr != count.data() + count.size()) {
-    reason = "the file's first line has no body length";
+  std::string_view fingerprint;
+  if (!ParseHeader(line1, declared, fingerprint)) {
+    reason = "the file's first line has no body length and key fingerprint";
+    return std::nullopt;
+  }
+  if (!fingerprint.empty() && fingerprint != Fingerprint(key)) {
+    reason = "the file was sealed with another key (fingerprint " + std::string(fingerprint) + ")";
     return std::nullopt;
   }
   const std::size_t end2 = text.find('\n', end1 + 1);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/engine/Log.h"
 #include "platform/services/AtomicFile.h"
 
 namespace zv {
@@ -65,8 +66,10 @@ std::optional<StoreKey> StoreKey::LoadOrCreate(const std::string& path, std::str
         error = "the key file " + path + " does not hold 64 hexadecimal digits";
         return std::nullopt;
       }
-      // The key must stay private even if the file was copied in with looser rights.
-      ::chmod(path.c_str(), 0600);
+      // The key must stay private even if the file was copied in with looser rights; but a
+      // link's target or a file with other names is not the game's to change.
+      std::string privateError;
+      if (!AtomicFile::MakePrivate(path, privateError)) Log::Error("StoreKey: " + privateError);
       return key;
     }
     if (read.status == AtomicFile::ReadStatus::Failed) {

@@ -125,9 +125,9 @@ class RendererTest : public ::testing::Test {
   }
 
   Picture Shot() {
-    const std::string path = folder / "shot.png";
-    EXPECT_TRUE(host->SaveScreenshot(path));
-    return Picture::Load(path);
+    std::string png, error;
+    EXPECT_TRUE(host->Picture(png, error)) << error;
+    return Picture::FromPng(png);
   }
   Rect RectOf(const char* path) {
     return host->engine().Find(path)->GetComponent<RectTransform>()->ScreenRect();

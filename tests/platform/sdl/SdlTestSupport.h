@@ -27,9 +27,13 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<Uint8> rgba;
 
-  static Picture Load(const std::string& path) {
+  static Picture Load(const std::string& path) { return Decode(IMG_Load(path.c_str())); }
+  static Picture FromPng(const std::string& png) {
+    return Decode(IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1));
+  }
+  // Takes `loaded` (null: an empty picture).
+  static Picture Decode(SDL_Surface* loaded) {
     Picture p;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return p;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);

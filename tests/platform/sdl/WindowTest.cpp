@@ -14,9 +14,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "app/WindowRunner.h"
 #include "app/commands/Commands.h"
 #include "game/GameController.h"
 #include "platform/engine/Engine.h"
@@ -64,6 +66,7 @@ class GameWindowTest : public ::testing::Test {
     options.width = width;
     options.height = height;
     options.clips = [](AudioClip& clip, int rate) { GameSounds::Make(clip, rate); };
+    options.keepScreenshot = WindowRunner::ScreenshotsIn(folder.path());
     app.emplace(LaunchOptions{}, folder.path());
     host = std::make_unique<SdlHost>(app->Launcher(registry), options);
     driver = std::make_unique<Driver>(registry, *host);
@@ -120,9 +123,9 @@ TEST_F(GameWindowTest, ScreenshotAfterAScriptedDropShowsTheBallsInTheirColoursAn
   ASSERT_FALSE(state["held"].is_null()) << state.dump();
   ASSERT_EQ(state["balls"].size(), 1u) << state.dump();
 
-  const std::string path = folder / "shot.png";
-  ASSERT_TRUE(host->SaveScreenshot(path));
-  const Picture shot = Picture::Load(path);
+  std::string png, error;
+  ASSERT_TRUE(host->Picture(png, error)) << error;
+  const Picture shot = Picture::FromPng(png);
   const Screen& screen = host->engine().System<Screen>();
   EXPECT_EQ(shot.width, 540);
   EXPECT_EQ(shot.height, 960);
@@ -158,8 +161,8 @@ TEST_F(GameWindowTest, ScreenshotAfterAScriptedDropShowsTheBallsInTheirColoursAn
   const Rect label = score->GetComponent<RectTransform>()->ScreenRect();
   EXPECT_GT(Marked(shot, label), 150) << "the score label shows nothing";
   score->text.clear();
-  ASSERT_TRUE(host->SaveScreenshot(path));
-  EXPECT_LT(Marked(Picture::Load(path), label), 10) << "without its text the label's region is plain";
+  ASSERT_TRUE(host->Picture(png, error)) << error;
+  EXPECT_LT(Marked(Picture::FromPng(png), label), 10) << "without its text the label's region is plain";
 }
 
 TEST_F(GameWindowTest, MousePressDragAndReleaseInTheViewMoveAndDropTheBallWhileBarsReceiveNothing) {
@@ -256,9 +259,14 @@ TEST_F(GameWindowTest, F12WritesAScreenshotIntoTheDataFolderAndEscapeQuits) {
   const Picture shot = Picture::Load(folder / "screenshot-001.png");
   EXPECT_EQ(shot.width, 540);
   EXPECT_EQ(shot.height, 960);
+  // A link planted under the next name, to a file that does not exist yet, outside: passed over.
+  const std::filesystem::path outside = folder.path() + ".outside.png";
+  std::filesystem::create_symlink(outside, folder / "screenshot-002.png");
   Key(SDLK_F12);
   host->Frame();
-  EXPECT_TRUE(std::filesystem::exists(folder / "screenshot-002.png"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "screenshot-002.png"));
+  EXPECT_FALSE(std::filesystem::exists(outside)) << "nothing is written through the link";
+  EXPECT_EQ(Picture::Load(folder / "screenshot-003.png").width, 540);
 
   Key(SDLK_ESCAPE);
   EXPECT_FALSE(host->Frame());
@@ -416,6 +424,49 @@ TEST(ZelvoraWindowTest, IconModeDrawsTheTopBallWithItsNumberOnTheFieldsBackgroun
     EXPECT_GT(ink, size / 20) << "no number written on the ball";
   }
   EXPECT_EQ(Zelvora(folder, {"--icon", folder / "missing/i.png"}, noDisplay).exitCode, 1);
+}
+
+// A picture is written whole or not at all: to a new file renamed over the target, so a
+// full disk or a file-size limit leaves the old file, and a device or folder is refused.
+TEST(ZelvoraWindowTest, PngOutputsThatCannotBeWrittenWholeFailAndLeaveTheOldFile) {
+  ScratchFolder folder;
+  std::filesystem::create_directories(folder / "a-folder");
+  const std::string old = "the old picture";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;  // {} stands for the output path
+    bool sizeLimit;
+  };
+  const std::vector<Case> cases = {
+      {"icon to a device", {"--icon", "/dev/full", "--size", "256"}, false},
+      {"icon to a folder", {"--icon", folder / "a-folder", "--size", "256"}, false},
+      {"icon over a size limit", {"--icon", "{}", "--size", "256"}, true},
+      {"screenshot to a device", {"--screenshot", "/dev/full", "--frames", "1"}, false},
+      {"screenshot over a size limit", {"--screenshot", "{}", "--frames", "1"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.Write("out.png", old);
+    std::vector<std::string> args = c.args;
+    for (std::string& a : args)
+      if (a == "{}") a = folder / "out.png";
+    Outcome run;
+    if (c.sizeLimit) {
+      // At most 1 KiB per file; SIGXFSZ ignored, so that the write itself fails (EFBIG).
+      args.insert(args.begin(), {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$@\"", "sh", ZELVORA_BINARY});
+      run = Zelvora(folder, args, kOffscreen, "/bin/sh");
+    } else {
+      run = Zelvora(folder, args, kOffscreen);
+    }
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    // (Under the size limit the game's own saves fail too, each with its error line.)
+    int failures = 0;
+    std::istringstream err(run.err);
+    for (std::string line; std::getline(err, line);) failures += line.starts_with("zelvora: ") ? 1 : 0;
+    EXPECT_EQ(failures, 1) << run.err;
+    EXPECT_EQ(testing::ReadAll(folder / "out.png"), old);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "a-folder"));
+  }
 }
 
 TEST(ZelvoraWindowTest, WithoutADisplayPlainPlaySaysSoInOneLineAndRunsTheHeadlessDemo) {

@@ -6,12 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/OrderedJson.h"
 #include "platform/services/ServicesTestSupport.h"
 
 namespace zv {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = zv::OrderedJson;
 using testing::ServicesApp;
 
 std::vector<Json> Lines(const std::string& path) {

@@ -109,13 +109,22 @@ TEST(SecureStoreTest, TheKeySettingSignsAndAnotherKeyRefusesTheFile) {
     Engine engine(InFolder(folder.path()));
     EXPECT_EQ(SecureStore::Of(engine).GetInt("k", 0), 11);
   }
-  KeyVariable unset(nullptr);
-  const std::int64_t mark = Log::Next();
+  {
+    // Without the setting the install's key is missing beside the store: no key is made
+    // (it would lock the values out for good), nothing is saved, the store is kept.
+    KeyVariable unset(nullptr);
+    const std::int64_t mark = Log::Next();
+    Engine engine(InFolder(folder.path()));
+    EXPECT_EQ(SecureStore::Of(engine).GetInt("k", 0), 0);
+    EXPECT_FALSE(SecureStore::Of(engine).Save());
+    const auto errors = ErrorsSince(mark);
+    ASSERT_THAT(errors, SizeIs(1));
+    EXPECT_THAT(errors[0], HasSubstr("store.key is missing"));
+    EXPECT_TRUE(folder.FilesWith("store.key").empty());
+  }
+  KeyVariable set(kHexKey);
   Engine engine(InFolder(folder.path()));
-  EXPECT_EQ(SecureStore::Of(engine).GetInt("k", 0), 0);
-  const auto errors = ErrorsSince(mark);
-  ASSERT_THAT(errors, SizeIs(1));
-  EXPECT_THAT(errors[0], HasSubstr("signature does not match"));
+  EXPECT_EQ(SecureStore::Of(engine).GetInt("k", 0), 11);
 }
 
 TEST(SecureStoreTest, AMalformedKeySettingFallsBackWithAnErrorLineThatHidesIt) {

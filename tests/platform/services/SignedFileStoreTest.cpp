@@ -41,6 +41,18 @@ class SignedFileStoreTest : public ::testing::Test {
     std::filesystem::remove(folder_ / "other.store");
     return bytes;
   }
+  // The same body as the earlier format wrote it: no key fingerprint, signed with `key`.
+  static std::string AsVersionOne(const std::string& file, const StoreKey& key) {
+    const std::string body = file.substr(file.find('\n', file.find('\n') + 1) + 1);
+    const std::string header = "ZVSTORE 1 " + std::to_string(body.size()) + "\n";
+    const std::string message = header + body;
+    unsigned char mac[crypto_auth_hmacsha256_BYTES];
+    crypto_auth_hmacsha256(mac, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+                           key.bytes().data());
+    char hex[2 * sizeof mac + 1];
+    sodium_bin2hex(hex, sizeof hex, mac, sizeof mac);
+    return header + "HMAC-SHA256 " + hex + "\n" + body;
+  }
 
   ScratchFolder folder_;
   StoreKey key_ = StoreKey::Random();
@@ -180,17 +192,66 @@ TEST_F(SignedFileStoreTest, BadFilesAreReportedKeptAsideAndReplacedOnTheNextSave
       {"bytes appended", valid + "x", "1 bytes after its body"},
       {"not the format", "{\"Rank_none_com.zelvora.game\": 1}\n", "not a store file"},
       {"binary junk", std::string("\x00\xff\x10garbage\n\n\n", 13), "not a store file"},
-      {"a later format", "ZVSTORE 2 0\nHMAC-SHA256 00\n", "unknown format version"},
+      {"a later format", "ZVSTORE 3 0\nHMAC-SHA256 00\n", "unknown format version"},
+      {"no fingerprint", "ZVSTORE 2 0\nHMAC-SHA256 00\n", "no body length and key fingerprint"},
       {"signature line malformed",
        valid.substr(0, valid.find('\n') + 1) + "HMAC-SHA256 xyz\n" + valid.substr(bodyStart),
        "signature line is malformed"},
       {"one digit edited", flippedDigit, "signature does not match"},
-      {"signed with another key", SignedWithAnotherKey(), "signature does not match"},
+      // Without a fingerprint, another key cannot be told from an edit.
+      {"earlier format, another key", AsVersionOne(SignedWithAnotherKey(), StoreKey::Random()),
+       "signature does not match"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ExpectRefusedAndRecovered(path(), key_, folder_, c.bytes, c.reason);
   }
+}
+
+TEST_F(SignedFileStoreTest, AStoreOfTheEarlierFormatOpensAndGainsTheKeyFingerprintAtItsNextSave) {
+  WriteAll(path(), AsVersionOne(ValidFile(), key_));
+  ASSERT_TRUE(ReadAll(path()).starts_with("ZVSTORE 1 "));
+  const std::int64_t mark = Log::Next();
+  SignedFileStore store = Open();
+  EXPECT_EQ(store.GetInt("Rank_none_com.zelvora.game", 0), 42);
+  EXPECT_TRUE(store.lockedOut().empty());
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(SignedFileStore::SealedWith(ReadAll(path())), SignedFileStore::Fingerprint(key_));
+  EXPECT_THAT(ErrorsSince(mark), SizeIs(0));
+}
+
+// Sealed with another key: not damaged, so kept byte for byte, every save refused (one line),
+// until the store is opened with its own key again; StartOver alone gives it up.
+TEST_F(SignedFileStoreTest, AStoreSealedWithAnotherKeyIsKeptUntilThatKeyIsBack) {
+  const std::string sealed = ValidFile();
+  const StoreKey other = StoreKey::Random();
+  const std::int64_t mark = Log::Next();
+  {
+    SignedFileStore store(path(), other);
+    EXPECT_THAT(store.lockedOut(), HasSubstr("sealed with another key"));
+    EXPECT_EQ(store.GetInt("Rank_none_com.zelvora.game", 0), 0);
+    store.SetInt("meanwhile", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_THAT(ErrorsSince(mark), SizeIs(1));
+  }
+  EXPECT_EQ(ReadAll(path()), sealed);
+  EXPECT_TRUE(folder_.FilesWith(".bad-").empty());
+  {
+    SignedFileStore store = Open();
+    EXPECT_EQ(store.GetInt("Rank_none_com.zelvora.game", 0), 42);
+    EXPECT_TRUE(store.lockedOut().empty());
+    EXPECT_FALSE(store.StartOver()) << "nothing to give up";
+  }
+  SignedFileStore store(path(), other);
+  ASSERT_TRUE(store.StartOver());
+  EXPECT_TRUE(store.lockedOut().empty());
+  store.SetInt("after", 2);
+  EXPECT_TRUE(store.Save());
+  const auto aside = folder_.FilesWith(".bad-");
+  ASSERT_THAT(aside, SizeIs(1));
+  EXPECT_EQ(ReadAll(folder_ / aside[0]), sealed);
+  EXPECT_EQ(SignedFileStore(path(), other).GetInt("after", 0), 2);
 }
 
 TEST_F(SignedFileStoreTest, FilesMovedAsideInTheSameSecondNeverReplaceEachOther) {
