@@ -145,14 +145,21 @@ EM_JS(void, zv_web_storage, (const char* folder), {
   // sync asks for another once it ends, so the last change always reaches the database, and
   // nothing waits. A finished sync drops the entries no newer than the last change before it.
   // Without a journal, a refused sync is the one copy lost: the page says so.
-  s = Module.zvPersist = {busy: false, again: false, failed: false, warned: false, idle: []};
+  // IDBFS reports a write the database refuses later (a full quota aborts the transaction) by
+  // never calling back: a sync with no answer in kSyncWaitMs has failed, and a late answer is
+  // ignored.
+  var kSyncWaitMs = 10000;
+  s = Module.zvPersist = {busy: false, again: false, failed: false, warned: false, idle: [], run: 0};
   s.request = function() {
     if (!j.owned) return;
     if (s.busy) { s.again = true; return; }
     s.busy = true;
     s.again = false;
-    var upTo = j.seq;
-    FS.syncfs(false, function(err) {
+    var upTo = j.seq, run = ++s.run;
+    var timer = setTimeout(function() { ended("no answer from IndexedDB in " + kSyncWaitMs / 1000 + " s"); }, kSyncWaitMs);
+    var ended = function(err) {
+      if (run !== s.run || !s.busy) return;
+      clearTimeout(timer);
       s.failed = !!err;
       if (err && !store) {
         console.error("zelvora: the saved data did not reach the browser's storage: " + err);
@@ -166,7 +173,8 @@ EM_JS(void, zv_web_storage, (const char* folder), {
       s.busy = false;
       if (s.again && j.owned) s.request();
       else s.idle.splice(0).forEach(function(f) { f(); });
-    });
+    };
+    FS.syncfs(false, ended);
   };
   // Calls `f` once no sync is running.
   s.whenIdle = function(f) {
