@@ -194,10 +194,12 @@ async function aFirstVisitInTwoTabsAtOnce(url) {
 const finish = budget("tabs", budgetSeconds);
 
 let passed = 0, failed = 0;
+const only = process.env.ZELVORA_WEB_ONLY || "";
 for (const [name, test] of [
   ["the saves move between two tabs only when asked, and none is lost", theSavesMoveBetweenTabsWhenAsked],
   ["a first visit in two tabs at once: one key, one store", aFirstVisitInTwoTabsAtOnce],
 ]) {
+  if (only && !name.includes(only)) continue;
   const at = Date.now();
   const server = await serve(folder, 0, { quiet: true });
   try {

@@ -44,7 +44,8 @@ EM_JS(void, zv_web_storage, (const char* folder), {
     return btoa(text);
   };
   // (A RegExp from a string: the macro around this code takes no backslash outside one.)
-  var form = new RegExp("^([0-9]{1,15}):(?:(-)|([0-9a-f]{8}):([A-Za-z0-9+/]*={0,2})|([A-Za-z0-9+/]*={0,2}))$");
+  // (An old entry's empty bytes are taken for a cut one: no store writes an empty file.)
+  var form = new RegExp("^([0-9]{1,15}):(?:(-)|([0-9a-f]{8}):([A-Za-z0-9+/]*={0,2})|([A-Za-z0-9+/]+={0,2}))$");
   // An entry's sequence number and bytes (null: removed), or null when it does not parse.
   var parse = function(value) {
     var m = form.exec(value || "");
