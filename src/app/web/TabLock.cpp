@@ -53,6 +53,16 @@ EM_JS(void, zv_tab_claim, (), {
   if (channel) channel.onmessage = function(m) {
     if (m.data === "let-go" && t.release && stop()) Module.zvPersist.whenIdle(function() { t.release(); });
   };
+  // The page is going away (a reload, a closed tab): once the game has saved, the lock goes at
+  // once rather than with the page, so that a reload finds it free. A page the browser brings
+  // back from its cache has a stale game then: it starts afresh.
+  t.leave = function() {
+    if (t.state !== "owner" || !t.release) return;
+    j.owned = false;
+    t.state = "left";
+    t.release();
+  };
+  window.addEventListener("pageshow", function(e) { if (e.persisted && t.state === "left") location.reload(); });
   var ask = function() {
     say("waiting");
     if (channel) channel.postMessage("let-go");

@@ -14,6 +14,7 @@ class TabLock {
   // loads and plays), "elsewhere" (another tab holds it; Module.zvTab.playHere() asks for it),
   // "waiting" (asked), "unanswered" (asked, and no answer for a while), "released" (this
   // tab let another have it: its game has stopped; playHere reloads the page to ask back).
+  // Module.zvTab.leave() lets go at once when the page is left (pagehide, after the game saved).
   // Main thread, once per page.
   static void Claim();
 };

@@ -218,7 +218,10 @@ EM_JS(void, zv_web_watch_page, (), {
     _zv_web_visibility(hidden ? 1 : 0);
   };
   document.addEventListener("visibilitychange", function() { show(!document.hidden); });
-  window.addEventListener("pagehide", function() { show(false); });
+  window.addEventListener("pagehide", function() {
+    show(false);
+    if (Module.zvTab && Module.zvTab.leave) Module.zvTab.leave();
+  });
   window.addEventListener("pageshow", function() { if (!document.hidden) show(true); });
   var gestures = ["touchend", "pointerup", "mousedown", "keydown"];
   var start = function() {
