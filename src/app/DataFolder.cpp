@@ -77,7 +77,7 @@ DataFolder DataFolder::Temporary() {
 }
 
 void DataFolder::Own() {
-#ifndef __EMSCRIPTEN__  // one page, one game: nothing to share the folder with
+#ifndef __EMSCRIPTEN__  // a page owns its folder through the tabs' Web Lock (app/web/TabLock.h)
   const std::string file = path_ + "/" + kLockFile;
   std::string error;
   lock_ = AtomicFile::OpenRegular(file, O_RDWR | O_CREAT | O_NOFOLLOW, 0600, error);
