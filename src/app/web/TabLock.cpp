@@ -62,7 +62,9 @@ EM_JS(void, zv_tab_claim, (), {
     t.state = "left";
     t.release();
   };
-  window.addEventListener("pageshow", function(e) { if (e.persisted && t.state === "left") location.reload(); });
+  window.addEventListener("pageshow", function(e) {
+    if (e.persisted && t.state === "left") location.reload();
+  });
   var ask = function() {
     say("waiting");
     if (channel) channel.postMessage("let-go");

@@ -24,10 +24,10 @@
 // (the page's JavaScript below keeps its own layout)
 // The browser keeps files in memory; the data folder is an IndexedDB mount (IDBFS) that is
 // copied out only on FS.syncfs, which finishes after the page may already be gone. So every
-// change is first recorded, synchronously, in the page's localStorage journal (app/web/WebGame.cpp
-// keeps it: one entry per file, its newest state), and made only once recorded. The journal
-// answers 0 (recorded, or nothing to record), 1 (refused: the browser's storage is full) or 2
-// (refused: another tab of the game owns the saves).
+// change is first recorded, synchronously, in the page's localStorage journal (kept by
+// app/web/SaveJournal.cpp: one entry per file, its newest state), and made only once recorded.
+// The journal answers 0 (recorded, or nothing to record), 1 (refused: the browser's storage is
+// full) or 2 (refused: another tab of the game owns the saves).
 EM_JS(int, zv_journal_bytes, (const char* file, const char* bytes, int size), {
   var j = Module.zvJournal;
   return j ? j.record(UTF8ToString(file), HEAPU8.slice(bytes, bytes + size)) : 0;
@@ -41,7 +41,7 @@ EM_JS(int, zv_journal_file, (const char* file), {
   return j.record(path, FS.analyzePath(path).exists ? FS.readFile(path) : null);
 });
 
-// The page's one sync runner (app/web/WebGame.cpp); none without the mount.
+// The page's one sync runner (app/web/SaveJournal.cpp); none without the mount.
 EM_JS(void, zv_persist_files, (), {
   if (Module.zvPersist) Module.zvPersist.request();
 });
@@ -63,7 +63,8 @@ bool Recorded(int answer, const std::string& path, std::string& error) {
   if (answer == 0) return true;
   errno = answer == 1 ? ENOSPC : EBUSY;
   error = "cannot save " + path +
-          (answer == 1 ? ": the browser's storage is full" : ": the game is open in another tab, which keeps the saves");
+          (answer == 1 ? ": the browser's storage is full"
+                       : ": the game is open in another tab, which keeps the saves");
   return false;
 }
 

@@ -24,9 +24,9 @@ TEST(LogTest, ErrorOnceTellsEachTopicOnceUntilCleared) {
   Log::ErrorOnce("other", "another failure");
   Log::Error("a plain error is never dropped");
   Log::Error("a plain error is never dropped");
-  EXPECT_EQ(ErrorsSince(0), (std::vector<std::string>{"store A: not saved", "another failure",
-                                                      "a plain error is never dropped",
-                                                      "a plain error is never dropped"}));
+  EXPECT_EQ(ErrorsSince(0),
+            (std::vector<std::string>{"store A: not saved", "another failure",
+                                      "a plain error is never dropped", "a plain error is never dropped"}));
   Log::Clear();
   Log::ErrorOnce("full", "store B: not saved");
   EXPECT_EQ(ErrorsSince(0), std::vector<std::string>{"store B: not saved"});
