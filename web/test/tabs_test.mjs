@@ -189,6 +189,33 @@ async function aFirstVisitInTwoTabsAtOnce(url) {
   }
 }
 
+// A page that is left (pagehide: a reload, a closed tab, the phone's app switcher) pauses its
+// game, which is when the game saves, and lets go of the saves at once rather than with the
+// page: a tab opened then takes them without asking. (The test sends the browser's event; the
+// page itself stays, as a page kept in the browser's cache would.)
+async function aLeftPageLetsGoAtOnce(url) {
+  const browser = await launch();
+  try {
+    const a = browser.page;
+    await a.goto(url, { waitUntil: "commit" });
+    await playing(a, "the first tab");
+    await saveBoth(a, 7, "the first tab");
+    await until(a, "the sound", () => window.Module.SDL2 && window.Module.SDL2.audioContext.state === "running");
+    await a.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: true })));
+    const sound = await a.evaluate(() => window.Module.SDL2.audioContext.state);
+    if (sound !== "suspended") fail(`after pagehide the sound is ${sound}: the game was not paused`);
+    if ((await tabOf(a)) !== "left") fail(`after pagehide the tab is "${await tabOf(a)}", not "left"`);
+    if ((await save(a, "plain", "zvTabs", 8)).ok) fail("a page that was left still saves");
+
+    const b = await newTab(browser, url);
+    await playing(b, "a tab opened after the first was left");
+    await expectStored(b, 7, "a tab opened after the first was left");
+    if (browser.problems.length) fail(browser.problems.join("; "));
+  } finally {
+    await browser.close();
+  }
+}
+
 // ---------------------------------------------------------------- run
 
 const finish = budget("tabs", budgetSeconds);
@@ -198,6 +225,7 @@ const only = process.env.ZELVORA_WEB_ONLY || "";
 for (const [name, test] of [
   ["the saves move between two tabs only when asked, and none is lost", theSavesMoveBetweenTabsWhenAsked],
   ["a first visit in two tabs at once: one key, one store", aFirstVisitInTwoTabsAtOnce],
+  ["a page that is left pauses its game and lets go of the saves at once", aLeftPageLetsGoAtOnce],
 ]) {
   if (only && !name.includes(only)) continue;
   const at = Date.now();
