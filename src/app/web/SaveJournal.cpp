@@ -139,19 +139,30 @@ EM_JS(void, zv_web_storage, (const char* folder), {
   // Without a journal, a refused sync is the one copy lost: the page says so.
   // IDBFS reports a write the database refuses later (a full quota aborts the transaction) by
   // never calling back: a sync with no answer in kSyncWaitMs has failed, and a late answer is
-  // ignored.
-  var kSyncWaitMs = 10000;
-  s = Module.zvPersist = {busy: false, again: false, failed: false, warned: false, idle: [], run: 0};
+  // ignored. A sync can also fail for a file changed while it ran (IDBFS lists the folder, then
+  // copies it): such a failure is tried again at once, a few times, before it counts.
+  var kSyncWaitMs = 10000, kRetries = 3;
+  s = Module.zvPersist = {busy: false, again: false, failed: false, warned: false, idle: [], run: 0, retries: 0};
   s.request = function() {
     if (!j.owned) return;
     if (s.busy) { s.again = true; return; }
     s.busy = true;
     s.again = false;
     var upTo = j.seq, run = ++s.run;
-    var timer = setTimeout(function() { ended("no answer from IndexedDB in " + kSyncWaitMs / 1000 + " s"); }, kSyncWaitMs);
-    var ended = function(err) {
+    var timer = setTimeout(function() {
+      ended("no answer from IndexedDB in " + kSyncWaitMs / 1000 + " s", true);
+    }, kSyncWaitMs);
+    var ended = function(err, silent) {
       if (run !== s.run || !s.busy) return;
       clearTimeout(timer);
+      var full = silent || (err && err.name === "QuotaExceededError");
+      if (err && !full && s.retries < kRetries) {
+        s.retries += 1;
+        s.busy = false;
+        s.request();
+        return;
+      }
+      s.retries = 0;
       s.failed = !!err;
       if (err && !store) {
         console.error("zelvora: the saved data did not reach the browser's storage: " + err);
