@@ -216,6 +216,35 @@ async function aLeftPageLetsGoAtOnce(url) {
   }
 }
 
+// An owner that cannot hear the request (a frozen tab; here its channel is a stub): the asking
+// tab says after a while that the other does not answer, and takes the saves as soon as the
+// owner closes, with its last values.
+async function anOwnerThatDoesNotAnswer(url) {
+  const browser = await launch();
+  try {
+    const a = browser.page;
+    await a.addInitScript(() => {
+      window.BroadcastChannel = function () { return { postMessage() {}, close() {} }; };
+    });
+    await a.goto(url, { waitUntil: "commit" });
+    await playing(a, "the deaf tab");
+    await saveBoth(a, 3, "the deaf tab");
+    const b = await newTab(browser, url);
+    await tabIs(b, "elsewhere", "the second tab");
+    await playHere(b, "the second tab");
+    await tabIs(b, "unanswered", "the second tab, unanswered");
+    const said = await overlay(b);
+    if (!said || !said.enabled) fail(`unanswered, the second tab offers nothing: ${JSON.stringify(said)}`);
+    if ((await tabOf(a)) !== "owner") fail(`the deaf tab is "${await tabOf(a)}"`);
+    await a.close();
+    await playing(b, "the second tab once the deaf one closed");
+    await expectStored(b, 3, "the second tab once the deaf one closed");
+    if (browser.problems.length) fail(browser.problems.join("; "));
+  } finally {
+    await browser.close();
+  }
+}
+
 // ---------------------------------------------------------------- run
 
 const finish = budget("tabs", budgetSeconds);
@@ -226,6 +255,7 @@ for (const [name, test] of [
   ["the saves move between two tabs only when asked, and none is lost", theSavesMoveBetweenTabsWhenAsked],
   ["a first visit in two tabs at once: one key, one store", aFirstVisitInTwoTabsAtOnce],
   ["a page that is left pauses its game and lets go of the saves at once", aLeftPageLetsGoAtOnce],
+  ["an owner that does not answer: the asking tab says so, and plays once it closes", anOwnerThatDoesNotAnswer],
 ]) {
   if (only && !name.includes(only)) continue;
   const at = Date.now();
