@@ -90,7 +90,7 @@ DataFolder DataFolder::Temporary() {
 }
 
 void DataFolder::Own() {
-#ifndef __EMSCRIPTEN__  // one page, one game: nothing to share the folder with
+#ifndef __EMSCRIPTEN__  // a page owns its folder through the tabs' Web Lock (app/web/TabLock.h)
   // The lock is on the folder itself, not on a file in it: deleting or replacing the lock
   // file cannot let a second copy in.
   lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -37,7 +37,8 @@ TEST_F(ScreenCommandsTest, FlagsReadRootManagerAndTheStoredDelay) {
       R"({"cmd":"set_pref","store":"secure","key":"TimeInterAds_none_com.zelvora.game","type":"int","value":30})");
   const CommandAnswer flags = Send(R"({"cmd":"flags"})");
   EXPECT_EQ(flags, CommandAnswer::parse(R"({"ok":true,"isShowAds":true,"isCapInter":true,"isShowAoA":true,
-      "isTestNotifile":false,"version":"123","InNewVersion":false,"TimeInterAds":30})"));
+      "isTestNotifile":false,"version":"123","InNewVersion":false,"TimeInterAds":30,
+      "storagePersisted":null})"));
 }
 
 TEST_F(ScreenCommandsTest, APlainPreferenceSwitchesAdsOffFromTheNextLaunch) {

@@ -3,10 +3,13 @@
 #include "app/commands/ScreenCommands.h"
 
 #include <array>
+#include <optional>
+#include <string_view>
 
 #include "game/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/present/Camera.h"
+#include "platform/services/AtomicFile.h"
 #include "scenes/FieldLayout.h"
 #include "storage/GameData.h"
 #include "ui/Panels.h"
@@ -41,6 +44,8 @@ void Flags(const CommandArgs&, CommandAnswer& answer, DriverHost&) {
       answer[f] = nullptr;
   }
   answer["TimeInterAds"] = GameData::TimeInterAds();
+  const std::optional<bool> persisted = AtomicFile::StoragePersisted();
+  answer["storagePersisted"] = persisted ? CommandAnswer(*persisted) : CommandAnswer(nullptr);
 }
 
 // `scene`'s `field`: where the main camera draws the field (between the walls, floor to lose

@@ -1,6 +1,7 @@
-// Browser page glue: the IndexedDB mount, SDL's hints for a canvas, the browser's frame
-// callback and the driver entry. Frame timings go to the page (Module.zvFrameDone), which
-// measures time to first frame and frame times from them.
+// Browser page glue: the saves (SaveJournal, owned through TabLock), SDL's hints for a canvas,
+// the page's life (hidden, left, shown), the browser's frame callback and the driver entry.
+// Frame timings go to the page (Module.zvFrameDone), which measures time to first frame and
+// frame times from them.
 #include "app/web/WebGame.h"
 
 #include <SDL.h>
@@ -10,111 +11,45 @@
 #include <iostream>
 
 #include "app/WindowRunner.h"
+#include "app/web/SaveJournal.h"
+#include "app/web/TabLock.h"
 #include "platform/headless/Driver.h"
 
 // clang-format off
 // (the page's JavaScript below keeps its own layout)
-// The data folder on IndexedDB, loaded before the game starts, with the journal of the changes
-// that may not have reached it (platform/services/AtomicFile.cpp) replayed over it: each entry
-// is the file's newest state. A sync then takes them to the database. Then the page's start.
-EM_JS(void, zv_web_mount, (const char* folder), {
-  var dir = UTF8ToString(folder);
-  var store = null;
-  try {
-    store = window.localStorage;
-    store.getItem("zelvora");
-  } catch (e) {
-    store = null;
-    console.warn("zelvora: no localStorage here (" + e + "); a save is safe only once IndexedDB has it");
-  }
-  var j = Module.zvJournal = {
-    root: dir, store: store, prefix: "zelvora.journal:", seq: 0,
-    entries: function() {
-      var out = [];
-      for (var i = 0; store && i < store.length; i++) {
-        var key = store.key(i);
-        if (key.indexOf(j.prefix) !== 0) continue;
-        var value = store.getItem(key);
-        var colon = value.indexOf(":");
-        out.push({key: key, path: key.slice(j.prefix.length), seq: Number(value.slice(0, colon)),
-                  data: value.slice(colon + 1)});
-      }
-      return out;
-    },
-    // Drops the entries of changes up to `seq`, which the database now holds.
-    forget: function(seq) {
-      j.entries().forEach(function(e) { if (!(e.seq > seq)) store.removeItem(e.key); });
-    },
-  };
-  // One sync runs at a time (two at once could land in the wrong order): a change during a
-  // sync asks for another once it ends, so the last change always reaches the database, and
-  // nothing waits. A finished sync drops the entries no newer than the last change before it.
-  var s = Module.zvPersist = {busy: false, again: false};
-  s.request = function() {
-    if (s.busy) { s.again = true; return; }
-    s.busy = true;
-    s.again = false;
-    var upTo = j.seq;
-    FS.syncfs(false, function(err) {
-      if (err) console.error("zelvora: the saved data did not reach the browser's storage: " + err);
-      else if (store) j.forget(upTo);
-      s.busy = false;
-      if (s.again) s.request();
-    });
-  };
-  FS.mkdir(dir);
-  FS.mount(IDBFS, {}, dir);
-  FS.syncfs(true, function(err) {
-    if (err) console.error("zelvora: cannot read the saved data (" + err + "); starting without it");
-    var replayed = 0;
-    j.entries().forEach(function(e) {
-      j.seq = Math.max(j.seq, e.seq || 0);
-      if (e.path.indexOf(dir + "/") !== 0) return;
-      try {
-        if (e.data === "-") {
-          if (FS.analyzePath(e.path).exists) FS.unlink(e.path);
-        } else {
-          var parts = e.path.split("/"), at = "";
-          for (var i = 1; i < parts.length - 1; i++) {
-            at += "/" + parts[i];
-            if (!FS.analyzePath(at).exists) FS.mkdir(at);
-          }
-          var text = atob(e.data), bytes = new Uint8Array(text.length);
-          for (var k = 0; k < text.length; k++) bytes[k] = text.charCodeAt(k);
-          FS.writeFile(e.path, bytes);
-        }
-        replayed += 1;
-      } catch (x) {
-        console.error("zelvora: cannot restore " + e.path + " from the journal: " + x);
-      }
-    });
-    if (replayed) s.request();
-    _zv_web_start();
-  });
-});
-
-// A phone's page life: the game pauses as soon as the page is hidden (the browser runs no
-// frames for it then, so this cannot wait for one) and resumes when it shows again; the sound
-// stops meanwhile. Browsers start sound only after a gesture of the player's, and take a
-// touch as one only when it ends: the sound is resumed on the first touch's end (or click,
-// or key).
+// A phone's page life: the game pauses as soon as the page is hidden or left (visibilitychange,
+// pagehide: the browser runs no frames for it then, so this cannot wait for one), which is when
+// the game saves what it keeps, and resumes when it shows again; the sound stops meanwhile. A
+// tab that let another one have the saves stays as it is. Browsers start sound only after a
+// gesture of the player's, and take a touch as one only when it ends: the sound is resumed on
+// the first touch's end (or click, or key).
 EM_JS(void, zv_web_watch_page, (), {
   var audio = function() { return Module.SDL2 && Module.SDL2.audioContext; };
+  var ours = function() { return !Module.zvTab || Module.zvTab.state === "owner"; };
   var wasRunning = false;
-  document.addEventListener("visibilitychange", function() {
+  var hidden = false;
+  var show = function(visible) {
+    if (!ours() || visible === !hidden) return;
+    hidden = !visible;
     var ctx = audio();
-    if (document.hidden) {
+    if (hidden) {
       wasRunning = !!ctx && ctx.state === "running";
       if (wasRunning) ctx.suspend();
     } else if (ctx && wasRunning) {
       ctx.resume();
     }
-    _zv_web_visibility(document.hidden ? 1 : 0);
+    _zv_web_visibility(hidden ? 1 : 0);
+  };
+  document.addEventListener("visibilitychange", function() { show(!document.hidden); });
+  window.addEventListener("pagehide", function() {
+    show(false);
+    if (Module.zvTab && Module.zvTab.leave) Module.zvTab.leave();
   });
+  window.addEventListener("pageshow", function() { if (!document.hidden) show(true); });
   var gestures = ["touchend", "pointerup", "mousedown", "keydown"];
   var start = function() {
     var ctx = audio();
-    if (!ctx || document.hidden) return;
+    if (!ctx || document.hidden || !ours()) return;
     if (ctx.state === "suspended") ctx.resume();
     if (ctx.state !== "closed")
       gestures.forEach(function(g) { document.removeEventListener(g, start, true); });
@@ -166,7 +101,10 @@ WebGame::WebGame(LaunchOptions options) : options_(std::move(options)) {}
 
 WebGame::~WebGame() = default;
 
-void WebGame::Open() { zv_web_mount(kDataFolder); }
+void WebGame::Open() {
+  SaveJournal::Open(kDataFolder);
+  TabLock::Claim();
+}
 
 void WebGame::Start() {
   try {
@@ -201,9 +139,16 @@ void WebGame::Frame() {
 }
 
 void WebGame::PageVisible(bool visible) {
-  if (!runner_ || visible == !hidden_) return;
+  if (!runner_ || released_ || visible == !hidden_) return;
   hidden_ = !visible;
   runner_->host().SetMinimised(hidden_);
+}
+
+void WebGame::LetGo() {
+  if (!runner_ || released_) return;
+  PageVisible(false);
+  released_ = true;
+  emscripten_pause_main_loop();
 }
 
 std::string WebGame::Request(std::string_view line) {

@@ -24,6 +24,9 @@ EMSCRIPTEN_KEEPALIVE void zv_web_start() { page->Start(); }
 // The page's visibility changed (1: now hidden).
 EMSCRIPTEN_KEEPALIVE void zv_web_visibility(int hidden) { page->PageVisible(hidden == 0); }
 
+// Another tab of the game takes the saves: this one saves and stops (TabLock).
+EMSCRIPTEN_KEEPALIVE void zv_web_let_go() { page->LetGo(); }
+
 // One driver request (a JSON line); the answer stays valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* zv_web_request(const char* line) {
   static std::string answer;

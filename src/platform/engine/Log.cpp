@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <set>
 
 namespace zv {
 namespace {
@@ -12,6 +13,7 @@ struct LogState {
   std::deque<LogLine> lines;
   std::int64_t next = 0;
   bool echo = true;
+  std::set<std::string, std::less<>> told;  // the topics of ErrorOnce
 };
 LogState& State() {
   static LogState state;
@@ -32,6 +34,15 @@ void Write(LogLevel level, std::string_view text) {
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
+void Log::ErrorOnce(std::string_view topic, std::string_view text) {
+  {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.told.emplace(topic).second) return;
+  }
+  Write(LogLevel::Error, text);
+}
+
 std::vector<LogLine> Log::Since(std::int64_t since) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
@@ -51,6 +62,7 @@ void Log::Clear() {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.lines.clear();
+  s.told.clear();
   s.next = 0;
 }
 

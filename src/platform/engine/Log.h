@@ -20,6 +20,9 @@ class Log {
  public:
   static void Info(std::string_view text);
   static void Error(std::string_view text);
+  // An error line the first time `topic` comes since the process started (or the last
+  // Clear); later ones are dropped, so a failure that repeats on every save is told once.
+  static void ErrorOnce(std::string_view topic, std::string_view text);
   // Lines with n >= since, in order.
   static std::vector<LogLine> Since(std::int64_t since);
   // Sequence number the next line will get.

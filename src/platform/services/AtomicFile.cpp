@@ -24,36 +24,32 @@
 // (the page's JavaScript below keeps its own layout)
 // The browser keeps files in memory; the data folder is an IndexedDB mount (IDBFS) that is
 // copied out only on FS.syncfs, which finishes after the page may already be gone. So every
-// change is first written, synchronously, to the page's localStorage (the journal: one entry
-// per file, "SEQ:" then the file's bytes in base64, or "-" for a removed file), and the page
-// replays the journal over the loaded folder at its next start (app/web/WebGame.cpp), whose
-// sync runner then copies the folder to IndexedDB and drops the entries copied.
-EM_JS(void, zv_journal_file, (const char* file), {
+// change is first recorded, synchronously, in the page's localStorage journal (kept by
+// app/web/SaveJournal.cpp: one entry per file, its newest state), and made only once recorded.
+// The journal answers 0 (recorded, or nothing to record), 1 (refused: the browser's storage is
+// full) or 2 (refused: another tab of the game owns the saves).
+EM_JS(int, zv_journal_bytes, (const char* file, const char* bytes, int size), {
   var j = Module.zvJournal;
-  if (!j || !j.store) return;
-  var path = UTF8ToString(file);
-  if (path.indexOf(j.root + "/") !== 0) return;
-  var value = "-";
-  try {
-    var bytes = FS.readFile(path);
-    var text = "";
-    for (var i = 0; i < bytes.length; i += 8192)
-      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-    value = btoa(text);
-  } catch (e) {
-    // gone: the entry says so
-  }
-  try {
-    j.seq += 1;
-    j.store.setItem(j.prefix + path, j.seq + ":" + value);
-  } catch (e) {
-    console.warn("zelvora: " + path + " is safe only once the browser's storage has it (" + e + ")");
-  }
+  return j ? j.record(UTF8ToString(file), HEAPU8.slice(bytes, bytes + size)) : 0;
 });
 
-// The page's one sync runner (web/WebGame.cpp); none without the mount.
+// The same for what the file at `file` holds now (or its absence).
+EM_JS(int, zv_journal_file, (const char* file), {
+  var j = Module.zvJournal;
+  if (!j) return 0;
+  var path = UTF8ToString(file);
+  return j.record(path, FS.analyzePath(path).exists ? FS.readFile(path) : null);
+});
+
+// The page's one sync runner (app/web/SaveJournal.cpp); none without the mount.
 EM_JS(void, zv_persist_files, (), {
   if (Module.zvPersist) Module.zvPersist.request();
+});
+
+// The browser's answer to the request for persistent storage: 1, 0, or -1 while unknown.
+EM_JS(int, zv_storage_persisted, (), {
+  var j = Module.zvJournal;
+  return j && j.persisted !== null ? (j.persisted ? 1 : 0) : -1;
 });
 // clang-format on
 #endif
@@ -62,17 +58,27 @@ namespace zv {
 namespace {
 
 #ifdef __EMSCRIPTEN__
-void Persist(const std::string& changed) {
-  zv_journal_file(changed.c_str());
-  zv_persist_files();
+// Why the journal refused a change, as a reason and errno (ENOSPC: no room; EBUSY: not ours).
+bool Recorded(int answer, const std::string& path, std::string& error) {
+  if (answer == 0) return true;
+  errno = answer == 1 ? ENOSPC : EBUSY;
+  error = "cannot save " + path +
+          (answer == 1 ? ": the browser's storage is full"
+                       : ": the game is open in another tab, which keeps the saves");
+  return false;
 }
-void Persist(const std::string& changed, const std::string& alsoChanged) {
-  zv_journal_file(alsoChanged.c_str());
-  Persist(changed);
+
+bool Journal(const std::string& path, std::string_view bytes, std::string& error) {
+  return Recorded(zv_journal_bytes(path.c_str(), bytes.data(), static_cast<int>(bytes.size())), path, error);
 }
+bool JournalAsIs(const std::string& path, std::string& error) {
+  return Recorded(zv_journal_file(path.c_str()), path, error);
+}
+void Persist() { zv_persist_files(); }
 #else
-void Persist(const std::string&) {}
-void Persist(const std::string&, const std::string&) {}
+bool Journal(const std::string&, std::string_view, std::string&) { return true; }
+bool JournalAsIs(const std::string&, std::string&) { return true; }
+void Persist() {}
 #endif
 
 std::string Reason(const char* what, const std::string& path) {
@@ -287,13 +293,21 @@ AtomicFile::ReadResult AtomicFile::Read(const std::string& path, std::size_t max
 bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string& error, unsigned mode) {
   const auto temp = WriteTemp(path, bytes, error, mode);
   if (!temp) return false;
+  if (!Journal(path, bytes, error)) {
+    const int refusal = errno;
+    ::unlink(temp->c_str());
+    errno = refusal;
+    return false;
+  }
   if (::rename(temp->c_str(), path.c_str()) != 0) {
     error = Reason("cannot rename the new file over", path);
     ::unlink(temp->c_str());
+    std::string unused;
+    JournalAsIs(path, unused);  // the journal holds the bytes that were not written
     return false;
   }
   if (!SyncFolder(FolderOf(path), error)) return false;
-  Persist(path);
+  Persist();
   return true;
 }
 
@@ -306,10 +320,16 @@ AtomicFile::CreateStatus AtomicFile::CreateNew(const std::string& path, std::str
   // the file between the check and the rename.
   struct stat st {};
   int linked = -1;
-  if (::lstat(path.c_str(), &st) == 0)
+  if (::lstat(path.c_str(), &st) == 0) {
     errno = EEXIST;
-  else
+  } else if (!Journal(path, bytes, error)) {
+    const int refusal = errno;
+    ::unlink(temp->c_str());
+    errno = refusal;
+    return CreateStatus::Failed;
+  } else {
     linked = ::rename(temp->c_str(), path.c_str());
+  }
 #else
   // link() refuses an existing target, which rename() would replace.
   const int linked = ::link(temp->c_str(), path.c_str());
@@ -323,7 +343,7 @@ AtomicFile::CreateStatus AtomicFile::CreateNew(const std::string& path, std::str
     return CreateStatus::Failed;
   }
   if (!SyncFolder(FolderOf(path), error)) return CreateStatus::Failed;
-  Persist(path);
+  Persist();
   return CreateStatus::Created;
 }
 
@@ -352,8 +372,12 @@ std::optional<std::string> AtomicFile::MoveAside(const std::string& path, std::s
       struct stat st {};
       if (::lstat(target.c_str(), &st) == 0) continue;
       if (::rename(path.c_str(), target.c_str()) == 0) {
+        if (!JournalAsIs(target, error) || !JournalAsIs(path, error)) {
+          ::rename(target.c_str(), path.c_str());  // a refused move is not made
+          return std::nullopt;
+        }
         if (!SyncFolder(FolderOf(path), error)) return std::nullopt;
-        Persist(target, path);
+        Persist();
         return target;
       }
     }
@@ -400,6 +424,14 @@ bool AtomicFile::IsTempName(std::string_view name) {
   for (const char c : name.substr(mark + kTempMark.size()))
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   return true;
+}
+
+std::optional<bool> AtomicFile::StoragePersisted() {
+#ifdef __EMSCRIPTEN__
+  const int answer = zv_storage_persisted();
+  if (answer >= 0) return answer == 1;
+#endif
+  return std::nullopt;
 }
 
 int AtomicFile::RemoveLeftoverTemps(const std::string& folder) {

@@ -5,7 +5,8 @@
 // the folder flushed, so that after a crash the target holds either the old or the new
 // bytes, never a mix. POSIX only; called on the main thread. In the browser every change is
 // durable once written to the page's localStorage journal, synchronously, and then copied to
-// the page's IndexedDB storage, without waiting for it.
+// the page's IndexedDB storage, without waiting for it; a change the journal refuses (the
+// browser's storage is full, or another tab of the game owns the saves) is not made at all.
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -35,7 +36,9 @@ class AtomicFile {
   static int OpenRegular(const std::string& path, int flags, unsigned mode, std::string& error);
 
   // Replaces `path` with `bytes` (file mode `mode`). Returns true once the new bytes are
-  // durable; false with the reason in `error`, leaving the old file as it was.
+  // durable; false with the reason in `error`, leaving the old file as it was. On false,
+  // errno is ENOSPC when there is no room for them (in the browser: its storage is full) and
+  // EBUSY when another tab of the game owns the browser's saves.
   static bool Write(const std::string& path, std::string_view bytes, std::string& error,
                     unsigned mode = 0600);
 
@@ -57,8 +60,8 @@ class AtomicFile {
   static std::optional<std::string> WriteNumbered(const std::string& folder, std::string_view prefix,
                                                   std::string_view suffix, std::string_view bytes,
                                                   std::string& error);
-  // Like Write, but only when `path` does not exist yet: a concurrent creator wins and
-  // its file is kept.
+  // Like Write (errno too), but only when `path` does not exist yet: a concurrent creator
+  // wins and its file is kept.
   static CreateStatus CreateNew(const std::string& path, std::string_view bytes, std::string& error,
                                 unsigned mode = 0600);
 
@@ -76,6 +79,10 @@ class AtomicFile {
 
   // Whether `name` (no folder) is a temporary file name of Write or CreateNew.
   static bool IsTempName(std::string_view name);
+  // In the browser, its answer to the page's request (made at the first save) to keep the
+  // saved data through storage pressure; null before it has answered, and on the desktop.
+  static std::optional<bool> StoragePersisted();
+
   // Removes the temporary files a killed writer left in `folder`. Only for the folder's
   // owner (no other process may be writing there); returns how many were removed.
   static int RemoveLeftoverTemps(const std::string& folder);

@@ -1,6 +1,8 @@
 // Loading a store file and saving it, with the policy for files that cannot be used.
 #include "platform/services/PrefFile.h"
 
+#include <cerrno>
+
 #include "platform/engine/Log.h"
 #include "platform/services/AtomicFile.h"
 
@@ -76,7 +78,12 @@ bool PrefFile::Write(std::string_view bytes) const {
   std::string error;
   if (!AtomicFile::EnsureFolder(AtomicFile::FolderOf(path_), error) ||
       !AtomicFile::Write(path_, bytes, error)) {
-    Log::Error(label_ + ": not saved: " + error);
+    // A full storage refuses every save until room is made: one line says so for all of them.
+    if (errno == ENOSPC)
+      Log::ErrorOnce("storage full", label_ + ": not saved: " + error +
+                                         "; progress is not being saved (later refusals are not logged)");
+    else
+      Log::Error(label_ + ": not saved: " + error);
     return false;
   }
   return true;
