@@ -170,7 +170,8 @@ void WritePlots(const std::filesystem::path& path,
        "set datafile separator '\\t'\n"
        "set grid\nset key top right\n"
        "set style line 1 lc rgb '#d95f02' lw 2\nset style line 2 lc rgb '#7570b3' lw 2\n"
-       "set style line 3 lc rgb '#1b9e77' lw 2\n";
+       "set style line 3 lc rgb '#1b9e77' lw 2\nset style line 4 lc rgb '#e7298a' lw 2\n"
+       "set style line 5 lc rgb '#66a61e' lw 2\n";
   const auto columns = [&](const char* file) {
     std::ostringstream p;
     int col = 2;
