@@ -406,6 +406,10 @@ void BuildMainGameScene(Engine& e) {
   auto& shake = shakeObject.AddComponent<ScreenShake>();
   shake.duration = 0.5f;
   shake.magnitude = 0.3f;
+  // The pile jumps about a unit and lands within a second, well before the lose trigger
+  // returns at 1.7 s.
+  shake.throwUp = 7.0f;
+  shake.throwSide = 1.0f;
 
   game.player = &player;
   game.anim = board;
