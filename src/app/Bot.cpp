@@ -231,7 +231,17 @@ std::vector<BotBall> Bot::Anticipated(std::vector<BotBall> balls) {
   for (const BotBall& b : balls) (b.falling ? falling : settled).push_back(b);
   std::sort(falling.begin(), falling.end(), [](const BotBall& a, const BotBall& b) { return a.y < b.y; });
   for (BotBall b : falling) {
-    b.y = std::min(b.y, LandingY(settled, b.x, b.radius));
+    int touched = -1;
+    const float landing = LandingY(settled, b.x, b.radius, &touched);
+    const Tier* product = FindTier(2 * b.tier);
+    if (touched >= 0 && settled[static_cast<std::size_t>(touched)].tier == b.tier && product) {
+      // It lands on its twin: the two become one ball of the next tier there.
+      BotBall& twin = settled[static_cast<std::size_t>(touched)];
+      twin.tier = product->number;
+      twin.radius = product->radius;
+      continue;
+    }
+    b.y = std::min(b.y, landing);
     b.falling = false;
     settled.push_back(b);
   }

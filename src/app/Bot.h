@@ -141,7 +141,8 @@ class Bot {
   // and the index of the ball it touches (-1: the floor).
   static float LandingY(const std::vector<BotBall>& balls, float x, float radius, int* touched = nullptr);
   // The field as a player who does not wait for it to settle pictures it: each falling ball
-  // where it will land, straight below, on the balls at rest (lowest first).
+  // where it will land, straight below, on the balls at rest (lowest first), or merged with
+  // the twin it lands on.
   static std::vector<BotBall> Anticipated(std::vector<BotBall> balls);
 
   // FNV-1a over every body's position and rotation (by creation order), the score and the
