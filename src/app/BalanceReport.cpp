@@ -190,7 +190,7 @@ void WritePlots(const std::filesystem::path& path,
     << columns("minutes_hist.tsv");
   f << "set output 'tiers.png'\nset title 'Highest tier reached'\nset xlabel 'highest tier'\n"
        "set style data histograms\nset style histogram clustered gap 1\nset style fill solid 0.85 border -1\n"
-       "set yrange [0:*]\n";
+       "set yrange [0:*]\nset key top left\n";
   int col = 2;
   for (BotStrategy s : kBotStrategies) {
     f << (col == 2 ? "plot 'tiers.tsv' using 2:xtic(1)" : ", '' using " + std::to_string(col)) << " ls "
