@@ -616,8 +616,9 @@ bool Bot::ReadyToAim(const GameController& game, const SceneObject* held) {
   }
   // The aimer waits until the pile is still, as a careful player does: it aims at where the
   // balls lie, and a ball still rolling is not where it will be.
-  const int settle = options_.strategy == BotStrategy::Greedy ? std::max(options_.settleFrames, kAimerSettleFrames)
-                                                               : options_.settleFrames;
+  const int settle = options_.strategy == BotStrategy::Greedy
+                         ? std::max(options_.settleFrames, kAimerSettleFrames)
+                         : options_.settleFrames;
   return sinceDrop_ >= settle || FieldAtRest(game);
 }
 

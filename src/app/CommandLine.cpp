@@ -160,7 +160,9 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
     } else if (name == "--strategy") {
       const std::string text = value();
       const auto strategy = ParseStrategy(text);
-      if (!strategy) throw UsageError("--strategy must be greedy, random, centre, careless or skilled, got '" + text + "'");
+      if (!strategy)
+        throw UsageError("--strategy must be greedy, random, centre, careless or skilled, got '" + text +
+                         "'");
       options.strategy = *strategy;
       strategyGiven = true;
     } else if (name == "--seed") {

@@ -69,8 +69,9 @@ TEST_F(BotTest, PacedPlayersDropAtAPersonsPaceAndRepeatThemselves) {
   int k = 0;
   for (const char* strategy : {"careless", "skilled"}) {
     SCOPED_TRACE(strategy);
-    const std::vector<std::string> args{"--headless", "--bot",  "--strategy", strategy, "--seed",
-                                        "4",          "--frames", "4800",     "--clock",  "2024-05-01T08:00:00"};
+    const std::vector<std::string> args{
+        "--headless", "--bot",    "--strategy", strategy,  "--seed",
+        "4",          "--frames", "4800",       "--clock", "2024-05-01T08:00:00"};
     const ProcessOutcome run = Run(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Summary first = Parse(run.out), second = Parse(Run(args).out);

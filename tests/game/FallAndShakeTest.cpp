@@ -15,11 +15,11 @@
 namespace zv::testing {
 namespace {
 
-constexpr double kRestSpeed = 0.05;   // units per second: a ball slower than this lies still
-constexpr int kFrameRate = 60;        // the driver's default frame
-constexpr int kFallFrames = 102;      // 1.7 s
+constexpr double kRestSpeed = 0.05;    // units per second: a ball slower than this lies still
+constexpr int kFrameRate = 60;         // the driver's default frame
+constexpr int kFallFrames = 102;       // 1.7 s
 constexpr int kDisplacedFrames = 120;  // the shake's throw is judged over its first 2 s
-constexpr int kSettleFrames = 180;    // and the field is still again within 3 s
+constexpr int kSettleFrames = 180;     // and the field is still again within 3 s
 
 struct Ball {
   int tier = 0;
