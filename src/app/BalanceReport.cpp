@@ -174,7 +174,8 @@ void WritePlots(const std::filesystem::path& path,
        "set datafile separator '\\t'\n"
        "set grid\nset key top right\n"
        "set style line 1 lc rgb '#d95f02' lw 2\nset style line 2 lc rgb '#7570b3' lw 2\n"
-       "set style line 3 lc rgb '#1b9e77' lw 2\n";
+       "set style line 3 lc rgb '#1b9e77' lw 2\nset style line 4 lc rgb '#e7298a' lw 2\n"
+       "set style line 5 lc rgb '#66a61e' lw 2\n";
   const auto columns = [&](const char* file) {
     std::ostringstream p;
     int col = 2;
@@ -193,7 +194,7 @@ void WritePlots(const std::filesystem::path& path,
     << columns("minutes_hist.tsv");
   f << "set output 'tiers.png'\nset title 'Highest tier reached'\nset xlabel 'highest tier'\n"
        "set style data histograms\nset style histogram clustered gap 1\nset style fill solid 0.85 border -1\n"
-       "set yrange [0:*]\n";
+       "set yrange [0:*]\nset key top left\n";
   int col = 2;
   for (BotStrategy s : kBotStrategies) {
     f << (col == 2 ? "plot 'tiers.tsv' using 2:xtic(1)" : ", '' using " + std::to_string(col)) << " ls "

@@ -58,6 +58,9 @@ constexpr int kAimerSettleFrames = 150;
 constexpr int kStallFrames = 36000;
 // Sideways step of the aiming search, world units.
 constexpr float kAimStep = 0.05f;
+// A paced player's finger goes down this many frames before its release: the dropper
+// (100 units a second) crosses the whole range in less.
+constexpr int kLeadFrames = 6;
 
 // The row of the panel named `name`, or null for any other object.
 const PanelRow* AnswerFor(const std::string& name) {
@@ -214,6 +217,28 @@ float DropValue(const std::vector<BotBall>& balls, float x, int tier, float radi
 }
 
 }  // namespace
+
+std::vector<BotBall> Bot::Anticipated(std::vector<BotBall> balls) {
+  std::vector<BotBall> settled, falling;
+  for (const BotBall& b : balls) (b.falling ? falling : settled).push_back(b);
+  std::sort(falling.begin(), falling.end(), [](const BotBall& a, const BotBall& b) { return a.y < b.y; });
+  for (BotBall b : falling) {
+    int touched = -1;
+    const float landing = LandingY(settled, b.x, b.radius, &touched);
+    const Tier* product = FindTier(2 * b.tier);
+    if (touched >= 0 && settled[static_cast<std::size_t>(touched)].tier == b.tier && product) {
+      // It lands on its twin: the two become one ball of the next tier there.
+      BotBall& twin = settled[static_cast<std::size_t>(touched)];
+      twin.tier = product->number;
+      twin.radius = product->radius;
+      continue;
+    }
+    b.y = std::min(b.y, landing);
+    b.falling = false;
+    settled.push_back(b);
+  }
+  return settled;
+}
 
 float Bot::AimX(const std::vector<BotBall>& balls, int tier, float radius, float from) {
   const float limit = PlayerController::kClampX;
@@ -517,26 +542,42 @@ std::vector<BotBall> Bot::Field(const GameController& game) const {
     if (!tier) continue;
     const auto* col = o->GetComponent<CircleCollider2D>();
     const Vec3 p = o->transform().position();
-    balls.push_back({p.x, p.y, col ? col->radius() : tier->radius, tier->number});
+    const auto* rb = o->GetComponent<Rigidbody2D>();
+    const bool falling = rb && rb->velocity().y < -kRestSpeed;
+    balls.push_back({p.x, p.y, col ? col->radius() : tier->radius, tier->number, falling});
   }
   return balls;
+}
+
+double Bot::Unit() { return static_cast<double>(NextRandom(random_) >> 11) * 0x1.0p-53; }
+
+float Bot::Gaussian() {
+  // Box–Muller; 1 − Unit() lies in (0, 1], so the logarithm is finite.
+  const double radius = std::sqrt(-2.0 * std::log(1.0 - Unit()));
+  return static_cast<float>(radius * std::cos(2.0 * 3.14159265358979323846 * Unit()));
+}
+
+bool Bot::Paced() const {
+  return options_.strategy == BotStrategy::Careless || options_.strategy == BotStrategy::Skilled;
 }
 
 float Bot::TargetX(const GameController& game, const SceneObject& held) {
   const float limit = PlayerController::kClampX;
   switch (options_.strategy) {
     case BotStrategy::Centre: return 0;
-    case BotStrategy::Random: {
-      const double unit = static_cast<double>(NextRandom(random_) >> 11) * 0x1.0p-53;  // [0, 1)
-      return static_cast<float>(-limit + unit * 2 * limit);
-    }
-    case BotStrategy::Greedy: break;
+    case BotStrategy::Random:
+    case BotStrategy::Careless: return static_cast<float>(-limit + Unit() * 2 * limit);
+    case BotStrategy::Greedy:
+    case BotStrategy::Skilled: break;
   }
   const Tier* row = BallBase::TierOf(held);
   const int tier = row ? row->number : 0;
   const auto* col = held.GetComponent<CircleCollider2D>();
   const float radius = col ? col->radius() : (row ? *row : kTiers[0]).radius;
-  return AimX(Field(game), tier, radius, game.player->transform().position().x);
+  const float from = game.player->transform().position().x;
+  if (options_.strategy == BotStrategy::Greedy) return AimX(Field(game), tier, radius, from);
+  const float aim = AimX(Anticipated(Field(game)), tier, radius, from);
+  return Clamp(aim + kAimNoise * Gaussian(), -limit, limit);
 }
 
 bool Bot::FieldAtRest(const GameController& game) const {
@@ -553,16 +594,34 @@ bool Bot::FieldAtRest(const GameController& game) const {
   return true;
 }
 
+bool Bot::ReadyToAim(const GameController& game, const SceneObject* held) {
+  if (!held || held->destroyPending()) return false;
+  if (Paced()) {
+    // A person's pace: the clock starts when the ball appears and runs while play does.
+    if (reactingTo_ != held->ref()) {
+      reactingTo_ = held->ref();
+      reactFrames_ = 0;
+      const double seconds = kReactionSeconds[0] + Unit() * (kReactionSeconds[1] - kReactionSeconds[0]);
+      reactionFrames_ = static_cast<int>(std::lround(seconds * 60.0));
+    }
+    return reactFrames_ >= reactionFrames_ - kLeadFrames;
+  }
+  // The aimer waits until the pile is still, as a careful player does: it aims at where the
+  // balls lie, and a ball still rolling is not where it will be.
+  const int settle = options_.strategy == BotStrategy::Greedy
+                         ? std::max(options_.settleFrames, kAimerSettleFrames)
+                         : options_.settleFrames;
+  return sinceDrop_ >= settle || FieldAtRest(game);
+}
+
+bool Bot::ReadyToRelease() const { return !Paced() || reactFrames_ >= reactionFrames_; }
+
 void Bot::PlayTurn(GameController& game) {
   PlayerController* player = game.player.get();
   SceneObject* held = player ? player->ballSpawn.get() : nullptr;
+  ++reactFrames_;
   if (phase_ == Phase::Wait) {
-    // The aimer waits until the pile is still, as a careful player does: it aims at where the
-    // balls lie, and a ball still rolling is not where it will be.
-    const int settle = options_.strategy == BotStrategy::Greedy
-                           ? std::max(options_.settleFrames, kAimerSettleFrames)
-                           : options_.settleFrames;
-    if (held && !held->destroyPending() && (sinceDrop_ >= settle || FieldAtRest(game))) {
+    if (ReadyToAim(game, held)) {
       targetX_ = TargetX(game, *held);
       // A finger height over the field with no interface element under it.
       fingerY_ = 0;
@@ -588,7 +647,8 @@ void Bot::PlayTurn(GameController& game) {
     return Step();
   }
   const float x = player->transform().position().x;
-  if (std::fabs(x - targetX_) > kArrived && ++aimFrames_ < kAimFrames) {
+  const bool arrived = std::fabs(x - targetX_) <= kArrived;
+  if ((!arrived || !ReadyToRelease()) && ++aimFrames_ < kAimFrames) {
     Finger(static_cast<int>(PointerPhase::Move), targetX_);
     return Step();
   }

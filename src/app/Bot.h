@@ -20,17 +20,24 @@ class Engine;
 class GameController;
 class SceneObject;
 
-// Where the bot drops: the greedy aimer (AimX), a uniformly random x in the dropper's
-// range, or always the centre.
-enum class BotStrategy { Greedy, Random, Centre };
+// Where and when the bot drops. Greedy, Random and Centre wait for the field to settle
+// after each drop, then drop at once: over the greedy aimer's spot (AimX), at a uniformly
+// random x in the dropper's range, or at the centre. Careless and Skilled play at a person's
+// pace instead: each drops a reaction time after its ball appears (kReactionSeconds, drawn
+// uniformly), whatever the field is doing; Careless at a random x, Skilled at the aimer's
+// spot with a hand's error (kAimNoise).
+enum class BotStrategy { Greedy, Random, Centre, Careless, Skilled };
 // Every strategy, in the order reports list them.
-inline constexpr std::array<BotStrategy, 3> kBotStrategies{BotStrategy::Random, BotStrategy::Centre,
-                                                           BotStrategy::Greedy};
-// "greedy", "random", "centre".
+inline constexpr std::array<BotStrategy, 5> kBotStrategies{BotStrategy::Random, BotStrategy::Centre,
+                                                           BotStrategy::Greedy, BotStrategy::Careless,
+                                                           BotStrategy::Skilled};
+// "greedy", "random", "centre", "careless", "skilled".
 constexpr const char* StrategyName(BotStrategy strategy) {
   switch (strategy) {
     case BotStrategy::Random: return "random";
     case BotStrategy::Centre: return "centre";
+    case BotStrategy::Careless: return "careless";
+    case BotStrategy::Skilled: return "skilled";
     case BotStrategy::Greedy: break;
   }
   return "greedy";
@@ -40,10 +47,15 @@ constexpr std::optional<BotStrategy> ParseStrategy(std::string_view name) {
     if (name == StrategyName(s)) return s;
   return std::nullopt;
 }
+// The paced strategies' reaction time, seconds from a ball's appearance to its release, and
+// the standard deviation of the skilled player's aim, world units.
+inline constexpr float kReactionSeconds[2] = {0.3f, 1.5f};
+inline constexpr float kAimNoise = 0.3f;
 
 struct BotOptions {
   BotStrategy strategy = BotStrategy::Greedy;
-  // Seed of the random strategy's own generator (the game's generator is left alone).
+  // Seed of the bot's own generator (random spots, reaction times, aiming errors); the
+  // game's generator is left alone.
   std::uint64_t seed = 1;
   // A run still going after this many frames of play is cut there and the session stops;
   // 0: no limit.
@@ -71,6 +83,7 @@ struct BotOptions {
 struct BotBall {
   float x = 0, y = 0, radius = 0;
   int tier = 0;
+  bool falling = false;  // still dropping faster than a ball at rest
 };
 
 struct BotRun {
@@ -127,6 +140,10 @@ class Bot {
   // Height at which a ball of `radius` dropped at `x` first touches the pile or the floor,
   // and the index of the ball it touches (-1: the floor).
   static float LandingY(const std::vector<BotBall>& balls, float x, float radius, int* touched = nullptr);
+  // The field as a player who does not wait for it to settle pictures it: each falling ball
+  // where it will land, straight below, on the balls at rest (lowest first), or merged with
+  // the twin it lands on.
+  static std::vector<BotBall> Anticipated(std::vector<BotBall> balls);
 
   // FNV-1a over every body's position and rotation (by creation order), the score and the
   // frame count: equal for equal games, bit for bit.
@@ -148,6 +165,11 @@ class Bot {
   void CheckEscapes(const GameController& game);
   void SampleMemory();
   void PlayTurn(GameController& game);
+  bool ReadyToAim(const GameController& game, const SceneObject* held);
+  bool ReadyToRelease() const;
+  bool Paced() const;
+  double Unit();
+  float Gaussian();
   bool FieldAtRest(const GameController& game) const;
   std::vector<BotBall> Field(const GameController& game) const;
   void Press(SceneObject& button);
@@ -166,7 +188,12 @@ class Bot {
   float targetX_ = 0;
   float fingerY_ = 0;
   int aimFrames_ = 0;
-  std::uint64_t random_ = 0;  // the random strategy's generator state
+  std::uint64_t random_ = 0;  // the bot's own generator state
+  // The paced strategies' clock: the held ball it runs for, frames of play since that ball
+  // appeared, and the frames this one waits before its release.
+  ObjectRef reactingTo_;
+  int reactFrames_ = 0;
+  int reactionFrames_ = 0;
   bool lost_ = false;         // the lose panel has opened in this run
   int sinceDrop_ = 0;         // frames since the last release
   std::size_t seen_ = 0;      // entries of listObject already looked at

@@ -163,7 +163,9 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
     } else if (name == "--strategy") {
       const std::string text = value();
       const auto strategy = ParseStrategy(text);
-      if (!strategy) throw UsageError("--strategy must be greedy, random or centre, got '" + text + "'");
+      if (!strategy)
+        throw UsageError("--strategy must be greedy, random, centre, careless or skilled, got '" + text +
+                         "'");
       options.strategy = *strategy;
       strategyGiven = true;
     } else if (name == "--seed") {
@@ -292,7 +294,10 @@ std::string CommandLine::Usage() {
          "                  1080x1920); in a window or a screenshot, the window's size at start\n"
          "                  (default 540x960)\n"
          "  --runs N        the bot stops after N finished runs\n"
-         "  --strategy S    where the bot drops: greedy (aims for merges; the default), random or centre\n"
+         "  --strategy S    how the bot drops: greedy (aims for merges; the default), random or centre,\n"
+         "                  each once the field has settled; or at a player's pace, 0.3-1.5 s after\n"
+         "                  each new ball appears: careless (a random spot) or skilled (aimed, give\n"
+         "                  or take 0.3 units)\n"
          "  --soak          the bot also checks every frame that no ball leaves the field, and that\n"
          "                  resident memory stays flat; exit code 1 when either fails\n"
          "\n"

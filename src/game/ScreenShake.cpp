@@ -1,6 +1,7 @@
 #include "game/ScreenShake.h"
 
 #include "game/GameController.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/present/Camera.h"
 #include "storage/PlayerSettings.h"
 
@@ -8,9 +9,29 @@ namespace zv {
 
 void ScreenShake::ShakeFuntion() {
   if (SceneObject* lose = GameController::Instance().objLose.get()) lose->SetActive(false);
-  // Under reduced motion the camera stays put; the lose trigger still rests for its time.
+  // The balls' jolt is the game's, not decoration: reduced motion keeps it. Only the camera
+  // stays put then; the lose trigger still rests for its time.
+  ThrowBalls();
   if (!PlayerSettings::ReducedMotion()) StartRoutine(Shake());
   Invoke(&ScreenShake::OnLose, kLoseOffSeconds);
+}
+
+void ScreenShake::ThrowBalls() {
+  if (throwUp <= 0 && throwSide <= 0) return;
+  // Nearly the same upward speed for every ball: the pile jumps as one and lands loosened, a
+  // little aside, in about a second. Throws that differ much fling balls apart, and the small
+  // ones dive into the gaps and roll for seconds.
+  constexpr float kUpFloor = 0.9f;
+  // The field's balls are the controller's children; the held ball hangs under the dropper.
+  const std::vector<ObjectRef> balls = GameController::Instance().object().children();
+  for (const ObjectRef& ref : balls) {
+    SceneObject* ball = ref.get();
+    Rigidbody2D* body = ball ? ball->GetComponent<Rigidbody2D>() : nullptr;
+    if (!body || body->bodyType() != BodyType::Dynamic || ball->destroyPending()) continue;
+    const float side = (2 * Random::Game().Value() - 1) * throwSide;
+    const float up = (kUpFloor + (1 - kUpFloor) * Random::Game().Value()) * throwUp;
+    body->SetVelocity(body->velocity() + Vec2{side, up});
+  }
 }
 
 void ScreenShake::OnLose() {

@@ -115,18 +115,19 @@ SceneObject& BallTemplate(Engine& e, const Tier& tier, const ObjectRef& mergeEff
   SceneObject& ball = e.CreateTemplate(std::string(tier.tag));
   ball.SetTag(std::string(tier.tag));
   auto& rb = ball.AddComponent<Rigidbody2D>();
-  // A ball falls at about 6.4 units a second (gravity scale 1.3 against damping 2) and stops
-  // where it lands: it neither bounces nor rolls on along the pile. Every tier weighs the same,
-  // π kg (a disc of radius 1 at density 1, which the first-contact kick is sized for), so a
-  // large ball landing on small ones does not shove them aside. Together these make an aimed
+  // A ball falls briskly, towards 9.8 units a second (gravity scale 2 against damping 2), from
+  // the dropper to the empty floor in 1.6 s, and stops where it lands: it neither bounces nor
+  // rolls on along the pile, and sticks where it touches (friction 3). Every tier weighs the
+  // same, π kg (a disc of radius 1 at density 1, which the first-contact kick is sized for), so
+  // a large ball landing on small ones does not shove them aside. Together these make an aimed
   // drop pay and a careless one stay where it fell (docs/balance.md).
-  rb.SetGravityScale(1.3f);
+  rb.SetGravityScale(2.0f);
   rb.SetMass(kBallMass);
   rb.SetLinearDamping(2.0f);
   rb.SetAngularDamping(100.0f);
   auto& col = ball.AddComponent<CircleCollider2D>();
   col.SetRadius(tier.radius);
-  col.SetFriction(2.0f);
+  col.SetFriction(3.0f);
   col.SetBounciness(0.0f);
   auto& line = ball.AddComponent<LineRenderer>();
   line.width = 0.05f;
@@ -221,7 +222,8 @@ void MakeWalls(Engine& e) {
   for (auto [name, slot] : {std::pair{"WallDown", &fit.colDown}, std::pair{"WallLeft", &fit.colLeft},
                             std::pair{"WallRight", &fit.colRight}}) {
     auto& edge = e.CreateObject(name, &walls).AddComponent<EdgeCollider2D>();
-    edge.SetFriction(0.3f);
+    // A ball dropped against a wall stays there instead of sliding down into the pile's gaps.
+    edge.SetFriction(2.0f);
     *slot = &edge;
   }
 }
@@ -452,6 +454,10 @@ void BuildMainGameScene(Engine& e) {
   auto& shake = shakeObject.AddComponent<ScreenShake>();
   shake.duration = 0.5f;
   shake.magnitude = 0.3f;
+  // The pile jumps about a unit and lands within a second, well before the lose trigger
+  // returns at 1.7 s.
+  shake.throwUp = 7.0f;
+  shake.throwSide = 1.0f;
 
   game.player = &player;
   game.anim = board;

@@ -15,7 +15,8 @@ namespace {
 
 class BalanceTest : public ZelvoraProcess {
  protected:
-  // Two seeds per strategy, cut at one minute of game time, on `jobs` workers, into `dir`.
+  // Two seeds per strategy (five strategies), cut at one minute of game time, on `jobs`
+  // workers, into `dir`.
   ProcessOutcome Balance(int jobs, const std::string& dir) {
     return Run({"balance", "--runs", "2", "--cut-minutes", "1", "--jobs", std::to_string(jobs), "--out",
                 (scratch_ / dir).string()});
@@ -26,26 +27,30 @@ TEST_F(BalanceTest, SameSeedAndStrategyGiveTheSameRunOnAnyWorker) {
   const ProcessOutcome one = Balance(1, "one"), three = Balance(3, "three");
   ASSERT_EQ(one.exitCode, 0) << one.err;
   ASSERT_EQ(three.exitCode, 0) << three.err;
-  // One worker plays the six runs in order; three share them out as they come free.
+  // One worker plays the ten runs in order; three share them out as they come free.
   const std::string runs = ReadAll(scratch_ / "one" / "runs.tsv");
   EXPECT_EQ(runs, ReadAll(scratch_ / "three" / "runs.tsv"));
-  for (const char* timeline : {"timeline_random_1.tsv", "timeline_greedy_2.tsv"})
+  for (const char* timeline : {"timeline_random_1.tsv", "timeline_greedy_2.tsv", "timeline_careless_1.tsv",
+                               "timeline_skilled_2.tsv"})
     EXPECT_EQ(ReadAll(scratch_ / "one" / timeline), ReadAll(scratch_ / "three" / timeline)) << timeline;
-  // Six runs, and the strategies really play differently.
-  EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 7) << runs;
+  // Ten runs, and the strategies really play differently: the paced ones too, from the same
+  // seed and the same reaction times.
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 11) << runs;
   EXPECT_NE(ReadAll(scratch_ / "one" / "timeline_random_1.tsv"),
             ReadAll(scratch_ / "one" / "timeline_centre_1.tsv"));
+  EXPECT_NE(ReadAll(scratch_ / "one" / "timeline_careless_1.tsv"),
+            ReadAll(scratch_ / "one" / "timeline_skilled_1.tsv"));
   EXPECT_TRUE(std::filesystem::is_empty(tmp())) << "every run's temporary data folder is removed";
 }
 
 TEST_F(BalanceTest, SummaryHoldsEveryFigurePerStrategy) {
   const ProcessOutcome run = Balance(2, "out");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.err.find("balance: 6 / 6 runs"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("balance: 10 / 10 runs"), std::string::npos) << run.err;
   const auto summary = nlohmann::json::parse(ReadAll(scratch_ / "out" / "summary.json"));
   EXPECT_EQ(summary["cut_minutes"], 1);
   EXPECT_GT(summary["frames"].get<long>(), 0);
-  for (const char* strategy : {"random", "centre", "greedy"}) {
+  for (const char* strategy : {"random", "centre", "greedy", "careless", "skilled"}) {
     SCOPED_TRACE(strategy);
     const auto& s = summary["strategies"][strategy];
     EXPECT_EQ(s["runs"], 2);

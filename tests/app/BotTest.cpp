@@ -19,7 +19,7 @@ namespace {
 //   build/debug/zelvora --headless --bot --seed 7 --frames 20000 --clock 2024-05-01T08:00:00
 // and paste the "hash 0x…" of its summary line here. A hash that differs between two runs
 // of one build is a determinism fault, never a reason to update it.
-constexpr const char* kGoldenHash = "0x59e682cc1de49eb4";
+constexpr const char* kGoldenHash = "0x8011bb43e7d805a1";
 
 const std::vector<std::string> kGoldenRun = {"--headless", "--bot", "--seed",  "7",
                                              "--frames",   "20000", "--clock", "2024-05-01T08:00:00"};
@@ -59,6 +59,30 @@ TEST_F(BotTest, PlaysLikeAPlayerAndSummarises) {
   EXPECT_GE(s.highestTier, 64);
   EXPECT_GE(s.bestScore, 500);
   EXPECT_TRUE(std::filesystem::is_empty(tmp())) << "the bot's temporary data folder is removed at exit";
+}
+
+// The paced players drop a reaction time (0.3–1.5 s) after each new ball appears, and the
+// next ball comes 0.5 s after a release: 0.8–2.0 s a drop, never waiting for the field (an
+// eager bot drops every 0.55 s, a waiting one every 1.5–3 s). The same seed plays the same game.
+TEST_F(BotTest, PacedPlayersDropAtAPersonsPaceAndRepeatThemselves) {
+  std::string hashes[2];
+  int k = 0;
+  for (const char* strategy : {"careless", "skilled"}) {
+    SCOPED_TRACE(strategy);
+    const std::vector<std::string> args{
+        "--headless", "--bot",    "--strategy", strategy,  "--seed",
+        "4",          "--frames", "4800",       "--clock", "2024-05-01T08:00:00"};
+    const ProcessOutcome run = Run(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Summary first = Parse(run.out), second = Parse(Run(args).out);
+    ASSERT_TRUE(first.found && second.found) << run.out;
+    EXPECT_EQ(first.hash, second.hash) << "two runs of one seed differ: a determinism fault";
+    // 80 s, a few of them loading and behind panels.
+    EXPECT_GE(first.drops, 35);
+    EXPECT_LE(first.drops, 100);
+    hashes[k++] = first.hash;
+  }
+  EXPECT_NE(hashes[0], hashes[1]) << "the two paced players drop at different spots";
 }
 
 TEST_F(BotTest, LimitsAreCheckedOnTheCommandLine) {

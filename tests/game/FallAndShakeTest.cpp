@@ -1,0 +1,171 @@
+// How play feels in time, measured through the driver as a player's session would be: a ball
+// released at the dropper lies on the empty floor well within two seconds, and a paid shake
+// throws a settled field about, keeps every ball inside and lets the field settle again, with
+// or without reduced motion (which only keeps the camera still).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "game/Tier.h"
+#include "scenes/FieldLayout.h"
+#include "support/DriverFixture.h"
+
+namespace zv::testing {
+namespace {
+
+constexpr double kRestSpeed = 0.05;    // units per second: a ball slower than this lies still
+constexpr int kFrameRate = 60;         // the driver's default frame
+constexpr int kFallFrames = 102;       // 1.7 s
+constexpr int kDisplacedFrames = 120;  // the shake's throw is judged over its first 2 s
+constexpr int kSettleFrames = 180;     // and the field is still again within 3 s
+
+struct Ball {
+  int tier = 0;
+  double x = 0, y = 0, speed = 0;
+};
+
+class FeelTest : public DriverFixture {
+ protected:
+  void EnterGame(bool reducedMotion = false) {
+    Send(R"({"cmd":"ads","network":"second","unit":"appopen","action":"nofill"})");
+    if (reducedMotion)
+      Send(R"({"cmd":"set_pref","store":"plain","key":"ReducedMotion","type":"int","value":1})");
+    Send(R"({"cmd":"seconds","s":5})");
+    ASSERT_EQ(Send(R"({"cmd":"scene"})")["name"], "MainGame");
+  }
+  std::map<long, Ball> Field() {
+    std::map<long, Ball> balls;
+    const CommandAnswer state = Send(R"({"cmd":"state"})");
+    for (const auto& b : state["balls"])
+      balls[b["id"].get<long>()] = {b["tier"].get<int>(), b["x"].get<double>(), b["y"].get<double>(),
+                                    std::hypot(b["vx"].get<double>(), b["vy"].get<double>())};
+    return balls;
+  }
+  static double Fastest(const std::map<long, Ball>& balls) {
+    double v = 0;
+    for (const auto& [id, b] : balls) v = std::max(v, b.speed);
+    return v;
+  }
+  static double Radius(int tier) { return FindTier(tier)->radius; }
+  void Spawn(int tier, double x, double y) {
+    Send(R"({"cmd":"spawn","tier":)" + std::to_string(tier) + R"(,"x":)" + std::to_string(x) + R"(,"y":)" +
+         std::to_string(y) + "}");
+  }
+  void Frame() { Send(R"({"cmd":"frames","n":1})"); }
+  std::vector<double> Camera() { return Send(R"({"cmd":"object","path":"Main Camera"})")["position"]; }
+};
+
+TEST_F(FeelTest, ABallReleasedAtTheDropperLiesOnTheEmptyFloorWithinOnePointSevenSeconds) {
+  EnterGame();
+  Send(R"({"cmd":"pointer","phase":"down","x":0,"y":0})");
+  Frame();
+  Send(R"({"cmd":"pointer","phase":"up","x":0,"y":0})");
+  Frame();
+  const double floorY = -field::kCameraSize + Radius(2);
+  int frames = 1;  // the release
+  for (; frames <= 2 * kFallFrames; ++frames, Frame()) {
+    const std::map<long, Ball> balls = Field();
+    ASSERT_EQ(balls.size(), 1u);
+    const Ball& b = balls.begin()->second;
+    if (b.speed < kRestSpeed && std::fabs(b.y - floorY) < 0.02) break;
+  }
+  RecordProperty("fall_frames", frames);
+  EXPECT_LE(frames, kFallFrames) << "a 2 takes " << frames << " frames from the dropper to rest on the floor";
+}
+
+// Twenty balls of the droppable tiers packed in three rows on the floor, each row's tiers
+// shifted so that no two of a tier touch: it settles without a merge, and so does a shake.
+class ShakeFeelTest : public FeelTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  std::map<long, Ball> SettledField() {
+    constexpr int kTierOrder[5] = {2, 4, 8, 16, 32};
+    constexpr struct {
+      int balls;
+      double y;
+      int shift;
+    } kRows[] = {{7, -6.4, 0}, {6, -5.2, 2}, {7, -4.0, 4}};
+    for (const auto& row : kRows)
+      for (int i = 0; i < row.balls; ++i)
+        Spawn(kTierOrder[(i + row.shift) % 5], 1.4 * i - 0.7 * (row.balls - 1), row.y);
+    Send(R"({"cmd":"seconds","s":1})");  // spawned at rest, they start to fall first
+    std::map<long, Ball> balls = Field();
+    for (int i = 0; i < 10 * kFrameRate && Fastest(balls) >= kRestSpeed; ++i, balls = Field()) Frame();
+    return balls;
+  }
+  // Buys the shake with a rewarded video, up to the frame in which the reward is granted (the
+  // lose trigger goes off).
+  void ConfirmShake() {
+    const auto ads = [&](const char* action) {
+      return Send(std::string(R"({"cmd":"ads","network":"mediation","unit":"rewarded","action":")") + action +
+                  R"("})");
+    };
+    Send(R"({"cmd":"tap","path":"*/BtnRung"})");
+    Send(R"({"cmd":"tap","path":"*/PanelRewardConfim/BtnConfirm"})");
+    for (int i = 0; i < 10 * kFrameRate && !ads("status")["showing"].get<bool>(); ++i) Frame();
+    ASSERT_TRUE(ads("status")["showing"].get<bool>()) << "the video never came";
+    ads("reward");
+    Frame();
+    ads("close");
+    for (int i = 0; i < kFrameRate && Active("objLose"); ++i) Frame();
+    ASSERT_FALSE(Active("objLose")) << "no shake after the video";
+  }
+};
+
+TEST_P(ShakeFeelTest, AConfirmedShakeThrowsASettledFieldAboutKeepsItInsideAndLetsItSettle) {
+  const bool reduced = GetParam();
+  EnterGame(reduced);
+  const std::map<long, Ball> before = SettledField();
+  ASSERT_EQ(before.size(), 20u) << "nothing merged while the field settled";
+  ASSERT_LT(Fastest(before), kRestSpeed) << "the field never settled";
+  const std::vector<double> cameraAtRest = Camera();
+  ConfirmShake();
+  if (HasFatalFailure()) return;
+
+  double largestMean = 0;
+  int settledAt = 0;  // the first frame from which every ball lies still
+  int loseBackAt = 0;
+  bool cameraMoved = false;
+  // A second past the settling time, so a field that only paused (at the top of its jump) counts
+  // as moving.
+  for (int frame = 1; frame <= kSettleFrames + kFrameRate; ++frame) {
+    Frame();
+    const std::map<long, Ball> now = Field();
+    double sum = 0;
+    int kept = 0;
+    for (const auto& [id, b] : now) {
+      // Out of the field as the soak counts it: the centre past a wall or the floor.
+      EXPECT_LT(std::fabs(b.x), field::kHalfWidth) << "frame " << frame;
+      EXPECT_GT(b.y, -field::kCameraSize) << "frame " << frame;
+      if (const auto was = before.find(id); was != before.end()) {
+        sum += std::hypot(b.x - was->second.x, b.y - was->second.y);
+        ++kept;
+      }
+    }
+    if (frame <= kDisplacedFrames && kept > 0) largestMean = std::max(largestMean, sum / kept);
+    if (Fastest(now) >= kRestSpeed) settledAt = frame + 1;
+    cameraMoved = cameraMoved || Camera() != cameraAtRest;
+    if (!loseBackAt && Active("objLose")) {
+      loseBackAt = frame;
+      for (const auto& [id, b] : now)
+        EXPECT_LT(b.y + Radius(b.tier), field::kLoseLineY) << "a " << b.tier << " lies in the lose trigger";
+    }
+  }
+  RecordProperty("mean_displacement", std::to_string(largestMean));
+  RecordProperty("settle_frames", settledAt);
+  EXPECT_GE(largestMean, 0.3) << "the shake moves the balls";
+  EXPECT_LE(settledAt, kSettleFrames) << "still moving 3 s after the shake";
+  EXPECT_NEAR(loseBackAt, 1.7 * kFrameRate, 2) << "the lose trigger rests 1.7 s";
+  EXPECT_FALSE(PanelShown("PanelLose"));
+  EXPECT_FALSE(PanelShown("PaneLeaderBoard"));
+  EXPECT_EQ(cameraMoved, !reduced) << "reduced motion keeps the camera still, and only the camera";
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, ShakeFeelTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "ReducedMotion" : "FullMotion";
+                         });
+
+}  // namespace
+}  // namespace zv::testing
