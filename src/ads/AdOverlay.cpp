@@ -55,7 +55,7 @@ Routine AdOverlay::Mirror() {
 }
 
 void AdOverlay::MirrorFullscreen() {
-  const std::optional<FullscreenAdView> ad = Engine::Current().System<AdServices>().fullscreenAd();
+  const std::optional<FullscreenAdView> ad = engine().System<AdServices>().fullscreenAd();
   Show(cover, ad.has_value());
   if (!ad) return;
   Write(detail, std::string(NetworkName(ad->network)) + " · " + FormatName(ad->format));
@@ -73,7 +73,7 @@ void AdOverlay::MirrorFullscreen() {
 }
 
 void AdOverlay::MirrorViews() {
-  const AdServices& ads = Engine::Current().System<AdServices>();
+  const AdServices& ads = engine().System<AdServices>();
   // A view fits the safe area only while shown; one hidden through a rotation would come
   // back where the old safe area had it.
   const Screen& screen = Screen::Current();
@@ -87,7 +87,7 @@ void AdOverlay::MirrorViews() {
 }
 
 void AdOverlay::BtnCloseAd() {
-  AdServices& ads = Engine::Current().System<AdServices>();
+  AdServices& ads = engine().System<AdServices>();
   const std::optional<FullscreenAdView> ad = ads.fullscreenAd();
   if (ad && ad->closeShown()) ads.CloseAd(ad->network, ad->format);
 }

@@ -46,14 +46,14 @@ void LogAnalytics(const std::string& eventName) {
 
 }  // namespace
 
-MediationSdk& AdsManager::Sdk() const { return Engine::Current().System<AdServices>().mediation(); }
+MediationSdk& AdsManager::Sdk() const { return engine().System<AdServices>().mediation(); }
 
 // ---------------------------------------------------------------- start-up
 
 void AdsManager::OnCreate() {
   CreateSurviving();
   if (Instance.get() != this) return;
-  const MediationConfig& units = Engine::Current().System<AdServices>().config().mediation;
+  const MediationConfig& units = engine().System<AdServices>().config().mediation;
   Max_banner = units.banner.id;
   Max_Instertitial = units.interstitial.id;
   Max_VideoReward = units.rewarded.id;
@@ -74,7 +74,7 @@ void AdsManager::OnStart() {
       if (AdsManager* ads = self.get()) ads->OnCloseLoadingAds();
     });
   }
-  Engine::Current().System<AppLifecycle>().focusChanged.Add(*this, &AdsManager::OnApplicationFocus);
+  engine().System<AppLifecycle>().focusChanged.Add(*this, &AdsManager::OnApplicationFocus);
 }
 
 void AdsManager::OnCloseLoadingAds() {
@@ -85,7 +85,7 @@ void AdsManager::OnCloseLoadingAds() {
 }
 
 void AdsManager::OnApplicationFocus(bool hasFocus) {
-  if (hasFocus && Engine::Current().application().platform() == Platform::Android) Log::Error("FOCUS");
+  if (hasFocus && engine().application().platform() == Platform::Android) Log::Error("FOCUS");
 }
 
 void AdsManager::OnSdkInitialized() {
@@ -417,7 +417,7 @@ void AdsManager::OnAdRevenuePaidEvent(const std::string& /*adUnitId*/, const AdI
         {"currency", "USD"},
     };
     // No wrapper of the analytics component takes a parameter array: the service is called directly.
-    Services& services = Engine::Current().System<Services>();
+    Services& services = engine().System<Services>();
     services.analytics().LogEvent("ad_impression", impression);
     services.analytics().LogEvent("ad_impression_abi", impression);
     AdRevenueRecord record;

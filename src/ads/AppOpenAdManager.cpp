@@ -39,10 +39,10 @@ AppOpenAdManager& AppOpenAdManager::Instance() {
 
 void AppOpenAdManager::OnCreate() {
   if (!instance) {
-    Engine::Current().MarkSurvive(object());
+    engine().MarkSurvive(object());
     instance = this;
   } else if (instance.get() != this) {
-    Engine::Current().Destroy(&object());
+    engine().Destroy(&object());
   }
   AD_UNIT_ID = AD_UNIT_ID_ANDROID;
 }
@@ -50,7 +50,7 @@ void AppOpenAdManager::OnCreate() {
 void AppOpenAdManager::OnStart() {
   if (instance.get() != this) return;
   LoadAd();
-  Engine::Current().System<AppLifecycle>().pauseChanged.Add(*this, &AppOpenAdManager::OnApplicationPause);
+  engine().System<AppLifecycle>().pauseChanged.Add(*this, &AppOpenAdManager::OnApplicationPause);
 }
 
 void AppOpenAdManager::OnDestroyed() {

@@ -7,7 +7,7 @@
 namespace zv {
 
 void AppsFlyerObjectScript::OnStart() {
-  Engine::Current().System<Services>().attribution().Start(devKey, isDebug);
+  engine().System<Services>().attribution().Start(devKey, isDebug);
 }
 
 void AppsFlyerObjectScript::SendLevelEvent(std::string_view eventName, std::string_view level) {

@@ -33,7 +33,7 @@ void GoogleAdMobController::OnStart() {
   RequestConfiguration configuration;
   configuration.tagForChildDirectedTreatment = ChildDirectedTreatment::Unspecified;
   configuration.testDeviceIds = {"SIMULATOR",
-                                 Engine::Current().System<AdServices>().config().second.testDeviceId};
+                                 engine().System<AdServices>().config().second.testDeviceId};
   network.SetRequestConfiguration(configuration);
   network.Initialize([](const InitializationStatus&) { Log::Info("Initialization complete."); });
   RequestAndLoadInterstitialAd();
@@ -42,7 +42,7 @@ void GoogleAdMobController::OnStart() {
 void GoogleAdMobController::RequestAndLoadInterstitialAd() {
   PrintStatus("Requesting Interstitial ad.");
   if (interstitialAd) interstitialAd->Destroy();
-  const SecondNetworkConfig& config = Engine::Current().System<AdServices>().config().second;
+  const SecondNetworkConfig& config = engine().System<AdServices>().config().second;
   interstitialAd = Network().CreateInterstitialAd(config.interstitial.id);
   SecondInterstitialAd& ad = *interstitialAd;
   // Everything the handlers need is captured here, on the main thread; on the network's thread

@@ -14,8 +14,8 @@ const Tier* BallBase::TierOf(const SceneObject& object) {
 void BallBase::SpawnEffect(const ObjectRef& obj, Vec3 at, float lifetime) {
   const SceneObject* tmpl = obj.get();
   if (!tmpl) return;
-  SceneObject& fx = Engine::Current().Instantiate(*tmpl, at);
-  Engine::Current().Destroy(&fx, lifetime);
+  SceneObject& fx = engine().Instantiate(*tmpl, at);
+  engine().Destroy(&fx, lifetime);
 }
 
 void BallBase::PlayMix(int index) {

@@ -44,13 +44,13 @@ void BallTierBase::Merge(const Contact& contact, BallTierBase& partner) {
     if (row.Has(kCongratulates)) game.ShowCongration();
   }
   partner.isSpawn = true;
-  Engine::Current().Destroy(&partner.object());
-  Engine::Current().Destroy(&object());
+  engine().Destroy(&partner.object());
+  engine().Destroy(&object());
   const Vec2 p = contact.points[0];
   SpawnEffect(effectMerge, {p.x, p.y, 0}, row.effectSeconds);
   SpawnEntities({p.x, p.y, 0});
   if (row.Has(kCelebrates))
-    if (Celebration* party = Engine::Current().FindFirst<Celebration>()) party->Celebrate({p.x, p.y, 0});
+    if (Celebration* party = engine().FindFirst<Celebration>()) party->Celebrate({p.x, p.y, 0});
   isSpawn = true;
 }
 
@@ -67,8 +67,8 @@ void TopTierBall::OnContact(const Contact& contact) {
   if (!other || other->tag() != tier().tag || isSpawn) return;
   PlayMix(tier().mergeSound);
   Tick();
-  Engine::Current().Destroy(contact.other);
-  Engine::Current().Destroy(&object());
+  engine().Destroy(contact.other);
+  engine().Destroy(&object());
   const Vec2 p = contact.points[0];
   SpawnEffect(effectMerge, {p.x, p.y, 0}, tier().effectSeconds);
   isSpawn = true;

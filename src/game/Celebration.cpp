@@ -20,7 +20,7 @@ Vec3 Celebration::SparkAt(Vec3 at, int i, int count, float reach, float u) {
 }
 
 void Celebration::Celebrate(Vec3 at) {
-  Engine& e = Engine::Current();
+  Engine& e = engine();
   if (const SceneObject* fx = flash.get()) e.Destroy(&e.Instantiate(*fx, at), burstSeconds);
   if (const SceneObject* tmpl = spark.get()) {
     std::vector<ObjectRef> flying;
@@ -55,7 +55,7 @@ Routine Celebration::Burst(Vec3 at, std::vector<ObjectRef> flying) {
       }
     co_await NextFrame();
   }
-  for (const ObjectRef& s : flying) Engine::Current().Destroy(s);
+  for (const ObjectRef& s : flying) engine().Destroy(s);
   std::erase_if(live_, [&flying](const ObjectRef& s) {
     return !s || std::find(flying.begin(), flying.end(), s) != flying.end();
   });

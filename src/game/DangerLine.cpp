@@ -39,7 +39,7 @@ void DangerLine::OnFrame() {
   if (danger && !pulsing_) since_ = Time::time();
   pulsing_ = danger;
   // Under reduced motion the warning is the alarm's look held steady: a colour change, no beat.
-  const bool steady = Motion::Reduced(Engine::Current());
+  const bool steady = Motion::Reduced(engine());
   Draw(!danger ? 0.0f : steady ? 1.0f : Pulse(static_cast<float>(Time::time() - since_), pulsesPerSecond));
 }
 

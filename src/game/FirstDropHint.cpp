@@ -51,7 +51,7 @@ void FirstDropHint::OnStart() {
 
 void FirstDropHint::OnFrame() {
   if (DropSeen()) {
-    PlainPrefs& prefs = PlainPrefs::Of(Engine::Current());
+    PlainPrefs& prefs = PlainPrefs::Of(engine());
     prefs.SetInt(kSeenKey, 1);
     prefs.Flush();
     object().SetActive(false);
@@ -59,7 +59,7 @@ void FirstDropHint::OnFrame() {
   }
   SpriteRenderer* tip = finger.get();
   if (!tip) return;
-  const Pose p = FingerAt(static_cast<float>(Time::time()), cycle, Motion::Reduced(Engine::Current()));
+  const Pose p = FingerAt(static_cast<float>(Time::time()), cycle, Motion::Reduced(engine()));
   Transform& t = tip->transform();
   t.SetLocalPosition({p.x * sweep, t.localPosition().y, 0});
   t.SetLocalScale({p.scale, p.scale, 1});

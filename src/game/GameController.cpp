@@ -51,7 +51,7 @@ void GameController::Init() {
 }
 
 void GameController::RemoveObject() {
-  for (const ObjectRef& ball : listObject) Engine::Current().Destroy(ball);
+  for (const ObjectRef& ball : listObject) engine().Destroy(ball);
   listObject.clear();
 }
 
@@ -73,7 +73,7 @@ void GameController::UpdateText(int i) {
   if (scorce <= GameData::BestScore()) return;
   ShowBest();
   if (!IsInvoking(&GameController::WriteBest)) {
-    const double since = Engine::Current().time() - lastBestWrite_;
+    const double since = engine().time() - lastBestWrite_;
     if (lastBestWrite_ < 0 || since >= kBestWriteSeconds)
       WriteBest();
     else
@@ -84,7 +84,7 @@ void GameController::UpdateText(int i) {
 void GameController::WriteBest() {
   if (scorce <= GameData::BestScore()) return;
   GameData::SetBestScore(scorce);
-  lastBestWrite_ = Engine::Current().time();
+  lastBestWrite_ = engine().time();
 }
 
 void GameController::RunChanged() {
@@ -174,7 +174,7 @@ Vec2 GameController::RewardPoint() const {
 void GameController::SpawnEntities(const ObjectRef& ball, Vec2 at) {
   const SceneObject* tmpl = ball.get();
   if (!tmpl) return;
-  SceneObject& copy = Engine::Current().Instantiate(*tmpl, Vec3{at.x, at.y, 0});
+  SceneObject& copy = engine().Instantiate(*tmpl, Vec3{at.x, at.y, 0});
   listObject.push_back(copy.ref());
   RunChanged();
 }
@@ -182,7 +182,7 @@ void GameController::SpawnEntities(const ObjectRef& ball, Vec2 at) {
 SceneObject* GameController::SpawnProduct(const ObjectRef& ball, Vec3 at) {
   const SceneObject* tmpl = ball.get();
   if (!tmpl) return nullptr;
-  SceneObject& product = Engine::Current().Instantiate(*tmpl, at);
+  SceneObject& product = engine().Instantiate(*tmpl, at);
   if (auto* body = product.GetComponent<BallController>()) body->ShowLine(false);
   product.SetParent(&object());
   if (auto* tier = product.GetComponent<BallBase>())

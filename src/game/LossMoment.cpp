@@ -34,7 +34,7 @@ void LossMoment::Mark(SceneObject& ball) {
   }
   const SceneObject* tmpl = ring.get();
   if (!tmpl) return;
-  SceneObject& copy = Engine::Current().Instantiate(*tmpl, &ball);
+  SceneObject& copy = engine().Instantiate(*tmpl, &ball);
   if (auto* s = copy.GetComponent<SpriteRenderer>()) {
     const Tier* tier = BallBase::TierOf(ball);
     s->radius = (tier ? tier->radius : 0.5f) + ringWidth;
@@ -49,7 +49,7 @@ void LossMoment::Clear() {
   for (const Lifted& l : lifted_)
     if (SpriteRenderer* s = l.sprite.get()) s->sortingOrder = l.order;
   lifted_.clear();
-  Engine::Current().Destroy(ringCopy_);
+  engine().Destroy(ringCopy_);
   ringCopy_ = {};
   marked_ = {};
 }

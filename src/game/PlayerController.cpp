@@ -74,7 +74,7 @@ void PlayerController::OnFrame() {
 void PlayerController::SpawnEntities(const ObjectRef& ball, Vec3 at) {
   const SceneObject* tmpl = ball.get();
   if (!tmpl) return;
-  SceneObject& copy = Engine::Current().Instantiate(*tmpl, Vec3{at.x, at.y, 0});
+  SceneObject& copy = engine().Instantiate(*tmpl, Vec3{at.x, at.y, 0});
   copy.SetParent(&object());
   Hold(copy, true);
   if (auto* body = copy.GetComponent<BallController>()) body->ShowLine(true);
@@ -131,7 +131,7 @@ void PlayerController::Swap(int tier) {
   if (AudioManager* audio = AudioManager::Instance.get()) audio->PlaySoundFX(audio->MixClip(5));
   SpawnEffect(effectSpawn, SpawnPoint());
   if (SceneObject* held = ballSpawn.get()) {
-    Engine::Current().Destroy(held);
+    engine().Destroy(held);
     held->SetParent(nullptr);
   } else {
     // Between a release and the next placement the swap takes the place of the ball
@@ -146,8 +146,8 @@ void PlayerController::Swap(int tier) {
 void PlayerController::SpawnEffect(const ObjectRef& obj, Vec3 at) {
   const SceneObject* tmpl = obj.get();
   if (!tmpl) return;
-  SceneObject& fx = Engine::Current().Instantiate(*tmpl, at);
-  Engine::Current().Destroy(&fx, 1.0f);
+  SceneObject& fx = engine().Instantiate(*tmpl, at);
+  engine().Destroy(&fx, 1.0f);
 }
 
 }  // namespace zv

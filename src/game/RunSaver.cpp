@@ -53,7 +53,7 @@ RunState::Ball BallState(const SceneObject& ball, const SceneObject& controller)
 
 void RunSaver::OnFrame() {
   if (due_ < 0) return;
-  const double now = Engine::Current().time();
+  const double now = engine().time();
   if (now >= due_ || (now >= firstLook_ && FieldStill())) SaveNow();
 }
 
@@ -64,7 +64,7 @@ void RunSaver::OnAppPaused(bool paused) {
 void RunSaver::OnAppQuit() { SaveNow(); }
 
 void RunSaver::SaveSoon() {
-  const double now = Engine::Current().time();
+  const double now = engine().time();
   due_ = now + kSettleSeconds;
   firstLook_ = now + kFirstLook;
 }
@@ -125,7 +125,7 @@ bool RunSaver::Restore() {
 
 void RunSaver::Apply(const RunState& s) {
   GameController& game = GameController::Instance();
-  Engine& engine = Engine::Current();
+  Engine& engine = this->engine();
   game.RemoveObject();
   game.achieve = s.achieve;
   game.runOver = false;

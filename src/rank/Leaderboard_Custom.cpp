@@ -12,11 +12,11 @@ namespace zv {
 PlayerInfo Leaderboard_Custom::CreatePlayerInfo() { return data ? data->CreatePlayerInfo() : PlayerInfo{}; }
 
 int Leaderboard_Custom::GetRank() const {
-  return PlainPrefs::Of(Engine::Current()).GetInt(PlayerRankKey, kDefaultRank);
+  return PlainPrefs::Of(engine()).GetInt(PlayerRankKey, kDefaultRank);
 }
 
 void Leaderboard_Custom::Reset() {
-  PlainPrefs& prefs = PlainPrefs::Of(Engine::Current());
+  PlainPrefs& prefs = PlainPrefs::Of(engine());
   prefs.SetInt(PlayerRankKey, kDefaultRank);
   prefs.Flush();
 }
@@ -30,7 +30,7 @@ void Leaderboard_Custom::Show(Action onComplete) {
 }
 
 void Leaderboard_Custom::Show(int oldRankPosition, int newRankPosition, Action onComplete) {
-  PlainPrefs& prefs = PlainPrefs::Of(Engine::Current());
+  PlainPrefs& prefs = PlainPrefs::Of(engine());
   prefs.SetInt(PlayerRankKey, newRankPosition);
   prefs.Flush();
   StartRoutine(ShowRoutine(oldRankPosition, newRankPosition, std::move(onComplete)));
@@ -38,7 +38,7 @@ void Leaderboard_Custom::Show(int oldRankPosition, int newRankPosition, Action o
 
 Routine Leaderboard_Custom::ShowRoutine(int oldRankPosition, int newRankPosition, Action onComplete) {
   if (const Popup_Custom* tmpl = leaderBoardPopup.get()) {
-    SceneObject& copy = Engine::Current().Instantiate(tmpl->object());
+    SceneObject& copy = engine().Instantiate(tmpl->object());
     _popup = copy.GetComponent<Popup_Custom>();
     if (Popup_Custom* p = _popup.get()) p->Reset();
   }

@@ -19,10 +19,10 @@ Services& ServicesOf() { return Engine::Current().System<Services>(); }
 
 void HandleFireBase::OnCreate() {
   if (!Instance) {
-    Engine::Current().MarkSurvive(object());
+    engine().MarkSurvive(object());
     Instance = this;
   } else if (Instance.get() != this) {
-    Engine::Current().Destroy(&object());
+    engine().Destroy(&object());
   }
 }
 

@@ -30,6 +30,6 @@ void LoadingMana::OnFrame() {
   if (fill() == 1.0f) LoadScene();
 }
 
-void LoadingMana::LoadScene() { Engine::Current().LoadScene("MainGame"); }
+void LoadingMana::LoadScene() { engine().LoadScene("MainGame"); }
 
 }  // namespace zv

@@ -47,7 +47,7 @@ void PanelLose::DeleteObj() {
   for (int i = 0; i < n; ++i) {
     SceneObject* ball = balls[static_cast<std::size_t>(Random::Game().Range(0, n))].get();
     if (!ball) continue;
-    Engine::Current().Destroy(ball);
+    engine().Destroy(ball);
     SpawnEffect(effect, ball->transform().position());
   }
 }

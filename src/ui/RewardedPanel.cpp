@@ -24,7 +24,7 @@ void RewardedPanel::OfferReward() {
 }
 
 void RewardedPanel::OnVideoCompleted(bool rewarded) {
-  if (!Engine::Current().GameTimeHeld()) {
+  if (!engine().GameTimeHeld()) {
     OnVideoReward(rewarded);
     return;
   }
@@ -32,7 +32,7 @@ void RewardedPanel::OnVideoCompleted(bool rewarded) {
 }
 
 Routine RewardedPanel::AfterCover(bool rewarded) {
-  while (Engine::Current().GameTimeHeld()) co_await NextFrame();
+  while (engine().GameTimeHeld()) co_await NextFrame();
   OnVideoReward(rewarded);
 }
 

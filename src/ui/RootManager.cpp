@@ -15,7 +15,7 @@ void RootManager::OnDestroyed() {
 }
 
 void RootManager::OnStart() {
-  version = VersionDigits(Engine::Current().application().version());
+  version = VersionDigits(engine().application().version());
   InNewVersion = UtilGame::GetDataBool(UtilGame::KEY_NEWVERSION, false, "none");
 }
 

@@ -67,6 +67,7 @@ TEST_F(StopSignalTest, WindowEndsAsAtItsCloseAndCompletesTheRecording) {
   const fs::path record = scratch_ / "session.jsonl";
   for (const StopCase& c : kSignals) {
     SCOPED_TRACE(c.name);
+    fs::remove(record);  // the header waited for below must be this copy's, not the last one's
     auto game = Start({"--data-dir", (scratch_ / "data").string(), "--record", record.string()}, Offscreen());
     // The recording's header is written once the window is up.
     for (int i = 0; i < 600 && ReadAll(record).find("# Replay") == std::string::npos; ++i)

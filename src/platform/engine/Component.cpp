@@ -6,6 +6,7 @@ namespace zv {
 
 ObjectRef Component::objectRef() const { return object_->ref(); }
 Transform& Component::transform() const { return object_->transform(); }
+Engine& Component::engine() const { return *object_->engine_; }
 const std::string& Component::name() const { return object_->name(); }
 const std::string& Component::tag() const { return object_->tag(); }
 

@@ -51,6 +51,9 @@ class Component {
   SceneObject& object() const { return *object_; }
   ObjectRef objectRef() const;
   Transform& transform() const;
+  // The engine that owns this component's object: the one to ask for time, random numbers,
+  // systems and other objects, rather than whichever engine is current.
+  Engine& engine() const;
   const std::string& name() const;
   const std::string& tag() const;
   template <class T>

@@ -177,7 +177,7 @@ TEST_F(SignedFileStoreTest, BadFilesAreReportedKeptAsideAndReplacedOnTheNextSave
   const std::string valid = ValidFile();
   const std::size_t bodyStart = valid.find('\n', valid.find('\n') + 1) + 1;
   std::string flippedDigit = valid;
-  flippedDigit[valid.find("42")] = '5';
+  flippedDigit[valid.find("42", bodyStart)] = '5';  // in the body: the header's fingerprint may hold "42" too
 
   struct Case {
     const char* what;
