@@ -143,7 +143,7 @@ build_sdl2() {
   SRCROOT=$1
   local s=$SRCROOT/src d files=()
   # SDL's own configuration header for Emscripten: no threads, the Emscripten video, audio,
-  # joystick, power and file system drivers, the software and GLES2 renderers.
+  # power and file system drivers, the GLES2 renderer.
   for d in "" atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file \
            filesystem/emscripten haptic haptic/dummy joystick joystick/emscripten libm loadso/dlopen \
            locale locale/emscripten misc misc/emscripten power power/emscripten render render/software \
@@ -151,7 +151,12 @@ build_sdl2() {
            video/yuv2rgb video/emscripten; do
     files+=("$s/$d"/*.c)
   done
-  compile_list SDL2 emcc "${CFLAGS_COMMON[@]}" -I"$SRCROOT/include" -Wno-everything -- "${files[@]}"
+  # Left out as well: the software renderer (the page draws with WebGL), joysticks and
+  # controllers with their mapping database, sensors, YUV video and the specialised blitters
+  # (the game blits only when it makes a picture, where the general ones do).
+  local lean=(-DSDL_VIDEO_RENDER_SW=0 -DSDL_JOYSTICK_DISABLED=1 -DSDL_SENSOR_DISABLED=1 -DSDL_HAVE_YUV=0
+              -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_RLE=0)
+  compile_list SDL2 emcc "${CFLAGS_COMMON[@]}" "${lean[@]}" -I"$SRCROOT/include" -Wno-everything -- "${files[@]}"
   install_headers "$SRCROOT/include" "$PREFIX/include/SDL2" '*.h'
 }
 

@@ -140,14 +140,17 @@ async function trace(page, cdp, ms) {
   const fired = events.find((e) => e.name === "FireAnimationFrame");
   if (!fired) return null;
   const main = events.filter((e) => e.pid === fired.pid && e.tid === fired.tid && e.ph === "X");
-  const sum = (pred) => main.filter(pred).reduce((s, e) => s + (e.dur || 0), 0) / 1000;
-  const tasks = sum((e) => e.name === "RunTask" || e.name === "ThreadControllerImpl::RunTask");
-  const animation = sum((e) => e.name === "FireAnimationFrame");
-  const audio = sum((e) => e.name === "EventDispatch" && e.args && e.args.data && e.args.data.type === "audioprocess");
-  const gc = sum((e) => /^(MinorGC|MajorGC|V8\.GC)/.test(e.name) || e.name === "BlinkGC.AtomicPhase");
+  const sum = (list) => list.reduce((s, e) => s + (e.dur || 0), 0) / 1000;
+  // Top-level tasks only (a RunTask holds a ThreadControllerImpl::RunTask of the same span).
+  const tasks = sum(main.filter((e) => e.name === "RunTask"));
+  const frameCalls = main.filter((e) => e.name === "FireAnimationFrame");
+  const inFrame = (e) => frameCalls.some((f) => e.ts >= f.ts && e.ts + (e.dur || 0) <= f.ts + f.dur);
+  // Script run outside the animation frames: the audio's callbacks (the mixing), timers.
+  const other = main.filter((e) => e.name === "FunctionCall" && !inFrame(e));
+  const gc = sum(main.filter((e) => /^(MinorGC|MajorGC|V8\.GC_)/.test(e.name)));
   const per = (x) => x / Math.max(frames, 1);
-  const row = { frames, tasks: per(tasks), frame: per(animation), audio: per(audio), gc: per(gc),
-                browser: per(Math.max(0, tasks - animation - audio)) };
+  const row = { frames, tasks: per(tasks), frame: per(sum(frameCalls)), audio: per(sum(other)), gc: per(gc),
+                browser: per(Math.max(0, tasks - sum(frameCalls) - sum(other))) };
   if (parts0 && parts1) {
     const n = Math.max(parts1.frames - parts0.frames, 1);
     for (const k of ["physics", "logic", "draw", "text", "sound", "present"]) row[k] = (parts1[k] - parts0[k]) / n;
@@ -262,8 +265,8 @@ try {
   if (t)
     say(`6x trace, per frame (ms): main thread busy ${f2(t.tasks)}, of it the game's frame ${f2(t.frame)} ` +
         `[physics ${f2(t.physics)}, game logic ${f2(t.logic)}, drawing calls ${f2(t.draw)}, text ${f2(t.text)}, ` +
-        `sound sync ${f2(t.sound)}, present ${f2(t.present)}], audio mixing ${f2(t.audio)}, garbage collection ${f2(t.gc)}, ` +
-        `the browser's own tasks ${f2(t.browser)} (${t.frames} frames, load ${load()})`);
+        `sound sync ${f2(t.sound)}, present ${f2(t.present)}], audio mixing (script outside the frames) ${f2(t.audio)}, ` +
+        `the browser's own tasks ${f2(t.browser)} (garbage collection ${f2(t.gc)}) (${t.frames} frames, load ${load()})`);
   for (const p of pages) await p.cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   say(`${(await request(page, { cmd: "state" })).balls.length} balls on the field at the end`);
   if (browser.problems.length) say(`the page reported: ${browser.problems.join("; ")}`);

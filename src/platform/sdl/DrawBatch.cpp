@@ -25,7 +25,7 @@ struct Mixer {
       Word(w);
     }
     std::uint64_t tail = 0;
-    std::memcpy(&tail, p, n);
+    if (n) std::memcpy(&tail, p, n);
     Word(tail ^ (static_cast<std::uint64_t>(n) << 56));
   }
   template <class T>
