@@ -56,6 +56,8 @@ set_target_properties(zelvora PROPERTIES
   LINK_DEPENDS "${page_files_escaped}")
 target_link_options(zelvora PRIVATE
   -sALLOW_MEMORY_GROWTH=1
+  # The small allocator: nothing is allocated per frame, so its speed does not show.
+  -sMALLOC=emmalloc
   -sINITIAL_MEMORY=33554432
   # Only a page runs it: no code for Node or workers.
   -sENVIRONMENT=web
@@ -78,9 +80,11 @@ if(NOT ZELVORA_ICON_TOOL OR NOT EXISTS "${ZELVORA_ICON_TOOL}")
 endif()
 set(web_icons)
 foreach(size 192 512)
+  # Then written again in fewer bytes, the same pixels (web/pngpack.py).
   add_custom_command(OUTPUT "${ZELVORA_WEB_OUT}/icon-${size}.png"
     COMMAND "${ZELVORA_ICON_TOOL}" --icon "${ZELVORA_WEB_OUT}/icon-${size}.png" --size ${size}
-    DEPENDS "${ZELVORA_ICON_TOOL}")
+    COMMAND ${ZELVORA_PYTHON} "${CMAKE_SOURCE_DIR}/web/pngpack.py" "${ZELVORA_WEB_OUT}/icon-${size}.png"
+    DEPENDS "${ZELVORA_ICON_TOOL}" "${CMAKE_SOURCE_DIR}/web/pngpack.py")
   list(APPEND web_icons "${ZELVORA_WEB_OUT}/icon-${size}.png")
 endforeach()
 add_custom_command(OUTPUT "${ZELVORA_WEB_OUT}/manifest.webmanifest"
@@ -95,8 +99,8 @@ add_custom_command(OUTPUT "${ZELVORA_WEB_OUT}/index.html" "${ZELVORA_WEB_OUT}/sw
 add_custom_target(zelvora_page ALL DEPENDS "${ZELVORA_WEB_OUT}/index.html" "${ZELVORA_WEB_OUT}/sw.js")
 
 # The game's code that runs once per event rather than per frame (screens, rank board, ads,
-# services, stored values, the driver's commands) is compiled for size; the engine, physics,
+# services, stored values, the driver and its commands) is compiled for size; the engine, physics,
 # presentation and the window backend stay at -O2, where the frame time goes.
-foreach(t zv_storage zv_game_services zv_ads zv_ui zv_rank zv_scenes zv_app zv_host zv_services zv_adnet zv_runner)
+foreach(t zv_storage zv_game_services zv_ads zv_ui zv_rank zv_scenes zv_app zv_host zv_headless zv_services zv_adnet zv_runner)
   target_compile_options(${t} PRIVATE -Os)
 endforeach()

@@ -19,8 +19,10 @@ INDEX_MAX_AGE=${ZELVORA_WEB_INDEX_MAX_AGE:-86400}
 
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 export NODE_OPTIONS="${NODE_OPTIONS:-} --no-experimental-fetch"
-# Same flags for every library, so the archives fit together.
+# Same flags for every library, so the archives fit together; the ones that only run when the
+# game makes a picture of a text or opens its stores are built for size.
 CFLAGS_COMMON=(-O2 -DNDEBUG)
+CFLAGS_SIZE=(-Os -DNDEBUG)
 
 log() { echo "web-deps: $*" >&2; }
 die() { echo "web-deps: error: $*" >&2; exit 1; }
@@ -185,7 +187,7 @@ EOF
   local files=("$s"/base/{ftsystem,ftinit,ftdebug,ftbase,ftbbox,ftglyph,ftbitmap,ftstroke,ftsynth,ftmm}.c
                "$s"/truetype/truetype.c "$s"/sfnt/sfnt.c "$s"/smooth/smooth.c "$s"/autofit/autofit.c
                "$s"/psnames/psnames.c)
-  compile_list freetype emcc "${CFLAGS_COMMON[@]}" -DFT2_BUILD_LIBRARY -I"$cfg" -I"$SRCROOT/include" \
+  compile_list freetype emcc "${CFLAGS_SIZE[@]}" -DFT2_BUILD_LIBRARY -I"$cfg" -I"$SRCROOT/include" \
     '-DFT_CONFIG_MODULES_H=<zv_ftmodule.h>' '-DFT_CONFIG_OPTIONS_H=<zv_ftoption.h>' -Wno-everything -- "${files[@]}"
   install_headers "$SRCROOT/include" "$PREFIX/include/freetype2"
   install_headers "$cfg" "$PREFIX/include/freetype2"
@@ -196,7 +198,7 @@ build_sdl2_ttf() {
   # Next to SDL2's headers before compiling: emcc always adds its own SDL1 headers to the
   # search path, and a header found there instead would silently be SDL1's.
   install_file "$SRCROOT/SDL_ttf.h" "$PREFIX/include/SDL2"
-  compile_list SDL2_ttf emcc "${CFLAGS_COMMON[@]}" -DTTF_USE_HARFBUZZ=0 -I"$PREFIX/include/SDL2" \
+  compile_list SDL2_ttf emcc "${CFLAGS_SIZE[@]}" -DTTF_USE_HARFBUZZ=0 -I"$PREFIX/include/SDL2" \
     -I"$PREFIX/include/freetype2" '-DFT_CONFIG_MODULES_H=<zv_ftmodule.h>' '-DFT_CONFIG_OPTIONS_H=<zv_ftoption.h>' \
     -Wno-everything -- "$SRCROOT/SDL_ttf.c"
 }
@@ -249,7 +251,7 @@ build_libsodium() {
   local files=()
   mapfile -t files < <(find "$s" -name '*.c' |
     grep -Ev '/(curve25519_sandy2x|fe51_invert|fe_frombytes_sandy2x|salsa20_xmm6|randombytes_sysrandom|randombytes_internal_random)\.c$' | sort)
-  compile_list sodium emcc "${CFLAGS_COMMON[@]}" -fno-strict-aliasing -fno-strict-overflow "${defs[@]}" \
+  compile_list sodium emcc "${CFLAGS_SIZE[@]}" -fno-strict-aliasing -fno-strict-overflow "${defs[@]}" \
     -I"$cfg/sodium" -I"$s/include/sodium" -Wno-everything -- "${files[@]}"
   install_headers "$s/include/sodium" "$PREFIX/include/sodium" '*.h'
   install_file "$s/include/sodium.h" "$PREFIX/include"
@@ -264,7 +266,7 @@ install_nlohmann_json() {
 command -v emcc >/dev/null || die "emcc not found (package emscripten)"
 EMCC_VERSION=$(emcc -dumpversion 2>/dev/null || echo unknown)
 # A library is rebuilt when its own recipe, the shared compile step or the flags change.
-recipe_hash() { { declare -f compile_list "$1"; echo "${CFLAGS_COMMON[*]}"; } | sha256sum | cut -c1-16; }
+recipe_hash() { { declare -f compile_list "$1"; echo "${CFLAGS_COMMON[*]} ${CFLAGS_SIZE[*]}"; } | sha256sum | cut -c1-16; }
 
 setup_apt
 # Build order matters: SDL2_ttf and SDL2_mixer are compiled against SDL2's and freetype's headers.
