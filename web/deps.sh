@@ -19,8 +19,9 @@ INDEX_MAX_AGE=${ZELVORA_WEB_INDEX_MAX_AGE:-86400}
 
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 export NODE_OPTIONS="${NODE_OPTIONS:-} --no-experimental-fetch"
-# Same flags for every library, so the archives fit together; the ones that only run when the
-# game makes a picture of a text or opens its stores are built for size.
+# Same flags for every library, so the archives fit together; built for size, all but the ones
+# that work through every frame or every sound buffer (Box2D, SDL2_mixer): SDL2 itself only
+# hands a frame's few draw calls and its events on.
 CFLAGS_COMMON=(-O2 -DNDEBUG)
 CFLAGS_SIZE=(-Os -DNDEBUG)
 
@@ -158,7 +159,7 @@ build_sdl2() {
   # (the game blits only when it makes a picture, where the general ones do).
   local lean=(-DSDL_VIDEO_RENDER_SW=0 -DSDL_JOYSTICK_DISABLED=1 -DSDL_SENSOR_DISABLED=1 -DSDL_HAVE_YUV=0
               -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_RLE=0)
-  compile_list SDL2 emcc "${CFLAGS_COMMON[@]}" "${lean[@]}" -I"$SRCROOT/include" -Wno-everything -- "${files[@]}"
+  compile_list SDL2 emcc "${CFLAGS_SIZE[@]}" "${lean[@]}" -I"$SRCROOT/include" -Wno-everything -- "${files[@]}"
   install_headers "$SRCROOT/include" "$PREFIX/include/SDL2" '*.h'
 }
 
