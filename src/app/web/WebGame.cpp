@@ -206,8 +206,8 @@ void WebGame::Frame() {
   const double end = emscripten_get_now();
   const SdlHost::FrameTimes& t = host.frameTimes();
   const PhysicsWorld* physics = host.engine().FindSystem<PhysicsWorld>();
-  const double parts[6] = {t.step * 1e3, physics ? physics->stepSeconds() * 1e3 : 0, t.sound * 1e3, t.draw * 1e3,
-                           host.renderer().text().renderSeconds() * 1e3, t.present * 1e3};
+  const double parts[6] = {t.step * 1e3, physics ? physics->stepSeconds() * 1e3 : 0,   t.sound * 1e3,
+                           t.draw * 1e3, host.renderer().text().renderSeconds() * 1e3, t.present * 1e3};
   zv_web_frame_done(start, end, host.framesDrawn() != drawn, parts);
   if (!goOn) emscripten_cancel_main_loop();
 }

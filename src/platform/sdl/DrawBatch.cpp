@@ -81,7 +81,8 @@ DrawBatch::Op& DrawBatch::RunFor(SDL_Texture* texture, SDL_BlendMode blend) {
   return ops_.back();
 }
 
-void DrawBatch::Quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], const SDL_FRect& uv, SDL_Color color) {
+void DrawBatch::Quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], const SDL_FRect& uv,
+                     SDL_Color color) {
   Op& run = RunFor(texture);
   const int base = static_cast<int>(vertices_.size()) - run.firstVertex;
   vertices_.push_back(Corner(corners[0], color, uv.x, uv.y));
@@ -101,8 +102,10 @@ void DrawBatch::Fill(const SDL_FRect& rect, SDL_Color color) {
     ops_.push_back(op);
     return;
   }
-  const SDL_FPoint corners[4] = {
-      {rect.x, rect.y}, {rect.x + rect.w, rect.y}, {rect.x + rect.w, rect.y + rect.h}, {rect.x, rect.y + rect.h}};
+  const SDL_FPoint corners[4] = {{rect.x, rect.y},
+                                 {rect.x + rect.w, rect.y},
+                                 {rect.x + rect.w, rect.y + rect.h},
+                                 {rect.x, rect.y + rect.h}};
   Quad(flatTexture_, corners, flatUv_, color);
 }
 
@@ -133,7 +136,8 @@ void DrawBatch::Image(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect
     ops_.push_back(op);
     return;
   }
-  const SDL_FPoint corners[4] = {{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
+  const SDL_FPoint corners[4] = {
+      {dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
   int w = 1, h = 1;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);

@@ -36,8 +36,8 @@ class DrawBatch {
   // `src` of the texture (pixels) into `dst` (pixels), its colours multiplied by `mod`.
   void Image(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color mod);
   // The same, `w` × `h` around `centre`, turned `degrees` clockwise.
-  void TurnedImage(SDL_Texture* texture, const SDL_Rect& src, SDL_FPoint centre, float w, float h, double degrees,
-                   SDL_Color mod);
+  void TurnedImage(SDL_Texture* texture, const SDL_Rect& src, SDL_FPoint centre, float w, float h,
+                   double degrees, SDL_Color mod);
 
   // Ends the frame. Sends it unless `mayKeep` and it is the same as the last frame sent,
   // `key` included (what else decides the picture: the atlas's pixels, the output's size).
@@ -56,13 +56,13 @@ class DrawBatch {
   struct Op {
     Kind kind;
     bool hasRect = false;
-    SDL_Rect rect{};            // Viewport, Clip, Copy's source
-    SDL_FRect area{};           // Fill, Copy's destination
-    SDL_Color color{};          // Fill, Copy's mod
+    SDL_Rect rect{};    // Viewport, Clip, Copy's source
+    SDL_FRect area{};   // Fill, Copy's destination
+    SDL_Color color{};  // Fill, Copy's mod
     SDL_Texture* texture = nullptr;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // Geometry without a texture
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;                             // Geometry without a texture
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Geometry
-    double degrees = 0;         // TurnedCopy
+    double degrees = 0;                                                    // TurnedCopy
   };
 
   // The geometry run the next triangles of `texture` join (a new one unless the last op is one).

@@ -134,7 +134,8 @@ std::uint64_t SceneRenderer::PictureKey() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   return (atlas_.generation() * 0x100000001b3ull) ^ (text_.made() * 0x9e3779b97f4a7c15ull) ^
-         (shapes_.made() * 0xc2b2ae3d27d4eb4full) ^ (static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint32_t>(h));
+         (shapes_.made() * 0xc2b2ae3d27d4eb4full) ^
+         (static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint32_t>(h));
 }
 
 bool SceneRenderer::Draw(Engine& engine, const ViewRect& view, bool mayKeep) {
@@ -167,7 +168,7 @@ bool SceneRenderer::Draw(Engine& engine, const ViewRect& view, bool mayKeep) {
   viewHeight_ = static_cast<float>(view.h);
   viewWidth_ = static_cast<float>(view.w);
 
-  DrawWorld(engine);
+  DrawWorld(engine, camera);
   DrawInterface(engine);
   batch_.SetClip(nullptr);
   // SDL's renderer rewrites every finger event relative to the viewport it has when the event
@@ -182,8 +183,7 @@ bool SceneRenderer::Draw(Engine& engine, const ViewRect& view, bool mayKeep) {
   return drawn;
 }
 
-void SceneRenderer::DrawWorld(Engine& engine) {
-  const Camera* camera = Camera::Main();
+void SceneRenderer::DrawWorld(Engine& engine, const Camera* camera) {
   // Nothing sees the world: the view is black behind the interface.
   const SDL_Color bg = camera ? ToSdl(camera->backgroundColor) : SDL_Color{0, 0, 0, 255};
   batch_.Fill({0, 0, viewWidth_, viewHeight_}, {bg.r, bg.g, bg.b, 255});
@@ -192,15 +192,13 @@ void SceneRenderer::DrawWorld(Engine& engine) {
   SetClip(ToView(camera->pixelRect()));
 
   world_.clear();
+  // One sprite and one line renderer at most per object (the scenes never give one two):
+  // looked up by type, which the object remembers, rather than by a cast of every component.
   engine.ForEachObject([this](SceneObject& o) {
     if (o.isTemplate() || !o.activeInHierarchy()) return;
-    for (const auto& c : o.components()) {
-      if (!c || !c->shown()) continue;
-      if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
-        world_.push_back({s->sortingOrder, s, nullptr});
-      else if (const auto* l = dynamic_cast<const LineRenderer*>(c.get()))
-        world_.push_back({0, nullptr, l});
-    }
+    if (const auto* s = o.GetComponent<SpriteRenderer>(); s && s->shown())
+      world_.push_back({s->sortingOrder, s, nullptr});
+    if (const auto* l = o.GetComponent<LineRenderer>(); l && l->shown()) world_.push_back({0, nullptr, l});
   });
   std::stable_sort(world_.begin(), world_.end(),
                    [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });

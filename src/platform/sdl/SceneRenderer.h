@@ -74,7 +74,8 @@ class SceneRenderer {
     const LineRenderer* line;
   };
 
-  void DrawWorld(Engine& engine);
+  // The world through `camera` (null: none sees it).
+  void DrawWorld(Engine& engine, const Camera* camera);
   void DrawSprite(const Camera& camera, const SpriteRenderer& sprite);
   void DrawLine(const Camera& camera, const LineRenderer& line);
   void DrawInterface(Engine& engine);

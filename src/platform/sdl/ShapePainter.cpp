@@ -122,8 +122,9 @@ void ShapePainter::RoundedRect(const SDL_FRect& rect, float radius, SDL_Color co
   const Disc* disc = r >= 1 && r <= kMaxDiscRadius ? DiscFor(2 * r, color) : nullptr;
   auto fill = [&](int fx, int fy, int fw, int fh) {
     if (fw > 0 && fh > 0)
-      batch_.Fill({static_cast<float>(fx), static_cast<float>(fy), static_cast<float>(fw), static_cast<float>(fh)},
-                  color);
+      batch_.Fill(
+          {static_cast<float>(fx), static_cast<float>(fy), static_cast<float>(fw), static_cast<float>(fh)},
+          color);
   };
   if (!disc) {
     fill(x, y, w, h);

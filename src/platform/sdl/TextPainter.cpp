@@ -29,9 +29,9 @@ int WrappedAlign(TextPainter::Align a) {
 
 std::size_t TextPainter::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<std::string>{}(k.text);
-  for (std::size_t v : {static_cast<std::size_t>(k.points), static_cast<std::size_t>(k.wrapWidth),
-                        static_cast<std::size_t>(k.bold), static_cast<std::size_t>(k.align),
-                        static_cast<std::size_t>(k.rgb)})
+  for (std::size_t v :
+       {static_cast<std::size_t>(k.points), static_cast<std::size_t>(k.wrapWidth),
+        static_cast<std::size_t>(k.bold), static_cast<std::size_t>(k.align), static_cast<std::size_t>(k.rgb)})
     h = h * 1000003u ^ v;
   return h;
 }
@@ -84,7 +84,8 @@ TextPainter::Image TextPainter::Get(const std::string& text, float lineHeight, b
   probe_.wrapWidth = std::max(wrapWidth, 0);
   probe_.bold = bold;
   probe_.align = align;
-  probe_.rgb = (static_cast<std::uint32_t>(color.r) << 16) | (static_cast<std::uint32_t>(color.g) << 8) | color.b;
+  probe_.rgb =
+      (static_cast<std::uint32_t>(color.r) << 16) | (static_cast<std::uint32_t>(color.g) << 8) | color.b;
   if (auto it = images_.find(probe_); it != images_.end()) {
     it->second.lastUsed = frame_;
     return it->second.image;

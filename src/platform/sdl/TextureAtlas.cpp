@@ -36,7 +36,8 @@ void TextureAtlas::Reset() {
   ++generation_;
   if (!texture_) return;
   // The white block first, so it always has its place.
-  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, kWhiteSide, kWhiteSide, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* white =
+      SDL_CreateRGBSurfaceWithFormat(0, kWhiteSide, kWhiteSide, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!white) return;
   SDL_FillRect(white, nullptr, 0xffffffffu);
   Add(white);
@@ -47,7 +48,8 @@ SDL_FRect TextureAtlas::white() const {
   // The white block is the first picture: at (kBorder, kBorder), kWhiteSide square.
   const float side = static_cast<float>(side_);
   const float at = static_cast<float>(kBorder + 1);
-  return {at / side, at / side, static_cast<float>(kWhiteSide - 2) / side, static_cast<float>(kWhiteSide - 2) / side};
+  return {at / side, at / side, static_cast<float>(kWhiteSide - 2) / side,
+          static_cast<float>(kWhiteSide - 2) / side};
 }
 
 std::optional<SDL_Rect> TextureAtlas::Add(SDL_Surface* pixels) {
