@@ -67,6 +67,12 @@ target_link_options(zelvora PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
   "-sEXPORTED_FUNCTIONS=['_main','_zv_web_start','_zv_web_request','_zv_web_visibility']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
+  # What every browser that runs the game (it needs WebAssembly exceptions) has anyway:
+  # TextDecoder, no polyfills; and no bookkeeping of GL errors or errno that nothing reads.
+  -sTEXTDECODER=2
+  -sPOLYFILL=0
+  -sGL_TRACK_ERRORS=0
+  -sSUPPORT_ERRNO=0
   -lidbfs.js
   # The shipped configuration where ShippedData looks for it in a page.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/config"

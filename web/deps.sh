@@ -19,9 +19,10 @@ INDEX_MAX_AGE=${ZELVORA_WEB_INDEX_MAX_AGE:-86400}
 
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 export NODE_OPTIONS="${NODE_OPTIONS:-} --no-experimental-fetch"
-# Same flags for every library, so the archives fit together; built for size, all but the ones
-# that work through every frame or every sound buffer (Box2D, SDL2_mixer): SDL2 itself only
-# hands a frame's few draw calls and its events on.
+# Same flags for every library, so the archives fit together; all built for size. SDL2 only
+# hands a frame's few draw calls and its events on, SDL2_mixer's channels are mixed by SDL2's
+# own routine, and Box2D steps only the bodies awake (a field at rest has none); CFLAGS_COMMON
+# is there for a library that needs its speed.
 CFLAGS_COMMON=(-O2 -DNDEBUG)
 CFLAGS_SIZE=(-Os -DNDEBUG)
 
@@ -211,7 +212,7 @@ build_sdl2_mixer() {
   # Sound effects and music from WAV (and raw samples through Mix_QuickLoad_RAW) only.
   local files=("$s"/{mixer,music,effect_position,effect_stereoreverse,effects_internal,utils}.c
                "$s"/codecs/{load_aiff,load_voc,music_wav,mp3utils}.c)
-  compile_list SDL2_mixer emcc "${CFLAGS_COMMON[@]}" -DMUSIC_WAV -I"$PREFIX/include/SDL2" -I"$s" -I"$s/codecs" \
+  compile_list SDL2_mixer emcc "${CFLAGS_SIZE[@]}" -DMUSIC_WAV -I"$PREFIX/include/SDL2" -I"$s" -I"$s/codecs" \
     -Wno-everything -- "${files[@]}"
 }
 
@@ -219,7 +220,7 @@ build_box2d() {
   SRCROOT=$1
   local files=()
   mapfile -t files < <(find "$SRCROOT/src" -name '*.cpp' | sort)
-  compile_list box2d em++ "${CFLAGS_COMMON[@]}" -std=c++17 -I"$SRCROOT/include" -I"$SRCROOT/src" -Wno-everything \
+  compile_list box2d em++ "${CFLAGS_SIZE[@]}" -std=c++17 -I"$SRCROOT/include" -I"$SRCROOT/src" -Wno-everything \
     -- "${files[@]}"
   install_headers "$SRCROOT/include/box2d" "$PREFIX/include/box2d"
 }
