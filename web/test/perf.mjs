@@ -148,9 +148,11 @@ async function trace(page, cdp, ms) {
   // Script run outside the animation frames: the audio's callbacks (the mixing), timers.
   const other = main.filter((e) => e.name === "FunctionCall" && !inFrame(e));
   const gc = sum(main.filter((e) => /^(MinorGC|MajorGC|V8\.GC_)/.test(e.name)));
+  // The compositor's commit: the main thread waits there until the frame's drawing is taken.
+  const commit = sum(main.filter((e) => e.name === "Commit"));
   const per = (x) => x / Math.max(frames, 1);
   const row = { frames, tasks: per(tasks), frame: per(sum(frameCalls)), audio: per(sum(other)), gc: per(gc),
-                browser: per(Math.max(0, tasks - sum(frameCalls) - sum(other))) };
+                commit: per(commit), browser: per(Math.max(0, tasks - sum(frameCalls) - sum(other) - commit)) };
   if (parts0 && parts1) {
     const n = Math.max(parts1.frames - parts0.frames, 1);
     for (const k of ["physics", "logic", "draw", "text", "sound", "present"]) row[k] = (parts1[k] - parts0[k]) / n;
@@ -266,7 +268,8 @@ try {
     say(`6x trace, per frame (ms): main thread busy ${f2(t.tasks)}, of it the game's frame ${f2(t.frame)} ` +
         `[physics ${f2(t.physics)}, game logic ${f2(t.logic)}, drawing calls ${f2(t.draw)}, text ${f2(t.text)}, ` +
         `sound sync ${f2(t.sound)}, present ${f2(t.present)}], audio mixing (script outside the frames) ${f2(t.audio)}, ` +
-        `the browser's own tasks ${f2(t.browser)} (garbage collection ${f2(t.gc)}) (${t.frames} frames, load ${load()})`);
+        `the compositor's commit ${f2(t.commit)}, the browser's other tasks ${f2(t.browser)} (garbage collection ${f2(t.gc)}) ` +
+        `(${t.frames} frames, load ${load()})`);
   for (const p of pages) await p.cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   say(`${(await request(page, { cmd: "state" })).balls.length} balls on the field at the end`);
   if (browser.problems.length) say(`the page reported: ${browser.problems.join("; ")}`);
