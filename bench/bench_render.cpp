@@ -80,6 +80,9 @@ void BM_DrawFrameWithSixtyBallsAndTheInterface(benchmark::State& state) {
     SDL_RenderPresent(board.host->sdlRenderer());
   }
   state.counters["balls"] = board.balls();
+  // The software renderer gets every picture as a call of its own: what a GPU renderer got
+  // before the frame was batched.
+  state.counters["calls"] = board.host->renderer().batch().lastCalls();
 }
 BENCHMARK(BM_DrawFrameWithSixtyBallsAndTheInterface)->Unit(benchmark::kMillisecond);
 

@@ -49,12 +49,14 @@ void DrawBatch::SetFlatSource(SDL_Texture* texture, SDL_FRect whiteUv) {
 }
 
 void DrawBatch::Begin() {
+  clipKnown_ = false;
   ops_.clear();
   vertices_.clear();
   indices_.clear();
 }
 
 void DrawBatch::SetViewport(const SDL_Rect* rect) {
+  clipKnown_ = false;  // SDL resets the clip with the viewport
   Op op{Kind::Viewport};
   op.hasRect = rect != nullptr;
   if (rect) op.rect = *rect;
@@ -62,6 +64,15 @@ void DrawBatch::SetViewport(const SDL_Rect* rect) {
 }
 
 void DrawBatch::SetClip(const SDL_Rect* rect) {
+  // The same clip again (every interface element sets its own) changes nothing, and must not
+  // end the run of pictures before it.
+  const std::optional<SDL_Rect> clip = rect ? std::optional<SDL_Rect>(*rect) : std::nullopt;
+  const auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+  };
+  if (clipKnown_ && clip.has_value() == clip_.has_value() && (!clip || same(*clip, *clip_))) return;
+  clipKnown_ = true;
+  clip_ = clip;
   Op op{Kind::Clip};
   op.hasRect = rect != nullptr;
   if (rect) op.rect = *rect;

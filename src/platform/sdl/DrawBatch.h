@@ -80,6 +80,9 @@ class DrawBatch {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::optional<std::uint64_t> lastSent_;
+  // The clip the recorded calls leave set, once one was recorded since the last viewport.
+  bool clipKnown_ = false;
+  std::optional<SDL_Rect> clip_;
   int lastCalls_ = 0;
 };
 
