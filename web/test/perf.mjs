@@ -214,6 +214,9 @@ try {
   let balls = 0;
   const falling = await busy(page, cdp, 5000, async () => { balls = await fillField(page); });
   await page.waitForTimeout(SETTLE_MS);
+  // At rest: every ball still (a pile now and then takes a few seconds more to settle).
+  await until(page, "the field to come to rest", () =>
+    window.zelvora.request({ cmd: "state" }).balls.every((b) => b.vx === 0 && b.vy === 0), null, 30000);
   balls = Math.max(balls, (await request(page, { cmd: "state" })).balls.length);
   const idle = await busy(page, cdp, 5000);
   say(`main thread busy with balls falling ${(falling.share * 100).toFixed(1)} %, ${f1(falling.drawnPerSecond)} frames drawn a second; ` +
