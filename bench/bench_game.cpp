@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchPile.h"
 #include "game/GameController.h"
 #include "game/PlayerController.h"
 #include "game/RunSaver.h"
@@ -67,16 +68,16 @@ struct Game {
   }
 };
 
-// Balls of mixed tiers piled on the board (no two neighbours of one tier merge at once).
+// The shared board (BenchPile.h), at rest.
 void Pile(Game& g, int count) {
   GameController& game = GameController::Instance();
   for (int i = 0; i < count; ++i) {
-    const Tier& tier = kTiers[static_cast<std::size_t>(i % 6)];  // 2 … 64
-    const float x = -4.6f + static_cast<float>(i % 8) * 1.3f;
-    const float y = -8.5f + static_cast<float>(i / 8) * 1.4f;
-    game.SpawnProduct(g.engine->Find(tier.tag)->ref(), {x, y, 0});
+    const Tier* tier = FindTier(bench::PileTier(i));
+    game.SpawnProduct(g.engine->Find(tier->tag)->ref(), {bench::PileX(i), bench::kPileDropY, 0});
+    if (i % bench::kPileRow == bench::kPileRow - 1)
+      for (int f = 0; f < bench::kPileRowFrames; ++f) g.engine->Step(kFrame);
   }
-  for (int i = 0; i < 300; ++i) g.engine->Step(kFrame);
+  for (int i = 0; i < bench::kPileSettleFrames; ++i) g.engine->Step(kFrame);
 }
 
 void BM_GameFrame(benchmark::State& state) {
@@ -85,7 +86,7 @@ void BM_GameFrame(benchmark::State& state) {
   for (auto _ : state) g.engine->Step(kFrame);
   state.counters["objects"] = static_cast<double>(g.engine->liveObjectCount());
 }
-BENCHMARK(BM_GameFrame)->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)->Arg(bench::kPileBalls)->Unit(benchmark::kMicrosecond);
 
 // The saved run with 60 balls on the board: taking it from the scene and writing its text
 // (main thread, every save), then the whole save with the store's atomic write.

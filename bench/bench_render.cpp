@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/commands/Commands.h"
+#include "BenchPile.h"
 #include "game/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -21,16 +22,13 @@
 namespace zv {
 namespace {
 
-constexpr int kBalls = 60;
-
-// The play scene in a hidden window with a board of kBalls balls of the five droppable
-// tiers, laid out so that no two of a kind touch.
+// The play scene in a hidden window with the shared board (BenchPile.h) at rest.
 struct Board {
   std::string dir;
   CommandRegistry registry;
   std::unique_ptr<SdlHost> host;
 
-  Board() {
+  explicit Board(bool keepUnchangedFrames = true) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -41,6 +39,7 @@ struct Board {
     WindowOptions options;
     options.hidden = true;
     options.fixedFrames = true;
+    options.keepUnchangedFrames = keepUnchangedFrames;
     options.clips = [](AudioClip& clip, int rate) { GameSounds::Make(clip, rate); };
     AppLauncher launcher{[this] {
                            EngineConfig config;
@@ -57,14 +56,12 @@ struct Board {
     Driver driver(registry, *host);
     driver.Answer(R"({"cmd": "load_scene", "name": "MainGame"})");
     driver.Answer(R"({"cmd": "frames", "n": 10})");
-    static constexpr int kTiers[] = {2, 4, 8, 16, 32};
-    for (int i = 0; i < kBalls; ++i) {
-      const int row = i / 6, col = i % 6;
-      driver.Answer(R"({"cmd": "spawn", "tier": )" + std::to_string(kTiers[i % 5]) + R"(, "x": )" +
-                    std::to_string(-4.5 + 1.8 * col) + R"(, "y": )" + std::to_string(-8.0 + 1.5 * row) + "}");
+    for (int i = 0; i < bench::kPileBalls; ++i) {
+      driver.Answer(R"({"cmd": "spawn", "tier": )" + std::to_string(bench::PileTier(i)) + R"(, "x": )" +
+                    std::to_string(bench::PileX(i)) + R"(, "y": )" + std::to_string(bench::kPileDropY) + "}");
+      if (i % bench::kPileRow == bench::kPileRow - 1) host->StepFrames(bench::kPileRowFrames);
     }
-    // Past the appear animation, so every ball is drawn at its full size.
-    host->StepFrames(18);
+    host->StepFrames(bench::kPileSettleFrames);
   }
   ~Board() {
     host.reset();
@@ -83,15 +80,30 @@ void BM_DrawFrameWithSixtyBallsAndTheInterface(benchmark::State& state) {
     SDL_RenderPresent(board.host->sdlRenderer());
   }
   state.counters["balls"] = board.balls();
+  // The software renderer gets every picture as a call of its own: what a GPU renderer got
+  // before the frame was batched.
+  state.counters["calls"] = board.host->renderer().batch().lastCalls();
 }
 BENCHMARK(BM_DrawFrameWithSixtyBallsAndTheInterface)->Unit(benchmark::kMillisecond);
 
+// Every frame drawn and presented, as when something on the field moves.
 void BM_WholeWindowFrame(benchmark::State& state) {
-  Board board;
+  Board board(false);
   for (auto _ : state) board.host->StepFrames(1);
   state.counters["balls"] = board.balls();
 }
 BENCHMARK(BM_WholeWindowFrame)->Unit(benchmark::kMillisecond);
+
+// The same board at rest as the window runs it: its picture is on screen already, so the
+// frame keeps it instead of drawing it again.
+void BM_WholeWindowFrameAtRest(benchmark::State& state) {
+  Board board(true);
+  const std::int64_t drawn = board.host->framesDrawn();
+  for (auto _ : state) board.host->StepFrames(1);
+  state.counters["balls"] = board.balls();
+  state.counters["drawn"] = static_cast<double>(board.host->framesDrawn() - drawn);
+}
+BENCHMARK(BM_WholeWindowFrameAtRest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zv

@@ -15,7 +15,8 @@ foreach(f ${web_fonts})
 endforeach()
 
 # The fonts, holding only the glyphs of the characters in the sources and the shipped
-# configuration (web/glyphs.py), through fonttools' pyftsubset.
+# configuration (web/glyphs.py), through fonttools' pyftsubset; without the OpenType layout
+# tables, which SDL_ttf without HarfBuzz never reads (its kerning comes from 'kern').
 find_program(ZELVORA_PYFTSUBSET pyftsubset)
 find_program(ZELVORA_PYTHON python3)
 if(NOT ZELVORA_PYFTSUBSET OR NOT ZELVORA_PYTHON)
@@ -33,7 +34,7 @@ set(web_subset_fonts)
 foreach(f ${web_fonts})
   get_filename_component(name "${f}" NAME)
   add_custom_command(OUTPUT "${web_font_dir}/${name}"
-    COMMAND ${ZELVORA_PYFTSUBSET} "${f}" "--text-file=${web_font_dir}/glyphs.txt" "--drop-tables+=FFTM"
+    COMMAND ${ZELVORA_PYFTSUBSET} "${f}" "--text-file=${web_font_dir}/glyphs.txt" "--drop-tables+=FFTM,GSUB,GPOS,GDEF"
             "--output-file=${web_font_dir}/${name}"
     DEPENDS "${f}" "${web_font_dir}/glyphs.txt")
   list(APPEND web_subset_fonts "${web_font_dir}/${name}")
@@ -56,6 +57,8 @@ set_target_properties(zelvora PROPERTIES
   LINK_DEPENDS "${page_files_escaped}")
 target_link_options(zelvora PRIVATE
   -sALLOW_MEMORY_GROWTH=1
+  # The small allocator: nothing is allocated per frame, so its speed does not show.
+  -sMALLOC=emmalloc
   -sINITIAL_MEMORY=33554432
   # Only a page runs it: no code for Node or workers.
   -sENVIRONMENT=web
@@ -64,6 +67,12 @@ target_link_options(zelvora PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
   "-sEXPORTED_FUNCTIONS=['_main','_zv_web_start','_zv_web_request','_zv_web_visibility']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
+  # What every browser that runs the game (it needs WebAssembly exceptions) has anyway:
+  # TextDecoder, no polyfills; and no bookkeeping of GL errors or errno that nothing reads.
+  -sTEXTDECODER=2
+  -sPOLYFILL=0
+  -sGL_TRACK_ERRORS=0
+  -sSUPPORT_ERRNO=0
   -lidbfs.js
   # The shipped configuration where ShippedData looks for it in a page.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/config"
@@ -78,9 +87,11 @@ if(NOT ZELVORA_ICON_TOOL OR NOT EXISTS "${ZELVORA_ICON_TOOL}")
 endif()
 set(web_icons)
 foreach(size 192 512)
+  # Then written again in fewer bytes, the same pixels (web/pngpack.py).
   add_custom_command(OUTPUT "${ZELVORA_WEB_OUT}/icon-${size}.png"
     COMMAND "${ZELVORA_ICON_TOOL}" --icon "${ZELVORA_WEB_OUT}/icon-${size}.png" --size ${size}
-    DEPENDS "${ZELVORA_ICON_TOOL}")
+    COMMAND ${ZELVORA_PYTHON} "${CMAKE_SOURCE_DIR}/web/pngpack.py" "${ZELVORA_WEB_OUT}/icon-${size}.png"
+    DEPENDS "${ZELVORA_ICON_TOOL}" "${CMAKE_SOURCE_DIR}/web/pngpack.py")
   list(APPEND web_icons "${ZELVORA_WEB_OUT}/icon-${size}.png")
 endforeach()
 add_custom_command(OUTPUT "${ZELVORA_WEB_OUT}/manifest.webmanifest"
@@ -95,8 +106,8 @@ add_custom_command(OUTPUT "${ZELVORA_WEB_OUT}/index.html" "${ZELVORA_WEB_OUT}/sw
 add_custom_target(zelvora_page ALL DEPENDS "${ZELVORA_WEB_OUT}/index.html" "${ZELVORA_WEB_OUT}/sw.js")
 
 # The game's code that runs once per event rather than per frame (screens, rank board, ads,
-# services, stored values, the driver's commands) is compiled for size; the engine, physics,
+# services, stored values, the driver and its commands) is compiled for size; the engine, physics,
 # presentation and the window backend stay at -O2, where the frame time goes.
-foreach(t zv_storage zv_game_services zv_ads zv_ui zv_rank zv_scenes zv_app zv_host zv_services zv_adnet zv_runner)
+foreach(t zv_storage zv_game_services zv_ads zv_ui zv_rank zv_scenes zv_app zv_host zv_headless zv_services zv_adnet zv_runner)
   target_compile_options(${t} PRIVATE -Os)
 endforeach()

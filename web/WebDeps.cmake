@@ -37,9 +37,11 @@ set(ZELVORA_NO_THREADS ON CACHE BOOL "" FORCE)
 # The toolchain's C++ library (libc++ 13) lacks <coroutine> and floating-point <charconv>:
 # web/compat fills both in, ahead of the library's own headers.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
-# The game reports errors with exceptions; Emscripten only catches them when asked to.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+# The game reports errors with exceptions; Emscripten only catches them when asked to. The
+# browser's own WebAssembly exceptions: Emscripten's older kind sends every call that may
+# throw through JavaScript and back, which costs the frames time and the download size.
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)
 # Built for size where it costs no speed: the link runs Binaryen's wasm-opt at -Oz over the
 # whole program, while the game's own code stays at -O2 (compiled with -Os its frames took
 # twice as long and its start-up 300 ms more, for 70 KB less gzip-compressed download).

@@ -19,8 +19,12 @@ INDEX_MAX_AGE=${ZELVORA_WEB_INDEX_MAX_AGE:-86400}
 
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 export NODE_OPTIONS="${NODE_OPTIONS:-} --no-experimental-fetch"
-# Same flags for every library, so the archives fit together.
+# Same flags for every library, so the archives fit together; all built for size. SDL2 only
+# hands a frame's few draw calls and its events on, SDL2_mixer's channels are mixed by SDL2's
+# own routine, and Box2D steps only the bodies awake (a field at rest has none); CFLAGS_COMMON
+# is there for a library that needs its speed.
 CFLAGS_COMMON=(-O2 -DNDEBUG)
+CFLAGS_SIZE=(-Os -DNDEBUG)
 
 log() { echo "web-deps: $*" >&2; }
 die() { echo "web-deps: error: $*" >&2; exit 1; }
@@ -143,7 +147,7 @@ build_sdl2() {
   SRCROOT=$1
   local s=$SRCROOT/src d files=()
   # SDL's own configuration header for Emscripten: no threads, the Emscripten video, audio,
-  # joystick, power and file system drivers, the software and GLES2 renderers.
+  # power and file system drivers, the GLES2 renderer.
   for d in "" atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file \
            filesystem/emscripten haptic haptic/dummy joystick joystick/emscripten libm loadso/dlopen \
            locale locale/emscripten misc misc/emscripten power power/emscripten render render/software \
@@ -151,7 +155,12 @@ build_sdl2() {
            video/yuv2rgb video/emscripten; do
     files+=("$s/$d"/*.c)
   done
-  compile_list SDL2 emcc "${CFLAGS_COMMON[@]}" -I"$SRCROOT/include" -Wno-everything -- "${files[@]}"
+  # Left out as well: the software renderer (the page draws with WebGL), joysticks and
+  # controllers with their mapping database, sensors, YUV video and the specialised blitters
+  # (the game blits only when it makes a picture, where the general ones do).
+  local lean=(-DSDL_VIDEO_RENDER_SW=0 -DSDL_JOYSTICK_DISABLED=1 -DSDL_SENSOR_DISABLED=1 -DSDL_HAVE_YUV=0
+              -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_RLE=0)
+  compile_list SDL2 emcc "${CFLAGS_SIZE[@]}" "${lean[@]}" -I"$SRCROOT/include" -Wno-everything -- "${files[@]}"
   install_headers "$SRCROOT/include" "$PREFIX/include/SDL2" '*.h'
 }
 
@@ -180,7 +189,7 @@ EOF
   local files=("$s"/base/{ftsystem,ftinit,ftdebug,ftbase,ftbbox,ftglyph,ftbitmap,ftstroke,ftsynth,ftmm}.c
                "$s"/truetype/truetype.c "$s"/sfnt/sfnt.c "$s"/smooth/smooth.c "$s"/autofit/autofit.c
                "$s"/psnames/psnames.c)
-  compile_list freetype emcc "${CFLAGS_COMMON[@]}" -DFT2_BUILD_LIBRARY -I"$cfg" -I"$SRCROOT/include" \
+  compile_list freetype emcc "${CFLAGS_SIZE[@]}" -DFT2_BUILD_LIBRARY -I"$cfg" -I"$SRCROOT/include" \
     '-DFT_CONFIG_MODULES_H=<zv_ftmodule.h>' '-DFT_CONFIG_OPTIONS_H=<zv_ftoption.h>' -Wno-everything -- "${files[@]}"
   install_headers "$SRCROOT/include" "$PREFIX/include/freetype2"
   install_headers "$cfg" "$PREFIX/include/freetype2"
@@ -191,7 +200,7 @@ build_sdl2_ttf() {
   # Next to SDL2's headers before compiling: emcc always adds its own SDL1 headers to the
   # search path, and a header found there instead would silently be SDL1's.
   install_file "$SRCROOT/SDL_ttf.h" "$PREFIX/include/SDL2"
-  compile_list SDL2_ttf emcc "${CFLAGS_COMMON[@]}" -DTTF_USE_HARFBUZZ=0 -I"$PREFIX/include/SDL2" \
+  compile_list SDL2_ttf emcc "${CFLAGS_SIZE[@]}" -DTTF_USE_HARFBUZZ=0 -I"$PREFIX/include/SDL2" \
     -I"$PREFIX/include/freetype2" '-DFT_CONFIG_MODULES_H=<zv_ftmodule.h>' '-DFT_CONFIG_OPTIONS_H=<zv_ftoption.h>' \
     -Wno-everything -- "$SRCROOT/SDL_ttf.c"
 }
@@ -203,7 +212,7 @@ build_sdl2_mixer() {
   # Sound effects and music from WAV (and raw samples through Mix_QuickLoad_RAW) only.
   local files=("$s"/{mixer,music,effect_position,effect_stereoreverse,effects_internal,utils}.c
                "$s"/codecs/{load_aiff,load_voc,music_wav,mp3utils}.c)
-  compile_list SDL2_mixer emcc "${CFLAGS_COMMON[@]}" -DMUSIC_WAV -I"$PREFIX/include/SDL2" -I"$s" -I"$s/codecs" \
+  compile_list SDL2_mixer emcc "${CFLAGS_SIZE[@]}" -DMUSIC_WAV -I"$PREFIX/include/SDL2" -I"$s" -I"$s/codecs" \
     -Wno-everything -- "${files[@]}"
 }
 
@@ -211,7 +220,7 @@ build_box2d() {
   SRCROOT=$1
   local files=()
   mapfile -t files < <(find "$SRCROOT/src" -name '*.cpp' | sort)
-  compile_list box2d em++ "${CFLAGS_COMMON[@]}" -std=c++17 -I"$SRCROOT/include" -I"$SRCROOT/src" -Wno-everything \
+  compile_list box2d em++ "${CFLAGS_SIZE[@]}" -std=c++17 -I"$SRCROOT/include" -I"$SRCROOT/src" -Wno-everything \
     -- "${files[@]}"
   install_headers "$SRCROOT/include/box2d" "$PREFIX/include/box2d"
 }
@@ -244,7 +253,7 @@ build_libsodium() {
   local files=()
   mapfile -t files < <(find "$s" -name '*.c' |
     grep -Ev '/(curve25519_sandy2x|fe51_invert|fe_frombytes_sandy2x|salsa20_xmm6|randombytes_sysrandom|randombytes_internal_random)\.c$' | sort)
-  compile_list sodium emcc "${CFLAGS_COMMON[@]}" -fno-strict-aliasing -fno-strict-overflow "${defs[@]}" \
+  compile_list sodium emcc "${CFLAGS_SIZE[@]}" -fno-strict-aliasing -fno-strict-overflow "${defs[@]}" \
     -I"$cfg/sodium" -I"$s/include/sodium" -Wno-everything -- "${files[@]}"
   install_headers "$s/include/sodium" "$PREFIX/include/sodium" '*.h'
   install_file "$s/include/sodium.h" "$PREFIX/include"
@@ -259,7 +268,7 @@ install_nlohmann_json() {
 command -v emcc >/dev/null || die "emcc not found (package emscripten)"
 EMCC_VERSION=$(emcc -dumpversion 2>/dev/null || echo unknown)
 # A library is rebuilt when its own recipe, the shared compile step or the flags change.
-recipe_hash() { { declare -f compile_list "$1"; echo "${CFLAGS_COMMON[*]}"; } | sha256sum | cut -c1-16; }
+recipe_hash() { { declare -f compile_list "$1"; echo "${CFLAGS_COMMON[*]} ${CFLAGS_SIZE[*]}"; } | sha256sum | cut -c1-16; }
 
 setup_apt
 # Build order matters: SDL2_ttf and SDL2_mixer are compiled against SDL2's and freetype's headers.

@@ -73,6 +73,23 @@ function switchFace(shot, r) {
   return `neither face (samples ${JSON.stringify(seen.slice(0, 4))}…)`;
 }
 
+// Whether a ball is drawn at its place: one colour all round its centre (clear of its number,
+// for balls of one digit), unlike the field's colour. → what is wrong, or null.
+function notDrawn(shot, geo, ball, field) {
+  const centre = geo.fromWorld(ball.x, ball.y);
+  const reach = 0.26 * geo.perUnit;  // inside the smallest ball (radius 0.38)
+  const ring = [];
+  for (let i = 0; i < 8; i++) {
+    const a = (i * Math.PI) / 4 + Math.PI / 8;
+    ring.push(shot.at({ x: centre.x + reach * Math.cos(a), y: centre.y + reach * Math.sin(a) }));
+  }
+  const ballColour = ring.slice().sort((p, q) => distance(p, field) - distance(q, field))[4];
+  const sameColour = ring.filter((c) => distance(c, ballColour) < 45).length;
+  if (distance(ballColour, field) >= 90 && sameColour >= 6) return null;
+  return `no ball drawn at (${ball.x.toFixed(2)}, ${ball.y.toFixed(2)}): around it ${JSON.stringify(ring)}, ` +
+         `the field ${JSON.stringify(field)}`;
+}
+
 // ---------------------------------------------------------------- the tests
 
 async function tapDropsABall(url) {
@@ -98,20 +115,9 @@ async function tapDropsABall(url) {
     const state = await request(page, { cmd: "state" });
     const shot = await screenshot(page, "web-drop");
 
-    // The ball: one colour all round its centre (clear of its number), unlike the field beside it.
-    const centre = geo.fromWorld(ball.x, ball.y);
-    const reach = 0.26 * geo.perUnit;  // inside the smallest ball (radius 0.38)
-    const ring = [];
-    for (let i = 0; i < 8; i++) {
-      const a = (i * Math.PI) / 4 + Math.PI / 8;
-      ring.push(shot.at({ x: centre.x + reach * Math.cos(a), y: centre.y + reach * Math.sin(a) }));
-    }
     const field = shot.at(geo.fromWorld(ball.x > 0 ? -4 : 4, ball.y + 2.5));
-    const ballColour = ring.slice().sort((p, q) => distance(p, field) - distance(q, field))[4];
-    const sameColour = ring.filter((c) => distance(c, ballColour) < 45).length;
-    if (distance(ballColour, field) < 90 || sameColour < 6)
-      fail(`no ball drawn at (${ball.x.toFixed(2)}, ${ball.y.toFixed(2)}): around it ${JSON.stringify(ring)}, ` +
-           `the field ${JSON.stringify(field)}`);
+    const missing = notDrawn(shot, geo, ball, field);
+    if (missing) fail(missing);
 
     // The score: "Score: N" in the top bar, dark letters on the light bar.
     if (!/^Score: \d+$/.test(state.scoreText)) fail(`the score label reads ${JSON.stringify(state.scoreText)}`);
@@ -177,11 +183,51 @@ async function soundOffSurvivesAReload(url) {
 
 // ---------------------------------------------------------------- run
 
+// A full field, all drawn from one atlas in a few draw calls: every ball shows, and the page
+// counts its frames, their work and their parts (what the benchmark reads).
+async function everyBallIsDrawn(url) {
+  const browser = await launch();
+  try {
+    const { page } = browser;
+    await open(page, url);
+    await quietAds(page);
+    await waitForPlay(page);
+    for (let row = 0; row < 6; row++) {
+      for (let c = 0; c < 10; c++)
+        await request(page, { cmd: "spawn", tier: [2, 4, 8][(row * 10 + c) % 3], x: -4.86 + c * 1.08, y: 2 });
+      await page.waitForTimeout(600);
+    }
+    const { balls } = await until(page, "the field to come to rest", () => {
+      const s = window.zelvora.request({ cmd: "state" });
+      return s.balls.every((b) => b.vx === 0 && b.vy === 0) ? s : null;
+    }, null, 20000);
+    if (balls.length < 30) fail(`only ${balls.length} balls on the field`);
+    const geo = await geometry(page);
+    const shot = await screenshot(page, "web-full-field");
+    const field = shot.at(geo.fromWorld(0, 4.5));
+    const missing = balls.map((b) => notDrawn(shot, geo, b, field)).filter((m) => m);
+    if (missing.length) fail(`${missing.length} of ${balls.length} balls not drawn; the first: ${missing[0]}`);
+
+    const counters = await page.evaluate(() => {
+      const z = window.zelvora, parts = z.frameParts();
+      return { frames: z.frames, drawn: z.framesDrawn, work: z.frameWorkMs().length, starts: z.frameStartMs().length,
+               parts: parts && ["physics", "logic", "draw", "text", "sound", "present"].every((k) => Number.isFinite(parts[k])) };
+    });
+    if (!(counters.frames > 0 && counters.drawn > 0 && counters.drawn <= counters.frames && counters.work > 0 &&
+          counters.starts === counters.work && counters.parts))
+      fail(`the page's frame counters: ${JSON.stringify(counters)}`);
+    if (browser.problems.length) fail(browser.problems.join("; "));
+  } finally {
+    await browser.close();
+  }
+}
+
 const finish = budget("browser", budgetSeconds);
 
 const server = await serve(folder, 0, { quiet: true });
 let passed = 0, failed = 0;
 for (const [name, test] of [["a tap drops a ball; the ball and the score are drawn", tapDropsABall],
+                            ["every ball of a full field is drawn; the page counts its frames", everyBallIsDrawn],
                             ["sound turned off in settings is still off after a reload", soundOffSurvivesAReload]]) {
   const started = Date.now();
   try {

@@ -14,6 +14,7 @@
 #include "app/web/SaveJournal.h"
 #include "app/web/TabLock.h"
 #include "platform/headless/Driver.h"
+#include "platform/physics/PhysicsWorld.h"
 
 // clang-format off
 // (the page's JavaScript below keeps its own layout)
@@ -57,9 +58,14 @@ EM_JS(void, zv_web_watch_page, (), {
   gestures.forEach(function(g) { document.addEventListener(g, start, true); });
 });
 
-// Milliseconds (performance.now) at which a frame's work began and ended.
-EM_JS(void, zv_web_frame_done, (double start, double end), {
-  if (Module.zvFrameDone) Module.zvFrameDone(start, end);
+// Milliseconds (performance.now) at which a frame's work began and ended, whether it drew a
+// new picture, and the milliseconds of its parts so far (the engine's step, of that the
+// physics, following the sound, the drawing calls, of those the text pictures made, and
+// presenting), totals since the start.
+EM_JS(void, zv_web_frame_done, (double start, double end, int drawn, const double* parts), {
+  var totals = Module.zvParts || (Module.zvParts = new Float64Array(6));
+  totals.set(HEAPF64.subarray(parts >> 3, (parts >> 3) + 6));
+  if (Module.zvFrameDone) Module.zvFrameDone(start, end, !!drawn, totals);
 });
 
 // The page's safe-area insets (env(safe-area-inset-*), CSS pixels, measured by the page) in
@@ -131,10 +137,16 @@ void WebGame::Start() {
 void WebGame::FrameThunk(void* self) { static_cast<WebGame*>(self)->Frame(); }
 
 void WebGame::Frame() {
+  SdlHost& host = runner_->host();
   const double start = emscripten_get_now();
-  const bool goOn = runner_->host().Frame();
+  const std::int64_t drawn = host.framesDrawn();
+  const bool goOn = host.Frame();
   const double end = emscripten_get_now();
-  zv_web_frame_done(start, end);
+  const SdlHost::FrameTimes& t = host.frameTimes();
+  const PhysicsWorld* physics = host.engine().FindSystem<PhysicsWorld>();
+  const double parts[6] = {t.step * 1e3, physics ? physics->stepSeconds() * 1e3 : 0,   t.sound * 1e3,
+                           t.draw * 1e3, host.renderer().text().renderSeconds() * 1e3, t.present * 1e3};
+  zv_web_frame_done(start, end, host.framesDrawn() != drawn, parts);
   if (!goOn) emscripten_cancel_main_loop();
 }
 

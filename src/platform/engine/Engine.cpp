@@ -163,6 +163,7 @@ SceneObject& Engine::CopyTree(const SceneObject& original, SceneObject* parent,
       to->components_.push_back(std::move(copy));
       to->cloners_.push_back(from->cloners_[i]);
     }
+    to->lookups_.clear();
   }
   return root;
 }

@@ -74,6 +74,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, Cloner clon
   c.object_ = this;
   c.slot_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(std::move(component));
+  lookups_.clear();
   cloners_.push_back(cloner);
   engine_->ComponentAttached(c);
   return c;

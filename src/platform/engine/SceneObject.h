@@ -1,6 +1,7 @@
 // A scene object: name, tag, activity, hierarchy, transform and components.
 // Owned by the engine; game code holds ObjectRef handles, never raw pointers across calls.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,7 +87,22 @@ class SceneObject {
   std::vector<ObjectRef> children_;
   std::vector<std::unique_ptr<Component>> components_;  // destroyed ones leave a null slot
   std::vector<Cloner> cloners_;
+  // GetComponent's answers by type: a lookup made every frame (a ball's tier, its body) then
+  // costs a few pointer comparisons instead of a dynamic_cast per component. A found
+  // component is checked again on use (it may have died since); every entry is forgotten
+  // when a component is attached, since a new one may answer a type that had none.
+  struct Lookup {
+    const void* type;
+    std::uint32_t slot;  // kNoSlot: no component of the type
+    void* found;         // the component as that type
+  };
+  static constexpr std::uint32_t kNoSlot = UINT32_MAX;
+  mutable std::vector<Lookup> lookups_;
 };
+
+// One address per type, the key of SceneObject's lookups.
+template <class T>
+inline constexpr char kComponentTypeKey = 0;
 
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
@@ -100,10 +116,28 @@ T& SceneObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* SceneObject::GetComponent() const {
-  for (const auto& c : components_)
-    if (c && !c->dying_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
+  const void* type = &kComponentTypeKey<T>;
+  Lookup* known = nullptr;
+  for (Lookup& l : lookups_)
+    if (l.type == type) {
+      if (l.slot == kNoSlot) return nullptr;
+      const Component* c = components_[l.slot].get();
+      if (c && !c->dying_) return static_cast<T*>(l.found);
+      known = &l;
+      break;
+    }
+  Lookup answer{type, kNoSlot, nullptr};
+  for (std::uint32_t i = 0; i < components_.size(); ++i)
+    if (const auto& c = components_[i]; c && !c->dying_)
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        answer = {type, i, t};
+        break;
+      }
+  if (known)
+    *known = answer;
+  else
+    lookups_.push_back(answer);
+  return static_cast<T*>(answer.found);
 }
 
 template <class T>

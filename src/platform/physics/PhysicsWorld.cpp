@@ -2,6 +2,7 @@
 // agreement; contact reports are buffered during the step and dispatched after it.
 #include "platform/physics/PhysicsWorld.h"
 
+#include <chrono>
 #include <utility>
 
 #include "platform/physics/Collider2D.h"
@@ -206,9 +207,11 @@ void PhysicsWorld::Teleport(Body& body) {
 }
 
 void PhysicsWorld::FixedStep(float dt) {
+  const auto start = std::chrono::steady_clock::now();
   PushMoves();
   world_->Step(dt, velocityIterations_, positionIterations_);
   PullPoses();
+  stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   Dispatch();
 }
 

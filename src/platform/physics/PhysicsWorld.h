@@ -52,11 +52,14 @@ class PhysicsWorld final : public EngineSystem {
   // Live bodies: one per Rigidbody2D, plus one static body per collider on an
   // object without a Rigidbody2D.
   std::size_t bodyCount() const { return bodies_.size(); }
+  // Wall-clock seconds spent in fixed steps so far (profiling: where a frame's time goes).
+  double stepSeconds() const { return stepSeconds_; }
 
  private:
   friend class Rigidbody2D;
   friend class Collider2D;
   using Body = physics_detail::Body;
+  double stepSeconds_ = 0;
 
   // A body at the object's world pose, disabled until its owner shows it.
   // `rigidbody` null: the static body of one collider.

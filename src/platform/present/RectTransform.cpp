@@ -42,27 +42,26 @@ void RectTransform::Stretch(Vec2 min, Vec2 max) {
 }
 
 bool RectTransform::Resolve(Rect& layout, ScreenMap& map, float& pixelsPerUnit) const {
-  std::vector<const SceneObject*> chain;
-  std::size_t root = 0;
-  const Canvas* canvas = nullptr;
-  for (const SceneObject* o = &object(); o; o = o->parent()) {
-    chain.push_back(o);
-    if (const Canvas* c = ShownCanvas(*o)) {
-      canvas = c;
-      root = chain.size() - 1;
-    }
+  return ResolveDown(object(), layout, map, pixelsPerUnit);
+}
+
+// From the top of the hierarchy down to `o` (recursion, not a list: it runs for every label
+// every frame, and must not allocate): the topmost shown canvas gives the first layout, and
+// every rectangle below it, down to `o`'s own, lays itself out in its parent's.
+bool RectTransform::ResolveDown(const SceneObject& o, Rect& layout, ScreenMap& map, float& pixelsPerUnit) {
+  const SceneObject* parent = o.parent();
+  if (!parent || !ResolveDown(*parent, layout, map, pixelsPerUnit)) {
+    const Canvas* canvas = ShownCanvas(o);
+    if (!canvas) return false;
+    layout = canvas->pixelRect();
+    map = {};
+    pixelsPerUnit = canvas->scaleFactor();
+    return true;
   }
-  if (!canvas) return false;
-  layout = canvas->pixelRect();
-  map = {};
-  pixelsPerUnit = canvas->scaleFactor();
-  for (std::size_t i = root; i-- > 0;) {
-    const SceneObject& o = *chain[i];
-    if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
-      layout = rt->LayoutIn(layout, pixelsPerUnit);
-      const Vec3 s = o.transform().localScale();
-      map = rt->MapFor(layout, map, {s.x, s.y});
-    }
+  if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
+    layout = rt->LayoutIn(layout, pixelsPerUnit);
+    const Vec3 s = o.transform().localScale();
+    map = rt->MapFor(layout, map, {s.x, s.y});
   }
   return true;
 }

@@ -78,6 +78,9 @@ class RectTransform : public Component {
   // Layout rectangle, screen map and canvas scale factor of this element, walking up to the
   // root canvas. False when it is under no canvas.
   bool Resolve(Rect& layout, ScreenMap& map, float& pixelsPerUnit) const;
+
+ private:
+  static bool ResolveDown(const SceneObject& o, Rect& layout, ScreenMap& map, float& pixelsPerUnit);
 };
 
 }  // namespace zv

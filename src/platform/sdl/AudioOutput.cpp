@@ -140,6 +140,13 @@ void AudioOutput::Sync(const AudioSystem& audio) {
     channelBusy_[static_cast<std::size_t>(entry.second.channel)] = false;
     return true;
   });
+  // Nothing to hear: the device stops asking for samples, so no mixing runs (in a page it
+  // would run on the main thread, between frames).
+  const bool silent = voices_.empty();
+  if (silent != paused_) {
+    paused_ = silent;
+    SDL_PauseAudio(silent ? 1 : 0);
+  }
 }
 
 std::optional<AudioOutput::ChannelState> AudioOutput::StateOf(std::uint64_t voiceId) const {

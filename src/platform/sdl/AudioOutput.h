@@ -5,6 +5,8 @@
 // maker once, at the mixer's rate, to fill them in (AudioClip::SetSamples); a clip still
 // without samples then plays as silence.
 //
+// While no voice sounds the device is paused, so nothing is mixed.
+//
 // With no audio device the output falls back to SDL's dummy driver after one line that says
 // so (and how to get sound), so the game runs the same, silent. Main thread; one per process
 // at a time (SDL_mixer is process-wide).
@@ -82,6 +84,7 @@ class AudioOutput {
   std::vector<std::unique_ptr<Chunk>> chunks_;  // stable addresses: the mixer reads `bytes`
   std::unordered_map<std::uint64_t, Playing> voices_;
   std::vector<bool> channelBusy_;
+  bool paused_ = false;  // the device, while no voice sounds
 };
 
 }  // namespace zv

@@ -11,8 +11,10 @@
 
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/sdl/DrawBatch.h"
 #include "platform/sdl/ShapePainter.h"
 #include "platform/sdl/TextPainter.h"
+#include "platform/sdl/TextureAtlas.h"
 
 namespace zv {
 namespace {
@@ -58,8 +60,11 @@ bool IconPainter::Draw(int size, Color background, const Disc& disc, std::string
   SDL_RenderClear(renderer.get());
   {
     // Scoped: the painters' textures go before their renderer.
-    ShapePainter shapes(renderer.get());
-    TextPainter text(renderer.get(), FontLocator::GameFont());
+    TextureAtlas atlas(renderer.get(), 1024);
+    DrawBatch batch(renderer.get());
+    batch.Begin();
+    ShapePainter shapes(renderer.get(), batch, atlas);
+    TextPainter text(renderer.get(), atlas, FontLocator::GameFont());
     const float half = static_cast<float>(size) / 2;
     const float radius = 0.4f * static_cast<float>(size);
     shapes.Ball({half, half}, radius, ToSdl(disc.fill));
@@ -70,11 +75,12 @@ bool IconPainter::Draw(int size, Color background, const Disc& disc, std::string
       const SDL_FRect at{half - static_cast<float>(label.width) / 2,
                          half - static_cast<float>(label.height) / 2, static_cast<float>(label.width),
                          static_cast<float>(label.height)};
-      SDL_RenderCopyF(renderer.get(), label.texture, nullptr, &at);
+      batch.Image(label.texture, label.src, at, {255, 255, 255, 255});
     } else if (!disc.label.empty()) {
       error = "no font to write the label with (install " + std::string(FontLocator::kPackage) + ")";
       return false;
     }
+    batch.End(false, 0);
   }
   return Screenshot::Encode(renderer.get(), ViewRect{0, 0, size, size}, png, error);
 }

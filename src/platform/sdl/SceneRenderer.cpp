@@ -54,20 +54,32 @@ TextPainter::Align HorizontalOf(Text::Alignment a) {
 // 0 top, 1 middle, 2 bottom.
 int VerticalOf(Text::Alignment a) { return static_cast<int>(a) / 3; }
 
-// The texture placed with its centre at `centre`, `scale` times its size, turned `degrees`
-// clockwise on screen.
-void CopyAround(SDL_Renderer* r, SDL_Texture* t, SDL_FPoint centre, float w, float h, double degrees) {
-  const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+// Frames between two emptyings of a full atlas.
+constexpr std::int64_t kAtlasRenewFrames = 300;
+
+// A picture's colours are its own: draws only fade it.
+SDL_Color Fade(Uint8 alpha) { return {255, 255, 255, alpha}; }
+
+// The label placed with its centre at `centre`, `w` × `h` pixels, turned `degrees` clockwise
+// on screen.
+void LabelAround(DrawBatch& batch, const TextPainter::Image& label, SDL_FPoint centre, float w, float h,
+                 double degrees, Uint8 alpha) {
   if (std::fabs(degrees) < 0.5)
-    SDL_RenderCopyF(r, t, nullptr, &dst);
+    batch.Image(label.texture, label.src, {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h}, Fade(alpha));
   else
-    SDL_RenderCopyExF(r, t, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
+    batch.TurnedImage(label.texture, label.src, centre, w, h, degrees, Fade(alpha));
 }
 
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::optional<FontFiles> font)
-    : renderer_(renderer), text_(renderer, std::move(font)), shapes_(renderer) {}
+    : renderer_(renderer),
+      atlas_(renderer),
+      batch_(renderer),
+      text_(renderer, atlas_, std::move(font)),
+      shapes_(renderer, batch_, atlas_) {
+  batch_.SetFlatSource(atlas_.texture(), atlas_.white());
+}
 
 void SceneRenderer::SetPictureShape(std::string prefix, PictureShape shape) {
   for (auto& [p, s] : pictureShapes_)
@@ -109,16 +121,33 @@ float SceneRenderer::PixelsPerUnit(const Camera& camera, Vec3 world) const {
   return Vec2{(b.x - a.x) * scaleX_, (b.y - a.y) * scaleY_}.Magnitude();
 }
 
-void SceneRenderer::Draw(Engine& engine, const ViewRect& view) {
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+void SceneRenderer::RenewAtlas() {
+  ++frame_;
+  if (!atlas_.full() || frame_ - atlasRenewed_ < kAtlasRenewFrames) return;
+  atlasRenewed_ = frame_;
+  text_.ForgetAtlas();
+  shapes_.ForgetAtlas();
+  atlas_.Reset();
+}
+
+std::uint64_t SceneRenderer::PictureKey() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return (atlas_.generation() * 0x100000001b3ull) ^ (text_.made() * 0x9e3779b97f4a7c15ull) ^
+         (shapes_.made() * 0xc2b2ae3d27d4eb4full) ^
+         (static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint32_t>(h));
+}
+
+bool SceneRenderer::Draw(Engine& engine, const ViewRect& view, bool mayKeep) {
+  RenewAtlas();
+  batch_.Begin();
+  batch_.SetViewport(nullptr);
+  batch_.SetClip(nullptr);
   // The bars continue the game's background (black only when nothing sees the world). Only
   // the bars: the view is covered anyway, and clearing it too would cost a whole extra fill
   // of the window with the software renderer.
   const Camera* camera = Camera::Main();
   const SDL_Color bar = camera ? ToSdl(camera->backgroundColor) : SDL_Color{0, 0, 0, 255};
-  SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
   int w = view.w, h = view.h;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const SDL_Rect bars[] = {{0, 0, view.x, h},
@@ -126,49 +155,50 @@ void SceneRenderer::Draw(Engine& engine, const ViewRect& view) {
                            {view.x, 0, view.w, view.y},
                            {view.x, view.y + view.h, view.w, h - view.y - view.h}};
   for (const SDL_Rect& band : bars)
-    if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
+    if (band.w > 0 && band.h > 0)
+      batch_.Fill({static_cast<float>(band.x), static_cast<float>(band.y), static_cast<float>(band.w),
+                   static_cast<float>(band.h)},
+                  {bar.r, bar.g, bar.b, 255});
   const SDL_Rect viewport{view.x, view.y, view.w, view.h};
-  SDL_RenderSetViewport(renderer_, &viewport);
+  batch_.SetViewport(&viewport);
 
   const Screen& screen = engine.System<Screen>();
   scaleX_ = static_cast<float>(view.w) / static_cast<float>(screen.width());
   scaleY_ = static_cast<float>(view.h) / static_cast<float>(screen.height());
   viewHeight_ = static_cast<float>(view.h);
+  viewWidth_ = static_cast<float>(view.w);
 
-  DrawWorld(engine);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  DrawWorld(engine, camera);
   DrawInterface(engine);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  batch_.SetClip(nullptr);
   // SDL's renderer rewrites every finger event relative to the viewport it has when the event
   // arrives (between frames). Left on the view, touches would be corrected for the bars twice:
   // once by SDL, once by the letterbox. Back on the whole window, the letterbox is the one
   // conversion for mouse, pen and touch alike.
-  SDL_RenderSetViewport(renderer_, nullptr);
+  batch_.SetViewport(nullptr);
+  const bool drawn = batch_.End(mayKeep, PictureKey());
+  // A kept frame leaves the renderer's viewport as the last one drawn left it: the whole window.
   text_.EndFrame();
   shapes_.EndFrame();
+  return drawn;
 }
 
-void SceneRenderer::DrawWorld(Engine& engine) {
-  const Camera* camera = Camera::Main();
+void SceneRenderer::DrawWorld(Engine& engine, const Camera* camera) {
   // Nothing sees the world: the view is black behind the interface.
   const SDL_Color bg = camera ? ToSdl(camera->backgroundColor) : SDL_Color{0, 0, 0, 255};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderFillRect(renderer_, nullptr);
+  batch_.Fill({0, 0, viewWidth_, viewHeight_}, {bg.r, bg.g, bg.b, 255});
   if (!camera) return;
   // The world shows through the camera's rectangle only; the rest of the view stays background.
   SetClip(ToView(camera->pixelRect()));
 
   world_.clear();
+  // One sprite and one line renderer at most per object (the scenes never give one two):
+  // looked up by type, which the object remembers, rather than by a cast of every component.
   engine.ForEachObject([this](SceneObject& o) {
     if (o.isTemplate() || !o.activeInHierarchy()) return;
-    for (const auto& c : o.components()) {
-      if (!c || !c->shown()) continue;
-      if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
-        world_.push_back({s->sortingOrder, s, nullptr});
-      else if (const auto* l = dynamic_cast<const LineRenderer*>(c.get()))
-        world_.push_back({0, nullptr, l});
-    }
+    if (const auto* s = o.GetComponent<SpriteRenderer>(); s && s->shown())
+      world_.push_back({s->sortingOrder, s, nullptr});
+    if (const auto* l = o.GetComponent<LineRenderer>(); l && l->shown()) world_.push_back({0, nullptr, l});
   });
   std::stable_sort(world_.begin(), world_.end(),
                    [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
@@ -218,11 +248,10 @@ void SceneRenderer::DrawSprite(const Camera& camera, const SpriteRenderer& sprit
   const SDL_Color c = ToSdl(ink);
   const TextPainter::Image label = text_.Get(sprite.label, sprite.labelSize * ppu, true, c);
   if (!label.texture) return;
-  SDL_SetTextureAlphaMod(label.texture, c.a);
   // Engine angles turn counter-clockwise with y up; SDL's turn clockwise with y down.
   const double degrees = sprite.uprightLabel ? 0.0 : -(t.rotation() - camera.transform().rotation());
-  CopyAround(renderer_, label.texture, centre, static_cast<float>(label.width) * std::fabs(scale.x),
-             static_cast<float>(label.height) * std::fabs(scale.y), degrees);
+  LabelAround(batch_, label, centre, static_cast<float>(label.width) * std::fabs(scale.x),
+              static_cast<float>(label.height) * std::fabs(scale.y), degrees, c.a);
 }
 
 void SceneRenderer::DrawLine(const Camera& camera, const LineRenderer& line) {
@@ -266,13 +295,13 @@ std::optional<SDL_FRect> SceneRenderer::ScrollClip(const SceneObject& object) co
 
 void SceneRenderer::SetClip(const std::optional<SDL_FRect>& clip) {
   if (!clip) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    batch_.SetClip(nullptr);
     return;
   }
   const int x0 = static_cast<int>(std::lround(clip->x)), y0 = static_cast<int>(std::lround(clip->y));
   const SDL_Rect r{x0, y0, std::max(0, static_cast<int>(std::lround(clip->x + clip->w)) - x0),
                    std::max(0, static_cast<int>(std::lround(clip->y + clip->h)) - y0)};
-  SDL_RenderSetClipRect(renderer_, &r);
+  batch_.SetClip(&r);
 }
 
 void SceneRenderer::DrawInterface(Engine& engine) {
@@ -382,8 +411,7 @@ void SceneRenderer::DrawText(const Text& text, const InterfaceElement& e) {
     dst.x = std::round(dst.x);
     dst.y = std::round(dst.y);
   }
-  SDL_SetTextureAlphaMod(img.texture, c.a);
-  SDL_RenderCopyF(renderer_, img.texture, nullptr, &dst);
+  batch_.Image(img.texture, img.src, dst, Fade(c.a));
 }
 
 }  // namespace zv

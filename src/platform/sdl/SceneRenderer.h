@@ -8,7 +8,9 @@
 //      their tint and fill amount, text labels, buttons darkened while pressed and faded
 //      while not interactable, everything under a scroll view clipped to its viewport.
 // Interface pictures are drawn by shape, looked up from their sprite name (see
-// SetPictureShape). Owns its caches; main thread; the renderer must outlive it.
+// SetPictureShape). Everything is drawn from one atlas of pictures (discs, corners, text)
+// through a DrawBatch, so a frame is a few draw calls, and a frame the same as the last one
+// shown is not drawn again. Owns its caches; main thread; the renderer must outlive it.
 #pragma once
 #include <SDL.h>
 
@@ -19,10 +21,12 @@
 
 #include "platform/engine/Handle.h"
 #include "platform/present/Rect.h"
+#include "platform/sdl/DrawBatch.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/ShapePainter.h"
 #include "platform/sdl/TextPainter.h"
+#include "platform/sdl/TextureAtlas.h"
 
 namespace zv {
 
@@ -50,12 +54,18 @@ class SceneRenderer {
   PictureShape ShapeOf(const std::string& sprite) const;
 
   // Draws the engine's current state into `view` (drawable pixels). Call between frames.
-  void Draw(Engine& engine, const ViewRect& view);
+  // With `mayKeep`, a picture the same as the last one drawn is not drawn again (the screen
+  // still shows it: present nothing then). → whether it was drawn.
+  bool Draw(Engine& engine, const ViewRect& view, bool mayKeep = false);
+  // The picture drawn last is not the one on screen (it was drawn to be read back): the next
+  // Draw draws whatever it has.
+  void ForgetShown() { batch_.Forget(); }
   // Forgets what belonged to the engine it drew last (call when that engine is replaced).
   void Reset();
 
   TextPainter& text() { return text_; }
   ShapePainter& shapes() { return shapes_; }
+  const DrawBatch& batch() const { return batch_; }
 
  private:
   struct WorldItem {
@@ -64,7 +74,8 @@ class SceneRenderer {
     const LineRenderer* line;
   };
 
-  void DrawWorld(Engine& engine);
+  // The world through `camera` (null: none sees it).
+  void DrawWorld(Engine& engine, const Camera* camera);
   void DrawSprite(const Camera& camera, const SpriteRenderer& sprite);
   void DrawLine(const Camera& camera, const LineRenderer& line);
   void DrawInterface(Engine& engine);
@@ -73,6 +84,12 @@ class SceneRenderer {
   void TrackPressedButton(Engine& engine);
   std::optional<SDL_FRect> ScrollClip(const SceneObject& object) const;
   void SetClip(const std::optional<SDL_FRect>& clip);
+  // Empties a full atlas between frames (not more often than every few seconds: a working
+  // set larger than the atlas then draws its rest from textures of their own).
+  void RenewAtlas();
+  // What besides the drawing calls decides the picture: the output's size and the pixels of
+  // the textures drawn from.
+  std::uint64_t PictureKey() const;
 
   // Engine screen pixels (origin bottom-left) to view pixels (origin top-left).
   SDL_FPoint ToView(Vec2 screen) const;
@@ -81,11 +98,14 @@ class SceneRenderer {
   float PixelsPerUnit(const Camera& camera, Vec3 world) const;
 
   SDL_Renderer* renderer_;
+  TextureAtlas atlas_;
+  DrawBatch batch_;
   TextPainter text_;
   ShapePainter shapes_;
   std::vector<std::pair<std::string, PictureShape>> pictureShapes_;
   std::vector<WorldItem> world_;
-  float scaleX_ = 1, scaleY_ = 1, viewHeight_ = 1;
+  float scaleX_ = 1, scaleY_ = 1, viewWidth_ = 1, viewHeight_ = 1;
+  std::int64_t frame_ = 0, atlasRenewed_ = 0;
   // The button the pointer went down on, and whether it is under the pointer now.
   Ref<Button> pressed_;
   const Button* pressedNow_ = nullptr;

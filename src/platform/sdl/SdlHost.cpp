@@ -24,6 +24,13 @@ double TickSeconds(Uint64 ticks) {
   return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// Adds the seconds since `since` to `total`, and restarts `since`.
+void Lap(double& total, Uint64& since) {
+  const Uint64 now = SDL_GetPerformanceCounter();
+  total += TickSeconds(now - since);
+  since = now;
+}
+
 // While a script plays, the game hears the script only: the player's pointer, the focus and
 // minimising are left out (closing, Escape, F12 and resizing still work).
 bool LeftOutDuringScript(const SDL_Event& event) {
@@ -161,6 +168,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: FitView(); break;
+        case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
         case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST: {
@@ -185,17 +193,36 @@ void SdlHost::SetMinimised(bool minimised) {
   if (options_.onPause) options_.onPause(engine(), minimised);
 }
 
-void SdlHost::Draw() { scene_->Draw(engine(), letterbox_.view()); }
+void SdlHost::Draw() {
+  scene_->Draw(engine(), letterbox_.view());
+  scene_->ForgetShown();
+}
+
+void SdlHost::StepEngine(double dt) {
+  Uint64 since = SDL_GetPerformanceCounter();
+  engine().Step(dt);
+  Lap(times_.step, since);
+}
 
 void SdlHost::FinishFrame() {
+  Uint64 since = SDL_GetPerformanceCounter();
   if (audio_) audio_->Sync(engine().System<AudioSystem>());
-  Draw();
+  Lap(times_.sound, since);
+  // A picture the same as the one on screen is neither drawn nor presented, unless the
+  // window asked for its pixels again (uncovered, resized), a screenshot reads them, or the
+  // options want every frame drawn.
+  const bool mustDraw = screenshotRequested_ || exposed_ || !options_.keepUnchangedFrames;
+  exposed_ = false;
+  presented_ = scene_->Draw(engine(), letterbox_.view(), !mustDraw);
+  Lap(times_.draw, since);
+  if (!presented_) return;
   if (screenshotRequested_) {
     screenshotRequested_ = false;
     KeepScreenshot();
   }
   SDL_RenderPresent(renderer_.get());
-  ++frames_;
+  Lap(times_.present, since);
+  ++framesDrawn_;
 }
 
 bool SdlHost::Frame() {
@@ -209,8 +236,9 @@ bool SdlHost::Frame() {
     dt = std::clamp(TickSeconds(now - lastFrame_), 0.0, kLongestFrame);
   lastFrame_ = now;
   if (options_.onFrame) options_.onFrame(engine());
-  engine().Step(dt);
+  StepEngine(dt);
   FinishFrame();
+  ++frames_;
   return !quit_;
 }
 
@@ -227,15 +255,16 @@ void SdlHost::StepFrames(std::int64_t count) {
         if (!LeftOutDuringScript(event)) HandleEvent(event);
       if (quit_) return;
     }
-    engine().Step(options_.frameDuration);
+    StepEngine(options_.frameDuration);
     FinishFrame();
+    ++frames_;
     if (!options_.hidden) Pace(start);
   }
 }
 
 void SdlHost::Pace(Uint64 start) const {
-  // A minimised window has no vertical sync either.
-  if (vsync_ && !minimised_) return;
+  // A minimised window has no vertical sync either, and a frame not presented waits for none.
+  if (vsync_ && !minimised_ && presented_) return;
   const double rest = kPacedFrame - TickSeconds(SDL_GetPerformanceCounter() - start);
   if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
 }

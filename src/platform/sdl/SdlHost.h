@@ -68,6 +68,9 @@ struct WindowOptions {
   std::function<std::optional<std::string>(std::string_view png, std::string& error)> keepScreenshot;
   // Whether the player may resize the window.
   bool resizable = true;
+  // A frame whose picture is the one already on screen is neither drawn nor presented
+  // (false: every frame is, as a benchmark of the drawing wants).
+  bool keepUnchangedFrames = true;
   // Where the device covers the window's edges (drawable pixels), asked whenever the view is
   // fitted: the game's safe area is the view without them. None: the whole view is safe.
   std::function<EdgeInsets()> insets;
@@ -115,7 +118,18 @@ class SdlHost final : public DriverHost {
   AudioOutput* audio() const { return audio_.get(); }
   const Letterbox& letterbox() const { return letterbox_; }
   bool vsync() const { return vsync_; }
+  // Frames run, and of them the frames drawn and presented (a frame whose picture is the one
+  // already on screen is not).
   std::int64_t framesShown() const { return frames_; }
+  std::int64_t framesDrawn() const { return framesDrawn_; }
+  // Wall-clock seconds the frames so far spent in each part (profiling: where the time goes).
+  struct FrameTimes {
+    double step = 0;     // the engine's step: game logic and physics
+    double sound = 0;    // following the voices
+    double draw = 0;     // the drawing calls (text pictures made included)
+    double present = 0;  // SDL_RenderPresent
+  };
+  const FrameTimes& frameTimes() const { return times_; }
 
  private:
   struct Library {
@@ -137,6 +151,7 @@ class SdlHost final : public DriverHost {
   // The view's size and safe area, to the engine's screen.
   void TellScreen(Engine& engine) const;
   Vec2 WindowToDrawable() const;
+  void StepEngine(double dt);
   void FinishFrame();
   // Without vertical sync, stretches a frame begun at `start` to 1/60 s (between frames).
   void Pace(Uint64 start) const;
@@ -156,7 +171,10 @@ class SdlHost final : public DriverHost {
   bool screenshotRequested_ = false;
   bool minimised_ = false;
   Uint64 lastFrame_ = 0;
-  std::int64_t frames_ = 0;
+  std::int64_t frames_ = 0, framesDrawn_ = 0;
+  bool presented_ = true;
+  FrameTimes times_;
+  bool exposed_ = false;
   // Last, so the engine goes first, while the window, renderer and mixer still exist.
   std::optional<LaunchedApp> app_;
 };

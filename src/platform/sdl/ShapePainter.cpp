@@ -16,7 +16,12 @@ constexpr float kPi = 3.14159265358979f;
 
 SDL_Vertex Vertex(SDL_FPoint p, SDL_Color c) { return SDL_Vertex{p, c, SDL_FPoint{0, 0}}; }
 
-void Modulate(SDL_Texture* t, SDL_Color c) { SDL_SetTextureAlphaMod(t, c.a); }
+// A disc picture carries its colour: only the alpha is applied per draw.
+SDL_Color Fade(SDL_Color c) { return {255, 255, 255, c.a}; }
+
+SDL_FRect ToF(const SDL_Rect& r) {
+  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+}
 
 }  // namespace
 
@@ -24,8 +29,12 @@ ShapePainter::~ShapePainter() { Clear(); }
 
 void ShapePainter::Clear() {
   for (auto& [key, d] : discs_)
-    if (d.texture) SDL_DestroyTexture(d.texture);
+    if (d.own) SDL_DestroyTexture(d.own);
   discs_.clear();
+}
+
+void ShapePainter::ForgetAtlas() {
+  std::erase_if(discs_, [](const auto& entry) { return entry.second.own == nullptr; });
 }
 
 const ShapePainter::Disc* ShapePainter::DiscFor(int halfPixels, SDL_Color color, bool shaded) {
@@ -56,18 +65,21 @@ const ShapePainter::Disc* ShapePainter::DiscFor(int halfPixels, SDL_Color color,
         row[x] = (static_cast<Uint32>(std::lround(cover * 255)) << 24) | pixel;
       }
     }
-    Disc disc{SDL_CreateTextureFromSurface(renderer_, s), size, frame_};
+    Disc disc{nullptr, {0, 0, size, size}, size, frame_};
+    const std::optional<SDL_Rect> place = atlas_.Add(s);
+    if (place) {
+      disc.src = *place;
+    } else {
+      disc.own = SDL_CreateTextureFromSurface(renderer_, s);
+      if (disc.own) SDL_SetTextureBlendMode(disc.own, SDL_BLENDMODE_BLEND);
+    }
     SDL_FreeSurface(s);
-    if (!disc.texture) return nullptr;
-    SDL_SetTextureBlendMode(disc.texture, SDL_BLENDMODE_BLEND);
+    if (!place && !disc.own) return nullptr;
+    ++made_;
     it = discs_.emplace(key, disc).first;
   }
   it->second.lastUsed = frame_;
   return &it->second;
-}
-
-void ShapePainter::BlendFor(SDL_Color color) {
-  SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void ShapePainter::Circle(SDL_FPoint centre, float radius, SDL_Color color) {
@@ -87,19 +99,16 @@ void ShapePainter::DrawDisc(SDL_FPoint centre, float radius, SDL_Color color, bo
   }
   const Disc* disc = DiscFor(half, color, shaded);
   if (!disc) return;
-  Modulate(disc->texture, color);
-  // Whole pixels: the texture's own soft edge is the anti-aliasing, so it is not resampled.
+  // Whole pixels: the picture's own soft edge is the anti-aliasing, so it is not resampled.
   const SDL_Rect dst{static_cast<int>(std::lround(centre.x - static_cast<float>(disc->size) * 0.5f)),
                      static_cast<int>(std::lround(centre.y - static_cast<float>(disc->size) * 0.5f)),
                      disc->size, disc->size};
-  SDL_RenderCopy(renderer_, disc->texture, nullptr, &dst);
+  batch_.Image(TextureOf(*disc), disc->src, ToF(dst), Fade(color));
 }
 
 void ShapePainter::Rect(const SDL_FRect& rect, SDL_Color color) {
   if (color.a == 0 || rect.w <= 0 || rect.h <= 0) return;
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  BlendFor(color);
-  SDL_RenderFillRectF(renderer_, &rect);
+  batch_.Fill(rect, color);
 }
 
 void ShapePainter::RoundedRect(const SDL_FRect& rect, float radius, SDL_Color color) {
@@ -111,23 +120,25 @@ void ShapePainter::RoundedRect(const SDL_FRect& rect, float radius, SDL_Color co
   const int h = static_cast<int>(std::lround(rect.y + rect.h)) - y;
   const int r = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(w, h) / 2);
   const Disc* disc = r >= 1 && r <= kMaxDiscRadius ? DiscFor(2 * r, color) : nullptr;
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  BlendFor(color);
+  auto fill = [&](int fx, int fy, int fw, int fh) {
+    if (fw > 0 && fh > 0)
+      batch_.Fill(
+          {static_cast<float>(fx), static_cast<float>(fy), static_cast<float>(fw), static_cast<float>(fh)},
+          color);
+  };
   if (!disc) {
-    const SDL_Rect all{x, y, w, h};
-    SDL_RenderFillRect(renderer_, &all);
+    fill(x, y, w, h);
     return;
   }
-  const SDL_Rect fills[] = {
-      {x + r, y, w - 2 * r, h}, {x, y + r, r, h - 2 * r}, {x + w - r, y + r, r, h - 2 * r}};
-  SDL_RenderFillRects(renderer_, fills, 3);
-  // The disc texture is 2r + 2 wide with its centre at r + 1: each quarter is r + 1 square.
-  const int q = r + 1;
-  Modulate(disc->texture, color);
-  const SDL_Rect src[] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
+  fill(x + r, y, w - 2 * r, h);
+  fill(x, y + r, r, h - 2 * r);
+  fill(x + w - r, y + r, r, h - 2 * r);
+  // The disc picture is 2r + 2 wide with its centre at r + 1: each quarter is r + 1 square.
+  const int q = r + 1, sx = disc->src.x, sy = disc->src.y;
+  const SDL_Rect src[] = {{sx, sy, q, q}, {sx + q, sy, q, q}, {sx, sy + q, q, q}, {sx + q, sy + q, q, q}};
   const SDL_Rect dst[] = {
       {x - 1, y - 1, q, q}, {x + w - r, y - 1, q, q}, {x - 1, y + h - r, q, q}, {x + w - r, y + h - r, q, q}};
-  for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, disc->texture, &src[i], &dst[i]);
+  for (int i = 0; i < 4; ++i) batch_.Image(TextureOf(*disc), src[i], ToF(dst[i]), Fade(color));
 }
 
 void ShapePainter::Quad(const SDL_FPoint (&corners)[4], SDL_Color color) {
@@ -135,8 +146,7 @@ void ShapePainter::Quad(const SDL_FPoint (&corners)[4], SDL_Color color) {
   const SDL_Vertex v[4] = {Vertex(corners[0], color), Vertex(corners[1], color), Vertex(corners[2], color),
                            Vertex(corners[3], color)};
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  BlendFor(color);
-  SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
+  batch_.Flat(v, 4, kIndices, 6);
 }
 
 void ShapePainter::Line(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color color) {
@@ -157,9 +167,8 @@ void ShapePainter::Fan(SDL_FPoint centre, const std::vector<SDL_FPoint>& rim, SD
   for (const SDL_FPoint& p : rim) vertices_.push_back(Vertex(p, color));
   for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i)
     indices_.insert(indices_.end(), {0, i, i + 1});
-  BlendFor(color);
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                     indices_.data(), static_cast<int>(indices_.size()));
+  batch_.Flat(vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+              static_cast<int>(indices_.size()));
 }
 
 void ShapePainter::Pie(const SDL_FRect& rect, float startDegrees, float fraction, bool ellipse,
@@ -202,7 +211,7 @@ void ShapePainter::EndFrame() {
   ++frame_;
   std::erase_if(discs_, [this](auto& entry) {
     if (frame_ - entry.second.lastUsed <= kDiscFrames) return false;
-    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    if (entry.second.own) SDL_DestroyTexture(entry.second.own);
     return true;
   });
 }

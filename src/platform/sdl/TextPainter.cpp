@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/engine/Log.h"
 
@@ -26,8 +27,17 @@ int WrappedAlign(TextPainter::Align a) {
 
 }  // namespace
 
-TextPainter::TextPainter(SDL_Renderer* renderer, std::optional<FontFiles> files)
-    : renderer_(renderer), files_(std::move(files)) {
+std::size_t TextPainter::KeyHash::operator()(const Key& k) const {
+  std::size_t h = std::hash<std::string>{}(k.text);
+  for (std::size_t v :
+       {static_cast<std::size_t>(k.points), static_cast<std::size_t>(k.wrapWidth),
+        static_cast<std::size_t>(k.bold), static_cast<std::size_t>(k.align), static_cast<std::size_t>(k.rgb)})
+    h = h * 1000003u ^ v;
+  return h;
+}
+
+TextPainter::TextPainter(SDL_Renderer* renderer, TextureAtlas& atlas, std::optional<FontFiles> files)
+    : renderer_(renderer), atlas_(atlas), files_(std::move(files)) {
   if (!files_) return;
   TTF_Font* probe = TTF_OpenFont(files_->regular.c_str(), kProbePoints);
   if (!probe) {
@@ -42,7 +52,8 @@ TextPainter::TextPainter(SDL_Renderer* renderer, std::optional<FontFiles> files)
 TextPainter::~TextPainter() { Clear(); }
 
 void TextPainter::Clear() {
-  for (auto& [key, c] : images_) SDL_DestroyTexture(c.image.texture);
+  for (auto& [key, c] : images_)
+    if (c.own) SDL_DestroyTexture(c.image.texture);
   images_.clear();
   for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
   fonts_.clear();
@@ -61,48 +72,64 @@ TTF_Font* TextPainter::FontFor(int points, bool bold) {
   return it->second.font;
 }
 
+void TextPainter::ForgetAtlas() {
+  std::erase_if(images_, [](const auto& entry) { return !entry.second.own; });
+}
+
 TextPainter::Image TextPainter::Get(const std::string& text, float lineHeight, bool bold, SDL_Color color,
                                     int wrapWidth, Align align) {
   if (!files_ || text.empty() || !(lineHeight >= 1)) return {};
-  const int points =
-      std::clamp(static_cast<int>(std::lround(lineHeight / lineHeightPerPoint_)), 1, kMaxPoints);
-  wrapWidth = std::max(wrapWidth, 0);
-  std::string key = text;
-  key += '\x1f';
-  key += std::to_string(points) + (bold ? "b" : "r") + std::to_string(wrapWidth) + "/" +
-         std::to_string(static_cast<int>(align)) + "#" +
-         std::to_string((static_cast<unsigned>(color.r) << 16) | (static_cast<unsigned>(color.g) << 8) |
-                        color.b);
-  if (auto it = images_.find(key); it != images_.end()) {
+  probe_.text.assign(text);
+  probe_.points = std::clamp(static_cast<int>(std::lround(lineHeight / lineHeightPerPoint_)), 1, kMaxPoints);
+  probe_.wrapWidth = std::max(wrapWidth, 0);
+  probe_.bold = bold;
+  probe_.align = align;
+  probe_.rgb =
+      (static_cast<std::uint32_t>(color.r) << 16) | (static_cast<std::uint32_t>(color.g) << 8) | color.b;
+  if (auto it = images_.find(probe_); it != images_.end()) {
     it->second.lastUsed = frame_;
     return it->second.image;
   }
-  TTF_Font* font = FontFor(points, bold);
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const Image image = Render(probe_);
+  renderSeconds_ += static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+  return image;
+}
+
+TextPainter::Image TextPainter::Render(const Key& key) {
+  TTF_Font* font = FontFor(key.points, key.bold);
   if (!font) return {};
-  TTF_SetFontWrappedAlign(font, WrappedAlign(align));
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-      font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255}, static_cast<Uint32>(wrapWidth));
-  Image image;
+  TTF_SetFontWrappedAlign(font, WrappedAlign(key.align));
+  const SDL_Color ink{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8),
+                      static_cast<Uint8>(key.rgb), 255};
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), ink, static_cast<Uint32>(key.wrapWidth));
+  Cached entry{{}, false, frame_};
+  ++made_;
   if (surface) {
-    image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    image.width = surface->w;
-    image.height = surface->h;
+    entry.image.width = surface->w;
+    entry.image.height = surface->h;
+    if (const std::optional<SDL_Rect> place = atlas_.Add(surface)) {
+      entry.image.texture = atlas_.texture();
+      entry.image.src = *place;
+    } else if ((entry.image.texture = SDL_CreateTextureFromSurface(renderer_, surface))) {
+      entry.own = true;
+      entry.image.src = {0, 0, surface->w, surface->h};
+      SDL_SetTextureBlendMode(entry.image.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(entry.image.texture, SDL_ScaleModeLinear);
+    }
     SDL_FreeSurface(surface);
   }
-  if (image.texture) {
-    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
-  }
   // Cached even when empty, so that a text the font cannot render is not retried every frame.
-  images_.emplace(std::move(key), Cached{image, frame_});
-  return image;
+  return images_.emplace(key, entry).first->second.image;
 }
 
 void TextPainter::EndFrame() {
   ++frame_;
   std::erase_if(images_, [this](auto& entry) {
     if (frame_ - entry.second.lastUsed <= kTextureFrames) return false;
-    SDL_DestroyTexture(entry.second.image.texture);
+    if (entry.second.own) SDL_DestroyTexture(entry.second.image.texture);
     return true;
   });
   std::erase_if(fonts_, [this](auto& entry) {

@@ -165,6 +165,38 @@ TEST_F(GameWindowTest, ScreenshotAfterAScriptedDropShowsTheBallsInTheirColoursAn
   EXPECT_LT(Marked(Picture::FromPng(png), label), 10) << "without its text the label's region is plain";
 }
 
+// A phone left on the game must not redraw a still field: frames whose picture is the one on
+// screen are neither drawn nor presented, while frames of falling balls are.
+TEST_F(GameWindowTest, AFieldAtRestIsNotDrawnAgainWhileFallingBallsAreDrawnEveryFrame) {
+  Open();
+  Ask(R"({"cmd": "load_scene", "name": "MainGame"})");
+  Ask(R"({"cmd": "frames", "n": 30})");
+  for (int i = 0; i < 10; ++i)
+    Ask(R"({"cmd": "spawn", "tier": )" + std::to_string(2 << (i % 4)) + R"(, "x": )" +
+        std::to_string(-4.86 + 1.08 * i) + R"(, "y": 2})");
+  auto drawnDuring = [&](int frames) {
+    const std::int64_t before = host->framesDrawn();
+    Ask(R"({"cmd": "frames", "n": )" + std::to_string(frames) + "}");
+    return host->framesDrawn() - before;
+  };
+  // Physics steps 50 times a second: of 60 frames, the 10 without a step repeat the picture.
+  EXPECT_GE(drawnDuring(30), 24) << "falling balls";
+  Ask(R"({"cmd": "seconds", "s": 8})");
+  const json state = Ask(R"({"cmd": "state"})");
+  for (const json& ball : state["balls"]) ASSERT_EQ(ball["vy"].get<float>(), 0.0f) << state.dump();
+  EXPECT_EQ(drawnDuring(120), 0) << "a field at rest";
+
+  // What changes the picture draws again: a moved dropper, and the frame after a screenshot
+  // (drawn only to be read back, never shown).
+  Ask(R"({"cmd": "pointer", "phase": "down", "x": 2, "y": 3})");
+  EXPECT_GE(drawnDuring(2), 1) << "the dropper follows the finger";
+  Ask(R"({"cmd": "pointer", "phase": "move", "x": 2, "y": 3})");
+  drawnDuring(30);
+  EXPECT_EQ(drawnDuring(10), 0) << "the finger holds still";
+  ASSERT_TRUE(host->SaveScreenshot(folder / "shot.png"));
+  EXPECT_EQ(drawnDuring(1), 1) << "after a screenshot";
+}
+
 TEST_F(GameWindowTest, MousePressDragAndReleaseInTheViewMoveAndDropTheBallWhileBarsReceiveNothing) {
   Open(1080, 960);  // a wide window: bars of 270 pixels left and right
   EXPECT_EQ(host->letterbox().view(), (ViewRect{270, 0, 540, 960}));
