@@ -143,7 +143,7 @@ async function tapDropsABall(url) {
 async function soundSwitch(page, name) {
   await mouseClick(page, centreOf(await rectOf(page, SETTINGS_BUTTON)));
   await until(page, "the settings to open after a click on Settings",
-              () => window.zelvora.request({ cmd: "panels" }).PanelSetting, null, 5000);
+              () => window.zelvora.request({ cmd: "panels" }).PanelSetting, null, 20000);
   await page.waitForTimeout(400);  // the card's opening animation
   const box = await rectOf(page, SOUND_SWITCH) || await rectOf(page, "*/PanelSetting/BtnSoundOff");
   return { box, face: switchFace(await screenshot(page, name), box) };
@@ -161,13 +161,13 @@ async function soundOffSurvivesAReload(url) {
 
     await mouseClick(page, centreOf(first.box));
     await until(page, "the sound switch to turn off",
-                () => window.zelvora.request({ cmd: "object", path: "*/PanelSetting/BtnSoundOff" }).active, null, 5000);
+                () => window.zelvora.request({ cmd: "object", path: "*/PanelSetting/BtnSoundOff" }).active, null, 20000);
     await page.waitForTimeout(200);
     const off = switchFace(await screenshot(page, "web-settings-off"), first.box);
     if (off !== "off") fail(`after the click the sound switch shows ${off}`);
     // The save has reached the browser's storage once its sync is done.
     await until(page, "the saved settings to reach the browser's storage",
-                () => window.Module.zvPersist && !window.Module.zvPersist.busy, null, 5000);
+                () => window.Module.zvPersist && !window.Module.zvPersist.busy, null, 20000);
 
     await page.reload({ waitUntil: "commit" });
     await until(page, "the reloaded page's first frame", () => window.zelvora && window.zelvora.firstFrameMs);

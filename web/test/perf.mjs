@@ -207,6 +207,10 @@ try {
 
   await quietAds(page);
   await waitForPlay(page);
+  // A device that has played: the first launch's how-to-play hint would keep a still field moving.
+  await request(page, { cmd: "set_pref", store: "plain", key: "HowToPlaySeen", type: "int", value: 1 });
+  await request(page, { cmd: "load_scene", name: "MainGame" });
+  await waitForPlay(page);
   const cdp = await browser.context.newCDPSession(page);
   await cdp.send("Performance.enable");
 

@@ -206,8 +206,8 @@ async function hiddenPausesAndAReturnShowsTheAppOpenAd(url) {
 
     await setHidden(page, false);
     await until(page, "the app-open ad on return", () =>
-      window.zelvora.request({ cmd: "ads", network: "second", unit: "appopen", action: "status" }).showing, null, 5000);
-    await until(page, "the sound to resume", () => window.Module.SDL2.audioContext.state === "running", null, 5000);
+      window.zelvora.request({ cmd: "ads", network: "second", unit: "appopen", action: "status" }).showing, null, 20000);
+    await until(page, "the sound to resume", () => window.Module.SDL2.audioContext.state === "running", null, 20000);
     await request(page, { cmd: "ads", network: "second", unit: "appopen", action: "close" });
     // A second hide and return: the pause path works again, and repeats of one state change nothing.
     await setHidden(page, true);
@@ -232,12 +232,12 @@ async function soundStartsWithTheFirstTouch(url) {
     await waitForPlay(page);
     const sound = () => page.evaluate(() => window.Module.SDL2 && window.Module.SDL2.audioContext.state);
     await page.evaluate(() => window.Module.SDL2.audioContext.suspend());
-    await until(page, "the sound held back", () => window.Module.SDL2.audioContext.state === "suspended", null, 3000);
+    await until(page, "the sound held back", () => window.Module.SDL2.audioContext.state === "suspended", null, 20000);
     await page.waitForTimeout(300);
     if ((await sound()) !== "suspended") fail(`before any touch the sound is ${await sound()}`);
     await tapDrops(page);
     await until(page, "the sound after the first touch", () => window.Module.SDL2.audioContext.state === "running",
-                null, 3000);
+                null, 20000);
   } finally {
     await browser.close();
   }

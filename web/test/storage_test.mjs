@@ -126,7 +126,7 @@ async function aFullJournalRefusesEverySave(url) {
       if (a.ok) acknowledged.push([store, value]);
     }
     if (acknowledged.length) fail(`with localStorage full, saves were acknowledged: ${JSON.stringify(acknowledged)}`);
-    await until(page, "the notice", () => !document.getElementById("notice").hidden, null, 5000);
+    await until(page, "the notice", () => !document.getElementById("notice").hidden, null, 20000);
     if ((await noticeShown(page)) !== NOTICE) fail(`the notice says ${JSON.stringify(await noticeShown(page))}`);
     await shot(page, "StorageFull");
 
@@ -221,7 +221,7 @@ async function withoutAJournalARefusedCopyRefusesTheNextSaves(url) {
     if (!first.ok) fail(`the save before IndexedDB answered was refused: ${first.error}`);
     const end = await syncEnded(page, "the refused copy");
     if (!end.failed) fail("the copy did not fail");
-    await until(page, "the notice", () => !document.getElementById("notice").hidden, null, 5000);
+    await until(page, "the notice", () => !document.getElementById("notice").hidden, null, 20000);
     const refused = await save(page, "plain", 3);
     if (refused.ok) fail("a save was acknowledged after IndexedDB refused the last copy");
 

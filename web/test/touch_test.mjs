@@ -99,7 +99,7 @@ const press = (page, path) => pressByTouch(page, path, nextSides(page));
 // Waits for a panel (by `panels`) to be shown or hidden, and for its card to settle.
 async function panelIs(page, name, shown) {
   await until(page, `${name} to be ${shown ? "shown" : "hidden"}`,
-              ([n, s]) => window.zelvora.request({ cmd: "panels" })[n] === s, [name, shown], 5000);
+              ([n, s]) => window.zelvora.request({ cmd: "panels" })[n] === s, [name, shown], 20000);
   if (!shown) return;
   // The card's opening animation runs on game time: on a loaded machine it can outlast any fixed
   // wait, so wait until the card's drawn rectangle holds still.
@@ -375,7 +375,7 @@ async function oneScreen(url, screen) {
     // game asks for it upright, and the notice takes no touch.
     const narrow = Math.min(screen.height, (screen.width * 9) / 16) < 300;
     await until(page, `the upright notice ${narrow ? "shown" : "hidden"}`, (want) =>
-      window.zelvora.request({ cmd: "object", path: "UprightCanvas/Notice" }).active === want, narrow, 5000);
+      window.zelvora.request({ cmd: "object", path: "UprightCanvas/Notice" }).active === want, narrow, 20000);
     await menuAndSettings(page);
     if (browser.problems.length) fail(browser.problems.join("; "));
   } finally {

@@ -169,6 +169,8 @@ TEST_F(GameWindowTest, ScreenshotAfterAScriptedDropShowsTheBallsInTheirColoursAn
 // screen are neither drawn nor presented, while frames of falling balls are.
 TEST_F(GameWindowTest, AFieldAtRestIsNotDrawnAgainWhileFallingBallsAreDrawnEveryFrame) {
   Open();
+  // A device that has played: no first-launch hint moving over the field.
+  Ask(R"({"cmd": "set_pref", "store": "plain", "key": "HowToPlaySeen", "type": "int", "value": 1})");
   Ask(R"({"cmd": "load_scene", "name": "MainGame"})");
   Ask(R"({"cmd": "frames", "n": 30})");
   for (int i = 0; i < 10; ++i)
@@ -193,7 +195,8 @@ TEST_F(GameWindowTest, AFieldAtRestIsNotDrawnAgainWhileFallingBallsAreDrawnEvery
   Ask(R"({"cmd": "pointer", "phase": "move", "x": 2, "y": 3})");
   drawnDuring(30);
   EXPECT_EQ(drawnDuring(10), 0) << "the finger holds still";
-  ASSERT_TRUE(host->SaveScreenshot(folder / "shot.png"));
+  std::string png, error;
+  ASSERT_TRUE(host->Picture(png, error)) << error;
   EXPECT_EQ(drawnDuring(1), 1) << "after a screenshot";
 }
 
