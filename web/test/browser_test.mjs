@@ -205,7 +205,16 @@ async function everyBallIsDrawn(url) {
     const geo = await geometry(page);
     const shot = await screenshot(page, "web-full-field");
     const field = shot.at(geo.fromWorld(0, 4.5));
-    const missing = balls.map((b) => notDrawn(shot, geo, b, field)).filter((m) => m);
+    // Merges on the way may open a panel (a milestone, a congratulation): what its card covers
+    // is not the field's to draw.
+    const covers = [];
+    for (const [name, shown] of Object.entries(await request(page, { cmd: "panels" })))
+      if (shown === true) covers.push((await rectOf(page, `*/${name}/Card`)) || (await rectOf(page, `*/${name}`)));
+    const covered = (b) => covers.some((r) => {
+      const p = geo.fromWorld(b.x, b.y);
+      return r && p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+    });
+    const missing = balls.filter((b) => !covered(b)).map((b) => notDrawn(shot, geo, b, field)).filter((m) => m);
     if (missing.length) fail(`${missing.length} of ${balls.length} balls not drawn; the first: ${missing[0]}`);
 
     const counters = await page.evaluate(() => {
