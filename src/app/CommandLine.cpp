@@ -1,7 +1,6 @@
 // Command-line parsing. Options take their value as the next argument or after "=".
 #include "app/CommandLine.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -275,15 +274,21 @@ std::string ValueOf(const Option& option, const std::string& name,
   return args[++i];
 }
 
+// The entry of `table` named `name`; null for none.
+const Option* Find(std::span<const Option> table, std::string_view name) {
+  for (const Option& option : table)
+    if (option.name == name) return &option;
+  return nullptr;
+}
+
 // Applies the options of `args` from `first` on, in order; `context` follows the argument in the
 // error for one that is not in `table`.
 void ApplyOptions(const std::vector<std::string>& args, std::size_t first, std::span<const Option> table,
                   const std::string& context, Line& line) {
   for (std::size_t i = first; i < args.size(); ++i) {
     const auto [name, inlineValue] = SplitOption(args[i]);
-    const auto option = std::ranges::find(table, name, &Option::name);
-    if (option == table.end())
-      throw UsageError("unknown argument '" + args[i] + "'" + context + " (see zelvora --help)");
+    const Option* option = Find(table, name);
+    if (!option) throw UsageError("unknown argument '" + args[i] + "'" + context + " (see zelvora --help)");
     option->apply(line, ValueOf(*option, name, inlineValue, args, i));
     ++line.given;
   }
