@@ -26,10 +26,10 @@ namespace {
 
 using Mode = zv::LaunchOptions::Mode;
 
-// One line on standard error, the exit code of a run that failed.
-int Fail(const std::string& message) {
+// The reason on one line of standard error; returns `code`, the exit code of the failed run.
+int Fail(const std::string& message, int code = 1) {
   std::cerr << "zelvora: " << message << '\n';
-  return 1;
+  return code;
 }
 
 int ShowHelp(const zv::LaunchOptions&) {
@@ -177,8 +177,7 @@ int main(int argc, char** argv) {
   try {
     options = zv::CommandLine::Parse(argc, argv);
   } catch (const zv::UsageError& e) {
-    std::cerr << "zelvora: " << e.what() << '\n';
-    return 2;
+    return Fail(e.what(), 2);
   }
   return RunnerOf(options.mode)(options);
 }
