@@ -4,7 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <string_view>
+#include <utility>
 
 #include "platform/sdl/IconPainter.h"
 
@@ -83,162 +86,233 @@ LaunchOptions::ScreenSize ParseScreen(const std::string& text) {
   return size;
 }
 
-// `balance [--runs N] [--jobs N] [--cut-minutes N] [--out DIR]`, the arguments after the subcommand.
-LaunchOptions ParseBalance(const std::vector<std::string>& args) {
+// "greedy, random or centre": the default first, then the others in the table's order.
+std::string StrategyChoices() {
+  const BotStrategy byDefault = LaunchOptions{}.strategy;
+  std::vector<std::string> names{StrategyName(byDefault)};
+  for (BotStrategy s : kBotStrategies)
+    if (s != byDefault) names.emplace_back(StrategyName(s));
+  std::string text = names.front();
+  for (std::size_t i = 1; i < names.size(); ++i) text += (i + 1 == names.size() ? " or " : ", ") + names[i];
+  return text;
+}
+
+BotStrategy ParseStrategyOption(const std::string& text) {
+  if (const auto strategy = ParseStrategy(text)) return *strategy;
+  throw UsageError("--strategy must be " + StrategyChoices() + ", got '" + text + "'");
+}
+
+int ParseAtMost(const std::string& name, const std::string& text, int most) {
+  const std::int64_t value = ParseCount(name, text);
+  if (value > most)
+    throw UsageError(name + " must be at most " + std::to_string(most) + ", got '" + text + "'");
+  return static_cast<int>(value);
+}
+
+void SetPath(std::string& field, const std::string& text, const char* whenEmpty) {
+  if (text.empty()) throw UsageError(whenEmpty);
+  field = text;
+}
+
+// A command line as it is read: the options, and what the checks of their combinations need.
+struct Line {
   LaunchOptions options;
-  options.mode = LaunchOptions::Mode::Balance;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    std::string name = args[i], text;
-    if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
-      text = name.substr(eq + 1);
-      name.erase(eq);
-    } else if (name == "--runs" || name == "--jobs" || name == "--out" || name == "--cut-minutes") {
-      if (i + 1 >= args.size()) throw UsageError("option " + name + " needs a value");
-      text = args[++i];
-    }
-    if (name == "--runs") {
-      options.balanceRuns = ParseCount(name, text);
-    } else if (name == "--jobs") {
-      const std::int64_t jobs = ParseCount(name, text);
-      if (jobs > 1024) throw UsageError("--jobs must be at most 1024, got '" + text + "'");
-      options.balanceJobs = static_cast<int>(jobs);
-    } else if (name == "--cut-minutes") {
-      const std::int64_t minutes = ParseCount(name, text);
-      if (minutes > 600) throw UsageError("--cut-minutes must be at most 600, got '" + text + "'");
-      options.balanceCutMinutes = static_cast<int>(minutes);
-    } else if (name == "--out") {
-      if (text.empty()) throw UsageError("--out must name a folder");
-      options.balanceOut = text;
-    } else {
-      throw UsageError("unknown argument '" + args[i] + "' for 'balance' (see zelvora --help)");
-    }
+  bool notifications = false;  // the `notifications` subcommand came first
+  bool help = false, drive = false, bot = false, sized = false, strategyGiven = false;
+  int given = 0;  // options on the line, subcommand and values not counted
+  bool icon() const { return !options.iconPath.empty(); }
+  bool screenshot() const { return !options.screenshotPath.empty(); }
+  // --drive, --headless or `notifications`: a line that opens no window.
+  bool windowless() const { return drive || options.headless || notifications; }
+};
+
+// One option: its name, whether it takes a value, and what it does to the line (the value is
+// empty for a flag).
+struct Option {
+  std::string_view name;
+  bool takesValue;
+  void (*apply)(Line& line, const std::string& value);
+};
+
+constexpr Option kOptions[] = {
+    {"--help", false, [](Line& l, const std::string&) { l.help = true; }},
+    {"-h", false, [](Line& l, const std::string&) { l.help = true; }},
+    {"--headless", false, [](Line& l, const std::string&) { l.options.headless = true; }},
+    {"--drive", false, [](Line& l, const std::string&) { l.drive = true; }},
+    {"--bot", false, [](Line& l, const std::string&) { l.bot = true; }},
+    {"--soak", false, [](Line& l, const std::string&) { l.options.soak = true; }},
+    {"--runs", true, [](Line& l, const std::string& v) { l.options.botRuns = ParseCount("--runs", v); }},
+    // One option for the bot, the window and screenshots; each mode checks its own range.
+    {"--frames", true,
+     [](Line& l, const std::string& v) { l.options.frames = l.options.botFrames = ParseFrames(v); }},
+    {"--strategy", true,
+     [](Line& l, const std::string& v) {
+       l.options.strategy = ParseStrategyOption(v);
+       l.strategyGiven = true;
+     }},
+    {"--seed", true, [](Line& l, const std::string& v) { l.options.seed = ParseSeed(v); }},
+    {"--data-dir", true,
+     [](Line& l, const std::string& v) { SetPath(l.options.dataDir, v, "--data-dir must name a folder"); }},
+    {"--frame-dt", true,
+     [](Line& l, const std::string& v) { l.options.frameDuration = ParseFrameDuration(v); }},
+    {"--clock", true, [](Line& l, const std::string& v) { l.options.clock = ParseClock(v); }},
+    {"--screenshot", true,
+     [](Line& l, const std::string& v) {
+       SetPath(l.options.screenshotPath, v, "--screenshot must name a PNG file to write");
+     }},
+    {"--icon", true,
+     [](Line& l, const std::string& v) {
+       SetPath(l.options.iconPath, v, "--icon must name a PNG file to write");
+     }},
+    {"--size", true,
+     [](Line& l, const std::string& v) {
+       l.options.iconSize = ParseIconSize(v);
+       l.sized = true;
+     }},
+    {"--script", true,
+     [](Line& l, const std::string& v) {
+       SetPath(l.options.scriptPath, v, "--script must name a file of driver requests");
+     }},
+    {"--record", true,
+     [](Line& l, const std::string& v) {
+       SetPath(l.options.recordPath, v, "--record must name the file to write the session to");
+     }},
+    {"--screen", true, [](Line& l, const std::string& v) { l.options.screen = ParseScreen(v); }},
+};
+
+// `balance [--runs N] [--jobs N] [--cut-minutes N] [--out DIR]`, after the subcommand.
+constexpr Option kBalanceOptions[] = {
+    {"--runs", true, [](Line& l, const std::string& v) { l.options.balanceRuns = ParseCount("--runs", v); }},
+    {"--jobs", true,
+     [](Line& l, const std::string& v) { l.options.balanceJobs = ParseAtMost("--jobs", v, 1024); }},
+    {"--cut-minutes", true,
+     [](Line& l, const std::string& v) {
+       l.options.balanceCutMinutes = ParseAtMost("--cut-minutes", v, 600);
+     }},
+    {"--out", true,
+     [](Line& l, const std::string& v) { SetPath(l.options.balanceOut, v, "--out must name a folder"); }},
+};
+
+// A combination that cannot run, and why; checked in this order, the first one found is reported.
+struct Rule {
+  bool (*broken)(const Line& line);
+  const char* message;
+};
+
+constexpr Rule kRules[] = {
+    {[](const Line& l) { return l.notifications && l.drive; },
+     "'notifications' cannot be combined with --drive"},
+    {[](const Line& l) { return l.notifications && l.bot; }, "'notifications' cannot be combined with --bot"},
+    {[](const Line& l) { return l.bot && l.drive; }, "--bot and --drive exclude each other"},
+    {[](const Line& l) { return l.options.botRuns && l.options.botFrames; },
+     "--runs and --frames exclude each other"},
+    {[](const Line& l) { return l.bot && l.options.frames && *l.options.frames < 1; },
+     "--frames must be a whole number of at least 1 with --bot, got '0'"},
+    {[](const Line& l) { return !l.bot && l.strategyGiven; }, "--strategy needs --bot"},
+    {[](const Line& l) { return !l.bot && l.options.botRuns; }, "--runs needs --bot"},
+    {[](const Line& l) { return !l.bot && l.options.soak; }, "--soak needs --bot"},
+    {[](const Line& l) { return l.sized && !l.icon(); },
+     "--size is the side of the icon; it needs --icon FILE"},
+    {[](const Line& l) { return l.icon() && (l.given != (l.sized ? 2 : 1) || l.notifications); },
+     "--icon draws the icon and nothing else; it takes only --size N"},
+    {[](const Line& l) { return l.screenshot() && (l.bot || l.windowless()); },
+     "--screenshot draws offscreen by itself; it cannot be combined with --headless, --drive, --bot or "
+     "'notifications'"},
+    {[](const Line& l) { return !l.bot && l.options.frames && l.windowless(); },
+     "--frames goes with the window, --screenshot or --bot, not with --headless, --drive or 'notifications'"},
+    {[](const Line& l) { return !l.bot && !l.options.scriptPath.empty() && l.windowless(); },
+     "--script goes with the window, --screenshot or --bot, not with --headless, --drive or 'notifications'"},
+    {[](const Line& l) { return l.bot && !l.options.scriptPath.empty(); },
+     "--script cannot be combined with --bot"},
+    {[](const Line& l) {
+       return !l.options.recordPath.empty() && (l.bot || l.screenshot() || l.windowless());
+     },
+     "--record records a window session; it cannot be combined with --headless, --drive, --bot, "
+     "--screenshot or 'notifications'"},
+    {[](const Line& l) { return !l.options.recordPath.empty() && !l.options.scriptPath.empty(); },
+     "--record and --script exclude each other (a script's requests are not the player's inputs)"},
+};
+
+// The mode a line runs, by precedence: the first that applies (none: Play).
+struct ModeRule {
+  bool (*applies)(const Line& line);
+  LaunchOptions::Mode mode;
+};
+
+constexpr ModeRule kModes[] = {
+    {[](const Line& l) { return l.help; }, LaunchOptions::Mode::Help},
+    {[](const Line& l) { return l.notifications; }, LaunchOptions::Mode::Notifications},
+    {[](const Line& l) { return l.drive; }, LaunchOptions::Mode::Drive},
+    {[](const Line& l) { return l.bot; }, LaunchOptions::Mode::Bot},
+    {[](const Line& l) { return l.icon(); }, LaunchOptions::Mode::Icon},
+    {[](const Line& l) { return l.screenshot(); }, LaunchOptions::Mode::Screenshot},
+};
+
+LaunchOptions::Mode ModeOf(const Line& line) {
+  for (const ModeRule& rule : kModes)
+    if (rule.applies(line)) return rule.mode;
+  return LaunchOptions::Mode::Play;
+}
+
+// An argument split at its first "=" when it is a "--" option: the name and the inline value.
+std::pair<std::string, std::optional<std::string>> SplitOption(const std::string& arg) {
+  const auto eq = arg.find('=');
+  if (!arg.starts_with("--") || eq == std::string::npos) return {arg, std::nullopt};
+  return {arg.substr(0, eq), arg.substr(eq + 1)};
+}
+
+// The option's value: after "=", or the next argument (moving `i` past it); empty for a flag.
+std::string ValueOf(const Option& option, const std::string& name,
+                    const std::optional<std::string>& inlineValue, const std::vector<std::string>& args,
+                    std::size_t& i) {
+  if (!option.takesValue) {
+    if (inlineValue) throw UsageError("option " + name + " takes no value");
+    return {};
   }
-  return options;
+  if (inlineValue) return *inlineValue;
+  if (i + 1 >= args.size()) throw UsageError("option " + name + " needs a value");
+  return args[++i];
+}
+
+// The entry of `table` named `name`; null for none.
+const Option* Find(std::span<const Option> table, std::string_view name) {
+  for (const Option& option : table)
+    if (option.name == name) return &option;
+  return nullptr;
+}
+
+// Applies the options of `args` from `first` on, in order; `context` follows the argument in the
+// error for one that is not in `table`.
+void ApplyOptions(const std::vector<std::string>& args, std::size_t first, std::span<const Option> table,
+                  const std::string& context, Line& line) {
+  for (std::size_t i = first; i < args.size(); ++i) {
+    const auto [name, inlineValue] = SplitOption(args[i]);
+    const Option* option = Find(table, name);
+    if (!option) throw UsageError("unknown argument '" + args[i] + "'" + context + " (see zelvora --help)");
+    option->apply(line, ValueOf(*option, name, inlineValue, args, i));
+    ++line.given;
+  }
 }
 
 }  // namespace
 
 LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
-  if (!args.empty() && args.front() == "balance") return ParseBalance(args);
-  LaunchOptions options;
-  bool help = false, drive = false, bot = false, sized = false, strategyGiven = false;
-  int given = 0;  // options on the line
-  // A subcommand comes first; the options after it are the usual ones.
-  const bool notifications = !args.empty() && args.front() == "notifications";
-  for (std::size_t i = notifications ? 1 : 0; i < args.size(); ++i) {
-    std::string name = args[i];
-    ++given;
-    std::optional<std::string> inlineValue;
-    if (name.starts_with("--")) {
-      if (const auto eq = name.find('='); eq != std::string::npos) {
-        inlineValue = name.substr(eq + 1);
-        name.erase(eq);
-      }
-    }
-    auto value = [&]() -> std::string {
-      if (inlineValue) return *inlineValue;
-      if (i + 1 >= args.size()) throw UsageError("option " + name + " needs a value");
-      return args[++i];
-    };
-    auto flag = [&](bool& target) {
-      if (inlineValue) throw UsageError("option " + name + " takes no value");
-      target = true;
-    };
-    if (name == "--help" || name == "-h") {
-      flag(help);
-    } else if (name == "--headless") {
-      flag(options.headless);
-    } else if (name == "--drive") {
-      flag(drive);
-    } else if (name == "--bot") {
-      flag(bot);
-    } else if (name == "--runs") {
-      options.botRuns = ParseCount(name, value());
-    } else if (name == "--frames") {
-      // One option for the bot, the window and screenshots; each mode checks its own range.
-      options.frames = ParseFrames(value());
-      options.botFrames = *options.frames;
-    } else if (name == "--soak") {
-      flag(options.soak);
-    } else if (name == "--strategy") {
-      const std::string text = value();
-      const auto strategy = ParseStrategy(text);
-      if (!strategy)
-        throw UsageError("--strategy must be greedy, random, centre, careless or skilled, got '" + text +
-                         "'");
-      options.strategy = *strategy;
-      strategyGiven = true;
-    } else if (name == "--seed") {
-      options.seed = ParseSeed(value());
-    } else if (name == "--data-dir") {
-      options.dataDir = value();
-      if (options.dataDir.empty()) throw UsageError("--data-dir must name a folder");
-    } else if (name == "--frame-dt") {
-      options.frameDuration = ParseFrameDuration(value());
-    } else if (name == "--clock") {
-      options.clock = ParseClock(value());
-    } else if (name == "--screenshot") {
-      options.screenshotPath = value();
-      if (options.screenshotPath.empty()) throw UsageError("--screenshot must name a PNG file to write");
-    } else if (name == "--icon") {
-      options.iconPath = value();
-      if (options.iconPath.empty()) throw UsageError("--icon must name a PNG file to write");
-    } else if (name == "--size") {
-      options.iconSize = ParseIconSize(value());
-      sized = true;
-    } else if (name == "--script") {
-      options.scriptPath = value();
-      if (options.scriptPath.empty()) throw UsageError("--script must name a file of driver requests");
-    } else if (name == "--record") {
-      options.recordPath = value();
-      if (options.recordPath.empty()) throw UsageError("--record must name the file to write the session to");
-    } else if (name == "--screen") {
-      options.screen = ParseScreen(value());
-    } else {
-      throw UsageError("unknown argument '" + args[i] + "' (see zelvora --help)");
-    }
+  const std::string subcommand = args.empty() ? std::string() : args.front();
+  Line line;
+  if (subcommand == "balance") {
+    ApplyOptions(args, 1, kBalanceOptions, " for 'balance'", line);
+    line.options.mode = LaunchOptions::Mode::Balance;
+    return line.options;
   }
-  if (notifications && drive) throw UsageError("'notifications' cannot be combined with --drive");
-  if (notifications && bot) throw UsageError("'notifications' cannot be combined with --bot");
-  if (bot && drive) throw UsageError("--bot and --drive exclude each other");
-  if (options.botRuns && options.botFrames) throw UsageError("--runs and --frames exclude each other");
-  if (bot && options.frames && *options.frames < 1)
-    throw UsageError("--frames must be a whole number of at least 1 with --bot, got '0'");
-  if (!bot && strategyGiven) throw UsageError("--strategy needs --bot");
-  if (!bot && (options.botRuns || options.soak))
-    throw UsageError(std::string(options.botRuns ? "--runs" : "--soak") + " needs --bot");
-  const bool screenshot = !options.screenshotPath.empty();
-  const bool icon = !options.iconPath.empty();
-  if (sized && !icon) throw UsageError("--size is the side of the icon; it needs --icon FILE");
-  if (icon && (given != (sized ? 2 : 1) || notifications))
-    throw UsageError("--icon draws the icon and nothing else; it takes only --size N");
-  if (screenshot && (drive || bot || options.headless || notifications))
-    throw UsageError(
-        "--screenshot draws offscreen by itself; it cannot be combined with --headless, --drive, --bot "
-        "or 'notifications'");
-  if (!bot && (options.frames || !options.scriptPath.empty()) && (drive || options.headless || notifications))
-    throw UsageError(
-        std::string(options.frames ? "--frames" : "--script") +
-        " goes with the window, --screenshot or --bot, not with --headless, --drive or 'notifications'");
-  if (bot && !options.scriptPath.empty()) throw UsageError("--script cannot be combined with --bot");
-  if (!options.recordPath.empty() && (drive || bot || options.headless || screenshot || notifications))
-    throw UsageError(
-        "--record records a window session; it cannot be combined with --headless, --drive, --bot, "
-        "--screenshot or 'notifications'");
-  if (!options.recordPath.empty() && !options.scriptPath.empty())
-    throw UsageError(
-        "--record and --script exclude each other (a script's requests are not the player's inputs)");
+  line.notifications = subcommand == "notifications";
+  ApplyOptions(args, line.notifications ? 1 : 0, kOptions, "", line);
+  for (const Rule& rule : kRules)
+    if (rule.broken(line)) throw UsageError(rule.message);
   // The headless backend is the only one that can be driven for now, so --drive implies it;
   // the bot plays headless too.
-  if (drive || bot) options.headless = true;
-  options.mode = help            ? LaunchOptions::Mode::Help
-                 : notifications ? LaunchOptions::Mode::Notifications
-                 : drive         ? LaunchOptions::Mode::Drive
-                 : bot           ? LaunchOptions::Mode::Bot
-                 : icon          ? LaunchOptions::Mode::Icon
-                 : screenshot    ? LaunchOptions::Mode::Screenshot
-                                 : LaunchOptions::Mode::Play;
-  return options;
+  if (line.drive || line.bot) line.options.headless = true;
+  line.options.mode = ModeOf(line);
+  return line.options;
 }
 
 LaunchOptions CommandLine::Parse(int argc, const char* const* argv) {
