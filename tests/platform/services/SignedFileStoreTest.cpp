@@ -177,7 +177,7 @@ TEST_F(SignedFileStoreTest, BadFilesAreReportedKeptAsideAndReplacedOnTheNextSave
   const std::string valid = ValidFile();
   const std::size_t bodyStart = valid.find('\n', valid.find('\n') + 1) + 1;
   std::string flippedDigit = valid;
-  flippedDigit[valid.find("42")] = '5';
+  flippedDigit[valid.find("42", bodyStart)] = '5';  // the value's, not one in the random key's fingerprint
 
   struct Case {
     const char* what;
