@@ -133,6 +133,17 @@ std::optional<std::string> WriteTemp(const std::string& path, std::string_view b
   return temp;
 }
 
+// Records the change of `path` to `bytes` before it is made; a refused one is not made, so
+// its temporary file goes, and errno keeps the refusal's reason.
+bool RecordOrDiscard(const std::string& path, std::string_view bytes, const std::string& temp,
+                     std::string& error) {
+  if (PlatformFiles::Record(path, bytes, error)) return true;
+  const int refusal = errno;
+  ::unlink(temp.c_str());
+  errno = refusal;
+  return false;
+}
+
 }  // namespace
 
 int AtomicFile::OpenRegular(const std::string& path, int flags, unsigned mode, std::string& error) {
@@ -234,12 +245,7 @@ AtomicFile::ReadResult AtomicFile::Read(const std::string& path, std::size_t max
 bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string& error, unsigned mode) {
   const auto temp = WriteTemp(path, bytes, error, mode);
   if (!temp) return false;
-  if (!PlatformFiles::Record(path, bytes, error)) {
-    const int refusal = errno;
-    ::unlink(temp->c_str());
-    errno = refusal;
-    return false;
-  }
+  if (!RecordOrDiscard(path, bytes, *temp, error)) return false;
   if (::rename(temp->c_str(), path.c_str()) != 0) {
     error = Reason("cannot rename the new file over", path);
     ::unlink(temp->c_str());
@@ -261,10 +267,7 @@ AtomicFile::CreateStatus AtomicFile::CreateNew(const std::string& path, std::str
   int linked = -1;
   if (Exists(path)) {
     errno = EEXIST;
-  } else if (!PlatformFiles::Record(path, bytes, error)) {
-    const int refusal = errno;
-    ::unlink(temp->c_str());
-    errno = refusal;
+  } else if (!RecordOrDiscard(path, bytes, *temp, error)) {
     return CreateStatus::Failed;
   } else {
     linked = PlatformFiles::PlaceNew(*temp, path);
