@@ -2,6 +2,7 @@
 # here from the archives web/deps.sh builds (ZELVORA_WEB_DEPS, its prefix folder). Each is
 # linked by its full path: a bare -lSDL2_mixer would have emcc fetch a port of its own.
 # No threads: the services run their background work on the main thread (ZELVORA_NO_THREADS).
+# The classes that differ in a page take their *.web.cpp sources (ZELVORA_PLATFORM_PORTS).
 
 set(ZELVORA_WEB_DEPS "$ENV{HOME}/.cache/zelvora/web-deps/prefix" CACHE PATH
     "Prefix of the libraries built by web/deps.sh")
@@ -34,6 +35,7 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${ZELV
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 set(ZELVORA_NO_THREADS ON CACHE BOOL "" FORCE)
+set(ZELVORA_PLATFORM_PORTS web)
 # The toolchain's C++ library (libc++ 13) lacks <coroutine> and floating-point <charconv>:
 # web/compat fills both in, ahead of the library's own headers.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")

@@ -15,13 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/HostPlatform.h"
 #include "platform/services/AtomicFile.h"
 
 namespace zv {
 namespace fs = std::filesystem;
 namespace {
 
-#ifndef __EMSCRIPTEN__
 // The process id the owner noted in the lock file, or "" when there is none.
 std::string OwnerOf(const std::string& file) {
   std::string pid = AtomicFile::Read(file, 64).bytes;
@@ -43,7 +43,6 @@ void NoteOwner(const std::string& file) {
     std::cerr << "zelvora: cannot note this process in '" << file << "': " << std::strerror(errno) << '\n';
   ::close(fd);
 }
-#endif
 
 }  // namespace
 
@@ -90,7 +89,7 @@ DataFolder DataFolder::Temporary() {
 }
 
 void DataFolder::Own() {
-#ifndef __EMSCRIPTEN__  // a page owns its folder through the tabs' Web Lock (app/web/TabLock.h)
+  if (!HostPlatform::LocksDataFolder()) return;  // the platform keeps a second copy out
   // The lock is on the folder itself, not on a file in it: deleting or replacing the lock
   // file cannot let a second copy in.
   lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -111,7 +110,6 @@ void DataFolder::Own() {
   }
   NoteOwner(file);
   AtomicFile::RemoveLeftoverTemps(path_);
-#endif
 }
 
 DataFolder::DataFolder(DataFolder&& other) noexcept

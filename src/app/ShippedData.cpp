@@ -4,17 +4,16 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/host/HostPlatform.h"
+
 namespace zv {
 namespace fs = std::filesystem;
 
 std::string ShippedData::Locate() {
   const char* dir = std::getenv("ZELVORA_CONFIG_DIR");
   if (dir && *dir) return dir;
-#ifdef __EMSCRIPTEN__
-  return "/config";  // where the page's zelvora.data puts data/
-#else
+  if (const auto fixed = HostPlatform::ShippedDataFolder()) return *fixed;
   return First(Candidates(ExecutableDir()));
-#endif
 }
 
 std::vector<fs::path> ShippedData::Candidates(const fs::path& exeDir) {

@@ -259,26 +259,11 @@ using LocalAppOpenAd = LocalAd<AppOpenAd>;
 // ---------------------------------------------------------------- lifetime
 
 LocalSecondAdNetwork::LocalSecondAdNetwork(Engine& engine, AdStage& stage, const AdConfig& config)
-    : engine_(engine),
-      core_(std::make_shared<Core>(config, stage, engine.config().seed ^ kStream))
-#ifndef ZELVORA_NO_THREADS
-      ,
-      worker_([this] { WorkerLoop(); })
-#endif
-{
+    : engine_(engine), core_(std::make_shared<Core>(config, stage, engine.config().seed ^ kStream)) {
   core_->now = engine.unscaledTime();
 }
 
-LocalSecondAdNetwork::~LocalSecondAdNetwork() {
-#ifndef ZELVORA_NO_THREADS
-  {
-    std::lock_guard lock(workMutex_);
-    stopping_ = true;
-  }
-  workReady_.notify_all();
-  worker_.join();
-#endif
-}
+LocalSecondAdNetwork::~LocalSecondAdNetwork() = default;
 
 void LocalSecondAdNetwork::RunJob(std::function<void()> job) {
   try {
@@ -288,41 +273,12 @@ void LocalSecondAdNetwork::RunJob(std::function<void()> job) {
   }
 }
 
-void LocalSecondAdNetwork::WorkerLoop() {
-  std::unique_lock lock(workMutex_);
-  for (;;) {
-    workReady_.wait(lock, [this] { return stopping_ || !work_.empty(); });
-    if (stopping_) return;
-    std::function<void()> job = std::move(work_.front());
-    work_.pop_front();
-    working_ = true;
-    lock.unlock();
-    RunJob(std::move(job));  // its captures go before the main thread is told the batch is done
-    lock.lock();
-    working_ = false;
-    if (work_.empty()) workDone_.notify_all();
-  }
-}
-
 void LocalSecondAdNetwork::Deliver(std::vector<std::function<void()>> jobs) {
-#ifdef ZELVORA_NO_THREADS
-  // No worker: the same jobs in the same order, at the same point of the frame.
-  for (auto& j : jobs) RunJob(std::move(j));
-#else
-  std::unique_lock lock(workMutex_);
-  for (auto& j : jobs) work_.push_back(std::move(j));
-  workReady_.notify_one();
-  workDone_.wait(lock, [this] { return work_.empty() && !working_; });
-#endif
+  for (auto& j : jobs) worker_.Post([job = std::move(j)]() mutable { RunJob(std::move(job)); });
+  worker_.WaitIdle();
 }
 
-std::thread::id LocalSecondAdNetwork::deliveryThread() const {
-#ifdef ZELVORA_NO_THREADS
-  return mainThread_;
-#else
-  return worker_.get_id();
-#endif
-}
+std::thread::id LocalSecondAdNetwork::deliveryThread() const { return worker_.thread(); }
 
 // ---------------------------------------------------------------- the game's side
 

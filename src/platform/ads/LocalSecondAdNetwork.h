@@ -1,14 +1,12 @@
 // The second ad network that ships with the game. Loads answer after each unit's latency as
 // the fill rate draws (or the outside world forces); full-screen ads go on the shared AdStage.
-// Notifications and completions are delivered on a worker thread this object owns: at the end
-// of each frame (Update) the main thread hands the worker everything that became due and waits
-// until it has been delivered, so deliveries never overlap the game's frame and repeat exactly
-// from run to run. A build without threads (ZELVORA_NO_THREADS, the browser's) delivers them
-// on the main thread at that same point instead. Work posted with RunOnMainThread runs at the
-// start of the next frame.
+// Notifications and completions are delivered by a worker this object owns (BackgroundWorker):
+// at the end of each frame (Update) the main thread hands the worker everything that became
+// due and waits until it has been delivered, so deliveries never overlap the game's frame and
+// repeat exactly from run to run. Where the worker runs its jobs inline (the browser) they are
+// delivered on the main thread at that same point instead. Work posted with RunOnMainThread
+// runs at the start of the next frame.
 #pragma once
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,6 +16,7 @@
 #include "platform/ads/AdConfig.h"
 #include "platform/ads/AdStage.h"
 #include "platform/ads/SecondAdNetwork.h"
+#include "platform/engine/BackgroundWorker.h"
 
 namespace zv {
 
@@ -25,9 +24,9 @@ class Engine;
 
 class LocalSecondAdNetwork final : public SecondAdNetwork {
  public:
-  // `stage` and `config` belong to the owner and outlive this network. Starts the worker.
+  // `stage` and `config` belong to the owner and outlive this network.
   LocalSecondAdNetwork(Engine& engine, AdStage& stage, const AdConfig& config);
-  // Stops and joins the worker; what was not yet delivered is dropped.
+  // Stops the worker; what was not yet delivered is dropped.
   ~LocalSecondAdNetwork() override;
 
   void SetiOSAppPauseOnBackground(bool pause) override;
@@ -55,8 +54,8 @@ class LocalSecondAdNetwork final : public SecondAdNetwork {
   void OnRevenue(AdFormat format, double usd);
   // Forgets pending loads, undelivered notifications, posted work and the ad on screen.
   void Reset();
-  // The thread notifications arrive on: the worker's, or the main thread's in a build
-  // without threads (ZELVORA_NO_THREADS), where they run inline at the same point of Update.
+  // The thread notifications arrive on: the worker's (once it has delivered one), or the main
+  // thread's where the worker runs its jobs inline at the same point of Update.
   std::thread::id deliveryThread() const;
 
   struct Core;  // state shared with the ad objects, which may outlive this network
@@ -65,7 +64,6 @@ class LocalSecondAdNetwork final : public SecondAdNetwork {
   void Deliver(std::vector<std::function<void()>> jobs);
   // One notification; a handler that throws is logged and the rest still run.
   static void RunJob(std::function<void()> job);
-  void WorkerLoop();
 
   Engine& engine_;
   std::shared_ptr<Core> core_;
@@ -73,16 +71,7 @@ class LocalSecondAdNetwork final : public SecondAdNetwork {
   std::mutex mainMutex_;
   std::vector<std::function<void()>> mainWork_;
 
-  std::mutex workMutex_;
-  std::condition_variable workReady_;
-  std::condition_variable workDone_;
-  std::deque<std::function<void()>> work_;
-  bool working_ = false;
-  bool stopping_ = false;
-#ifdef ZELVORA_NO_THREADS
-  std::thread::id mainThread_ = std::this_thread::get_id();
-#endif
-  std::thread worker_;  // last: starts once everything above exists; never without threads
+  BackgroundWorker worker_;  // last: stopped before the state its jobs use goes
 };
 
 }  // namespace zv

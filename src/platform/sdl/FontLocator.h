@@ -1,5 +1,5 @@
 // Finds the files of a font family through fontconfig, the way the desktop finds fonts (in
-// the browser: among the files the page carries).
+// the browser: among the files the page carries). FontLocator.desktop.cpp, .web.cpp.
 #pragma once
 #include <optional>
 #include <string>

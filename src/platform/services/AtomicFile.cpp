@@ -1,5 +1,6 @@
 // POSIX file I/O of the stores and loaders: bounded reads, durable replacement, exclusive
-// creation, moving aside, and clearing what killed writers left.
+// creation, moving aside, and clearing what killed writers left. What the platform's file
+// system does differently (the browser's journal) is PlatformFiles'.
 #include "platform/services/AtomicFile.h"
 
 #include <dirent.h>
@@ -16,70 +17,10 @@
 #include <vector>
 
 #include "platform/engine/Clock.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
-// clang-format off
-// (the page's JavaScript below keeps its own layout)
-// The browser keeps files in memory; the data folder is an IndexedDB mount (IDBFS) that is
-// copied out only on FS.syncfs, which finishes after the page may already be gone. So every
-// change is first recorded, synchronously, in the page's localStorage journal (kept by
-// app/web/SaveJournal.cpp: one entry per file, its newest state), and made only once recorded.
-// The journal answers 0 (recorded, or nothing to record), 1 (refused: the browser's storage is
-// full) or 2 (refused: another tab of the game owns the saves).
-EM_JS(int, zv_journal_bytes, (const char* file, const char* bytes, int size), {
-  var j = Module.zvJournal;
-  return j ? j.record(UTF8ToString(file), HEAPU8.slice(bytes, bytes + size)) : 0;
-});
-
-// The same for what the file at `file` holds now (or its absence).
-EM_JS(int, zv_journal_file, (const char* file), {
-  var j = Module.zvJournal;
-  if (!j) return 0;
-  var path = UTF8ToString(file);
-  return j.record(path, FS.analyzePath(path).exists ? FS.readFile(path) : null);
-});
-
-// The page's one sync runner (app/web/SaveJournal.cpp); none without the mount.
-EM_JS(void, zv_persist_files, (), {
-  if (Module.zvPersist) Module.zvPersist.request();
-});
-
-// The browser's answer to the request for persistent storage: 1, 0, or -1 while unknown.
-EM_JS(int, zv_storage_persisted, (), {
-  var j = Module.zvJournal;
-  return j && j.persisted !== null ? (j.persisted ? 1 : 0) : -1;
-});
-// clang-format on
-#endif
+#include "platform/services/PlatformFiles.h"
 
 namespace zv {
 namespace {
-
-#ifdef __EMSCRIPTEN__
-// Why the journal refused a change, as a reason and errno (ENOSPC: no room; EBUSY: not ours).
-bool Recorded(int answer, const std::string& path, std::string& error) {
-  if (answer == 0) return true;
-  errno = answer == 1 ? ENOSPC : EBUSY;
-  error = "cannot save " + path +
-          (answer == 1 ? ": the browser's storage is full"
-                       : ": the game is open in another tab, which keeps the saves");
-  return false;
-}
-
-bool Journal(const std::string& path, std::string_view bytes, std::string& error) {
-  return Recorded(zv_journal_bytes(path.c_str(), bytes.data(), static_cast<int>(bytes.size())), path, error);
-}
-bool JournalAsIs(const std::string& path, std::string& error) {
-  return Recorded(zv_journal_file(path.c_str()), path, error);
-}
-void Persist() { zv_persist_files(); }
-#else
-bool Journal(const std::string&, std::string_view, std::string&) { return true; }
-bool JournalAsIs(const std::string&, std::string&) { return true; }
-void Persist() {}
-#endif
 
 std::string Reason(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
@@ -192,6 +133,17 @@ std::optional<std::string> WriteTemp(const std::string& path, std::string_view b
   return temp;
 }
 
+// Records the change of `path` to `bytes` before it is made; a refused one is not made, so
+// its temporary file goes, and errno keeps the refusal's reason.
+bool RecordOrDiscard(const std::string& path, std::string_view bytes, const std::string& temp,
+                     std::string& error) {
+  if (PlatformFiles::Record(path, bytes, error)) return true;
+  const int refusal = errno;
+  ::unlink(temp.c_str());
+  errno = refusal;
+  return false;
+}
+
 }  // namespace
 
 int AtomicFile::OpenRegular(const std::string& path, int flags, unsigned mode, std::string& error) {
@@ -293,21 +245,16 @@ AtomicFile::ReadResult AtomicFile::Read(const std::string& path, std::size_t max
 bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string& error, unsigned mode) {
   const auto temp = WriteTemp(path, bytes, error, mode);
   if (!temp) return false;
-  if (!Journal(path, bytes, error)) {
-    const int refusal = errno;
-    ::unlink(temp->c_str());
-    errno = refusal;
-    return false;
-  }
+  if (!RecordOrDiscard(path, bytes, *temp, error)) return false;
   if (::rename(temp->c_str(), path.c_str()) != 0) {
     error = Reason("cannot rename the new file over", path);
     ::unlink(temp->c_str());
     std::string unused;
-    JournalAsIs(path, unused);  // the journal holds the bytes that were not written
+    PlatformFiles::RecordAsIs(path, unused);  // the journal holds the bytes that were not written
     return false;
   }
   if (!SyncFolder(FolderOf(path), error)) return false;
-  Persist();
+  PlatformFiles::Persist();
   return true;
 }
 
@@ -315,25 +262,16 @@ AtomicFile::CreateStatus AtomicFile::CreateNew(const std::string& path, std::str
                                                std::string& error, unsigned mode) {
   const auto temp = WriteTemp(path, bytes, error, mode);
   if (!temp) return CreateStatus::Failed;
-#ifdef __EMSCRIPTEN__
-  // The browser's file system has no hard links; one page, one thread, so nobody can create
-  // the file between the check and the rename.
-  struct stat st {};
+  // Checked first, so that a journal never records a file that is not made; PlaceNew then
+  // refuses an existing name itself where the file system can.
   int linked = -1;
-  if (::lstat(path.c_str(), &st) == 0) {
+  if (Exists(path)) {
     errno = EEXIST;
-  } else if (!Journal(path, bytes, error)) {
-    const int refusal = errno;
-    ::unlink(temp->c_str());
-    errno = refusal;
+  } else if (!RecordOrDiscard(path, bytes, *temp, error)) {
     return CreateStatus::Failed;
   } else {
-    linked = ::rename(temp->c_str(), path.c_str());
+    linked = PlatformFiles::PlaceNew(*temp, path);
   }
-#else
-  // link() refuses an existing target, which rename() would replace.
-  const int linked = ::link(temp->c_str(), path.c_str());
-#endif
   const int linkErrno = errno;
   ::unlink(temp->c_str());
   if (linked != 0) {
@@ -343,7 +281,7 @@ AtomicFile::CreateStatus AtomicFile::CreateNew(const std::string& path, std::str
     return CreateStatus::Failed;
   }
   if (!SyncFolder(FolderOf(path), error)) return CreateStatus::Failed;
-  Persist();
+  PlatformFiles::Persist();
   return CreateStatus::Created;
 }
 
@@ -358,26 +296,22 @@ std::optional<std::string> AtomicFile::MoveAside(const std::string& path, std::s
       target += '-';
       target += std::to_string(attempt);
     }
-#ifdef __EMSCRIPTEN__
-    errno = ENOSYS;  // no renameat2 in the browser: the check-then-rename below
-#else
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    if (PlatformFiles::RenameNoReplace(path, target) == 0) {
       if (!SyncFolder(FolderOf(path), error)) return std::nullopt;
       return target;
     }
-#endif
     if (errno == EEXIST) continue;
     if (errno == EINVAL || errno == ENOSYS) {
       // The file system cannot rename without replacing: check first, then rename.
       struct stat st {};
       if (::lstat(target.c_str(), &st) == 0) continue;
       if (::rename(path.c_str(), target.c_str()) == 0) {
-        if (!JournalAsIs(target, error) || !JournalAsIs(path, error)) {
+        if (!PlatformFiles::RecordAsIs(target, error) || !PlatformFiles::RecordAsIs(path, error)) {
           ::rename(target.c_str(), path.c_str());  // a refused move is not made
           return std::nullopt;
         }
         if (!SyncFolder(FolderOf(path), error)) return std::nullopt;
-        Persist();
+        PlatformFiles::Persist();
         return target;
       }
     }
@@ -426,13 +360,7 @@ bool AtomicFile::IsTempName(std::string_view name) {
   return true;
 }
 
-std::optional<bool> AtomicFile::StoragePersisted() {
-#ifdef __EMSCRIPTEN__
-  const int answer = zv_storage_persisted();
-  if (answer >= 0) return answer == 1;
-#endif
-  return std::nullopt;
-}
+std::optional<bool> AtomicFile::StoragePersisted() { return PlatformFiles::StoragePersisted(); }
 
 int AtomicFile::RemoveLeftoverTemps(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());

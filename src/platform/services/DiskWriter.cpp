@@ -1,58 +1,38 @@
-// The writer thread: it sleeps until bytes are posted, writes the newest, and sleeps again.
+// The newest bytes wait in one slot; the worker takes them when it gets to the posted job.
 #include "platform/services/DiskWriter.h"
 
 namespace zv {
 
 DiskWriter::DiskWriter(std::function<bool(std::string_view)> write) : write_(std::move(write)) {}
 
-#ifdef ZELVORA_NO_THREADS
-
-DiskWriter::~DiskWriter() = default;
-void DiskWriter::Post(std::string bytes) { write_(bytes); }
-void DiskWriter::Cancel() {}
-
-#else
-
-DiskWriter::~DiskWriter() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
-}
+DiskWriter::~DiskWriter() { worker_.WaitIdle(); }
 
 void DiskWriter::Post(std::string bytes) {
   {
     std::lock_guard lock(mutex_);
     pending_ = std::move(bytes);
-    if (!thread_.joinable()) thread_ = std::thread(&DiskWriter::Loop, this);
+    if (queued_) return;  // the job already posted takes these instead
+    queued_ = true;
   }
-  wake_.notify_all();
+  worker_.Post([this] { WriteNewest(); });
 }
 
 void DiskWriter::Cancel() {
-  std::unique_lock lock(mutex_);
-  pending_.reset();
-  wake_.wait(lock, [this] { return !busy_; });
-}
-
-void DiskWriter::Loop() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [this] { return stop_ || pending_; });
-    if (!pending_) return;  // stopped with nothing left to write
-    const std::string bytes = std::move(*pending_);
+  {
+    std::lock_guard lock(mutex_);
     pending_.reset();
-    busy_ = true;
-    lock.unlock();
-    write_(bytes);
-    lock.lock();
-    busy_ = false;
-    wake_.notify_all();
   }
+  worker_.WaitIdle();
 }
 
-#endif
+void DiskWriter::WriteNewest() {
+  std::optional<std::string> bytes;
+  {
+    std::lock_guard lock(mutex_);
+    bytes.swap(pending_);
+    queued_ = false;
+  }
+  if (bytes) write_(*bytes);
+}
 
 }  // namespace zv

@@ -1,22 +1,23 @@
-// One file's writes on a thread of their own, so that a save made between two frames does not
-// keep the frame waiting for the disk. Only the newest bytes matter: bytes still waiting when
-// newer ones come are replaced, never written. A build without threads (ZELVORA_NO_THREADS,
-// the browser's, whose saves go to a synchronous journal) writes in the call instead.
+// One file's writes off the main thread (BackgroundWorker), so that a save made between two
+// frames does not keep the frame waiting for the disk. Only the newest bytes matter: bytes
+// still waiting when newer ones come are replaced, never written. Where the worker runs its
+// jobs inline (the browser, whose saves go to a synchronous journal) the write is made in the
+// call instead.
 #pragma once
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
+
+#include "platform/engine/BackgroundWorker.h"
 
 namespace zv {
 
 class DiskWriter {
  public:
-  // `write` is the file's synchronous write (it logs its own failure); it runs on the writer
-  // thread, one call at a time, and must not touch the engine.
+  // `write` is the file's synchronous write (it logs its own failure); it runs on the
+  // worker's thread, one call at a time, and must not touch the engine.
   explicit DiskWriter(std::function<bool(std::string_view)> write);
   // Writes the bytes still waiting, then ends the thread: nothing posted is lost by a quit.
   ~DiskWriter();
@@ -30,16 +31,14 @@ class DiskWriter {
   void Cancel();
 
  private:
+  // The worker's job: writes the newest bytes, if any are still waiting.
+  void WriteNewest();
+
   std::function<bool(std::string_view)> write_;
-#ifndef ZELVORA_NO_THREADS
-  void Loop();
   std::mutex mutex_;
-  std::condition_variable wake_;
   std::optional<std::string> pending_;
-  bool busy_ = false;
-  bool stop_ = false;
-  std::thread thread_;  // started by the first Post
-#endif
+  bool queued_ = false;      // a WriteNewest is posted and has not yet taken the bytes
+  BackgroundWorker worker_;  // last: stopped before the state its jobs use goes
 };
 
 }  // namespace zv

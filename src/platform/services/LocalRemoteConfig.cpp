@@ -3,7 +3,6 @@
 #include "platform/services/LocalRemoteConfig.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -243,9 +242,6 @@ void LocalRemoteConfig::SetDefaults(const std::vector<std::pair<std::string, Rem
 
 AsyncTask LocalRemoteConfig::Fetch(double cacheExpirySeconds) {
   std::lock_guard lock(mutex_);
-#ifndef ZELVORA_NO_THREADS
-  if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
-#endif
   Job& job = jobs_.emplace_back();
   job.cacheExpiry = std::isfinite(cacheExpirySeconds) ? std::max(0.0, cacheExpirySeconds) : 0.0;
   job.dueUnscaled = engine_.unscaledTime() + source_.latencySeconds;
@@ -286,31 +282,22 @@ void LocalRemoteConfig::EndFrame() {
 
   std::unique_lock lock(mutex_);
   const double now = engine_.unscaledTime();
-  bool any = false;
+  int released = 0;
   for (Job& job : jobs_) {
     if (job.released || job.dueUnscaled > now) continue;
     job.released = true;
     job.localAtRelease = engine_.clock().SecondsAt(now);
     job.online = engine_.application().internetReachable();
-    ++released_;
-    any = true;
+    ++released;
   }
-  if (!any) return;
-#ifdef ZELVORA_NO_THREADS
-  // No worker: the released fetches run here, in the worker's order, at the same point of
-  // the frame where the threaded build waits for them.
-  while (RunNextReleased(lock)) {
-  }
-#else
-  work_.notify_all();
-  const bool finished =
-      done_.wait_for(lock, std::chrono::duration<double>(kCompletionWait), [&] { return released_ == 0; });
-  if (!finished && !warnedSlow_) {
+  lock.unlock();
+  if (released == 0) return;
+  // One job per released fetch: the worker runs them in release order.
+  for (int i = 0; i < released; ++i) worker_.Post([this] { RunNextReleased(); });
+  if (!worker_.WaitIdle(kCompletionWait) && !warnedSlow_) {
     warnedSlow_ = true;
-    lock.unlock();
     Log::Error("Remote config fetch completion still running after 2 s; the frame goes on without it");
   }
-#endif
 }
 
 LocalRemoteConfig::Outcome LocalRemoteConfig::RunLocked(const Job& job) {
@@ -354,9 +341,10 @@ LocalRemoteConfig::Outcome LocalRemoteConfig::RunLocked(const Job& job) {
   return outcome;
 }
 
-bool LocalRemoteConfig::RunNextReleased(std::unique_lock<std::mutex>& lock) {
+void LocalRemoteConfig::RunNextReleased() {
+  std::unique_lock lock(mutex_);
   const auto next = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return j.released; });
-  if (next == jobs_.end()) return false;
+  if (next == jobs_.end()) return;  // dropped by Shutdown
   Job job = std::move(*next);
   jobs_.erase(next);
   const Outcome outcome = RunLocked(job);
@@ -366,36 +354,14 @@ bool LocalRemoteConfig::RunNextReleased(std::unique_lock<std::mutex>& lock) {
     case AsyncTask::State::Canceled: job.task.SetCanceled(); break;
     default: job.task.SetCompleted(); break;
   }
-  lock.lock();
-  --released_;
-  return true;
-}
-
-void LocalRemoteConfig::WorkerLoop() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    work_.wait(lock, [&] {
-      return stop_ || std::any_of(jobs_.begin(), jobs_.end(), [](const Job& j) { return j.released; });
-    });
-    if (stop_) return;
-    RunNextReleased(lock);
-    done_.notify_all();
-  }
 }
 
 void LocalRemoteConfig::Shutdown() {
+  worker_.Stop();
   std::deque<Job> dropped;
   {
     std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  work_.notify_all();
-  if (worker_.joinable()) worker_.join();
-  {
-    std::lock_guard lock(mutex_);
     dropped.swap(jobs_);
-    released_ = 0;
-    stop_ = false;
   }
   checks_.clear();
 }

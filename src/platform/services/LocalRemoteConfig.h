@@ -16,14 +16,13 @@
 // fetched values waiting for activation and the last fetch's information, so that a launch
 // reads what an earlier launch activated.
 //
-// A fetch is handed to the worker thread at the end of the first frame by which its latency
-// has passed, and that frame waits (at most kCompletionWait) until the worker has run the
-// fetch and its continuations. The completions thus run on another thread, yet land at the
-// same point of the frame sequence on every run, which keeps driver sessions repeatable. A
-// build without threads (ZELVORA_NO_THREADS, the browser's) runs them on the main thread at
-// that same point instead, with no worker at all.
+// A fetch is handed to the worker (BackgroundWorker) at the end of the first frame by which
+// its latency has passed, and that frame waits (at most kCompletionWait) until the worker has
+// run the fetch and its continuations. The completions thus run on another thread, yet land
+// at the same point of the frame sequence on every run, which keeps driver sessions
+// repeatable. Where the worker runs its jobs inline (the browser) they run on the main thread
+// at that same point instead.
 #pragma once
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -31,9 +30,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "platform/engine/BackgroundWorker.h"
 #include "platform/services/AttributionService.h"
 #include "platform/services/RemoteConfigService.h"
 
@@ -108,10 +107,9 @@ class LocalRemoteConfig final : public RemoteConfigService {
   void LoadCache();
   void SaveCacheLocked();
   Outcome RunLocked(const Job& job);
-  // Takes the first released job, runs it and ends its task (continuations outside `lock`,
-  // which holds mutex_ on entry and on return). False when no job is released.
-  bool RunNextReleased(std::unique_lock<std::mutex>& lock);
-  void WorkerLoop();
+  // The worker's job: takes the first released fetch, runs it and ends its task
+  // (continuations outside the lock).
+  void RunNextReleased();
 
   Engine& engine_;
   std::string sourcePath_;   // in the data folder; empty: memory only
@@ -119,8 +117,6 @@ class LocalRemoteConfig final : public RemoteConfigService {
   std::string cachePath_;
 
   mutable std::mutex mutex_;
-  std::condition_variable work_;  // worker: a job was released, or stop
-  std::condition_variable done_;  // main: a released job has ended
   RemoteSource source_;
   std::map<std::string, std::string, std::less<>> defaults_;
   std::map<std::string, std::string, std::less<>> active_;
@@ -129,12 +125,10 @@ class LocalRemoteConfig final : public RemoteConfigService {
   FetchInfo info_;
   std::optional<double> lastSourceFetch_;  // device seconds of the last fetch that read the source
   std::deque<Job> jobs_;
-  std::size_t released_ = 0;  // released jobs not yet ended
-  bool stop_ = false;
   bool warnedSlow_ = false;
-  std::thread worker_;
 
   std::vector<std::function<void(DependencyStatus)>> checks_;  // main thread only
+  BackgroundWorker worker_;  // last: stopped before the state its jobs use goes
 };
 
 }  // namespace zv

@@ -2,11 +2,7 @@
 // the match really is that family.
 #include "platform/sdl/FontLocator.h"
 
-#ifdef __EMSCRIPTEN__
-#include <sys/stat.h>
-#else
 #include <fontconfig/fontconfig.h>
-#endif
 
 #include <memory>
 
@@ -14,28 +10,6 @@
 
 namespace zv {
 
-#ifdef __EMSCRIPTEN__
-// The browser has no fontconfig: the page carries the family's files in kWebFontFolder, named
-// as Debian names them ("DejaVu Sans" → DejaVuSans.ttf, DejaVuSans-Bold.ttf).
-std::optional<FontFiles> FontLocator::Find(const std::string& family) {
-  std::string base;
-  for (char c : family)
-    if (c != ' ') base += c;
-  const std::string regular = std::string(kWebFontFolder) + "/" + base + ".ttf";
-  const std::string bold = std::string(kWebFontFolder) + "/" + base + "-Bold.ttf";
-  struct stat st {};
-  if (::stat(regular.c_str(), &st) != 0) return std::nullopt;
-  return FontFiles{regular, ::stat(bold.c_str(), &st) == 0 ? bold : regular};
-}
-
-std::optional<FontFiles> FontLocator::GameFont() {
-  auto files = Find(kFamily);
-  if (!files)
-    Log::Error(std::string("no font: the page carries no \"") + kFamily + "\" in " + kWebFontFolder +
-               ", so no text is drawn");
-  return files;
-}
-#else
 namespace {
 
 struct ConfigDeleter {
@@ -92,7 +66,5 @@ std::optional<FontFiles> FontLocator::GameFont() {
                "\", so no text is drawn; install it with " + "'apt-get install " + kPackage + "'");
   return files;
 }
-
-#endif
 
 }  // namespace zv

@@ -1,22 +1,11 @@
 // Back buffer to PNG bytes through SDL2_image, into memory.
 #include "platform/sdl/Screenshot.h"
 
-#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
-#endif
 
 #include <memory>
 
 namespace zv {
-
-#ifdef __EMSCRIPTEN__
-// The browser build has no SDL2_image, and a file in the page's memory would reach nobody:
-// the browser takes the page's screenshots.
-bool Screenshot::Encode(SDL_Renderer*, const ViewRect&, std::string&, std::string& error) {
-  error = "screenshots are the browser's in the web build";
-  return false;
-}
-#else
 namespace {
 
 // An SDL stream that appends whatever is written to a string; it cannot seek or be read.
@@ -78,6 +67,5 @@ bool Screenshot::Encode(SDL_Renderer* renderer, const ViewRect& view, std::strin
   }
   return EncodePng(surface.get(), png, error);
 }
-#endif
 
 }  // namespace zv
