@@ -6,9 +6,7 @@
 
 namespace zv {
 
-void AppsFlyerObjectScript::OnStart() {
-  engine().System<Services>().attribution().Start(devKey, isDebug);
-}
+void AppsFlyerObjectScript::OnStart() { engine().System<Services>().attribution().Start(devKey, isDebug); }
 
 void AppsFlyerObjectScript::SendLevelEvent(std::string_view eventName, std::string_view level) {
   Engine::Current().System<Services>().attribution().SendEvent(eventName, {{"af_level", std::string(level)}});

@@ -32,8 +32,7 @@ void GoogleAdMobController::OnStart() {
   network.SetiOSAppPauseOnBackground(true);
   RequestConfiguration configuration;
   configuration.tagForChildDirectedTreatment = ChildDirectedTreatment::Unspecified;
-  configuration.testDeviceIds = {"SIMULATOR",
-                                 engine().System<AdServices>().config().second.testDeviceId};
+  configuration.testDeviceIds = {"SIMULATOR", engine().System<AdServices>().config().second.testDeviceId};
   network.SetRequestConfiguration(configuration);
   network.Initialize([](const InitializationStatus&) { Log::Info("Initialization complete."); });
   RequestAndLoadInterstitialAd();

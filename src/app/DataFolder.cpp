@@ -93,8 +93,7 @@ void DataFolder::Own() {
   // The lock is on the folder itself, not on a file in it: deleting or replacing the lock
   // file cannot let a second copy in.
   lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock_ < 0)
-    throw DataFolderError("cannot lock data folder '" + path_ + "': " + std::strerror(errno));
+  if (lock_ < 0) throw DataFolderError("cannot lock data folder '" + path_ + "': " + std::strerror(errno));
   const std::string file = path_ + "/" + kLockFile;
   if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {

@@ -96,7 +96,8 @@ WindowRunner::WindowRunner(const LaunchOptions& options, std::string dataDir, bo
       recorder_(RecorderFor(options_, dataDir)),
       registry_(AppCommands()),
       app_(options_, dataDir),
-      host_(app_.Launcher(registry_), WindowFor(options_, dataDir, offscreen, recorder_.get(), std::move(insets))) {
+      host_(app_.Launcher(registry_),
+            WindowFor(options_, dataDir, offscreen, recorder_.get(), std::move(insets))) {
   for (const auto& p : kPictures) host_.renderer().SetPictureShape(p.prefix, p.shape);
   if (recorder_) {
     const Screen& screen = host_.engine().System<Screen>();

@@ -30,7 +30,9 @@ constexpr int kVariantDraw[] = {4, 2, 8, 16, 32};
 constexpr int kUnlockedDraw[] = {8, 16, 32};
 constexpr int kStandardDraw[] = {4, 2, 8};
 
-bool InDraw(std::span<const int> draw, int tier) { return std::find(draw.begin(), draw.end(), tier) != draw.end(); }
+bool InDraw(std::span<const int> draw, int tier) {
+  return std::find(draw.begin(), draw.end(), tier) != draw.end();
+}
 }  // namespace
 
 void PlayerController::OnStart() { targetPos = transform().position().xy(); }

@@ -12,15 +12,15 @@ namespace zv {
 class PlayerController : public Component {
  public:
   // ---- scene values and state, in the order the design lists them ----
-  float speed = 6;                                     // world units per second
-  Vec2 targetPos{};                                    // x of the finger, y of the dropper
-  PerTier<ObjectRef> balls;                            // held-ball templates, one per droppable tier
+  float speed = 6;           // world units per second
+  Vec2 targetPos{};          // x of the finger, y of the dropper
+  PerTier<ObjectRef> balls;  // held-ball templates, one per droppable tier
   ObjectRef& ball_2() { return balls[TierAt(2)]; }
   ObjectRef& ball_4() { return balls[TierAt(4)]; }
   ObjectRef& ball_8() { return balls[TierAt(8)]; }
   ObjectRef& ball_16() { return balls[TierAt(16)]; }
   ObjectRef& ball_32() { return balls[TierAt(32)]; }
-  ObjectRef posSpawn;                                  // where held balls appear; a child of the dropper
+  ObjectRef posSpawn;   // where held balls appear; a child of the dropper
   ObjectRef ballSpawn;  // the held ball, or empty between a release and the next placement
   ObjectRef effectSpawn;
   bool isAbTest = false;  // test variant: all five tiers drawn from the start

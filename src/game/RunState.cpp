@@ -40,7 +40,8 @@ float Real(const Json& object, const char* key, float limit) {
   const Json& v = Field(object, key);
   if (!v.is_number()) throw Refused(std::string("\"") + key + "\" is not a number");
   const double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > limit) throw Refused(std::string("\"") + key + "\" is out of range");
+  if (!std::isfinite(d) || std::fabs(d) > limit)
+    throw Refused(std::string("\"") + key + "\" is out of range");
   return static_cast<float>(d);
 }
 
@@ -144,7 +145,8 @@ RunState Read(const Json& j) {
   if (Whole(j, "version", 0, 1 << 30) != RunState::kVersion) throw Refused("another version");
   RunState s;
   const Json& balls = Field(j, "balls");
-  if (!balls.is_array() || balls.size() > RunState::kMaxBalls) throw Refused("\"balls\" is not a list of balls");
+  if (!balls.is_array() || balls.size() > RunState::kMaxBalls)
+    throw Refused("\"balls\" is not a list of balls");
   for (const Json& b : balls) s.balls.push_back(BallOf(b));
   s.spawnBallIn = Delay(j, "spawnBallIn");
   s.previewIn = Delay(j, "previewIn");

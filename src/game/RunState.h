@@ -24,13 +24,13 @@ struct RunState {
 
   struct Ball {
     int tier = 2;
-    float x = 0, y = 0;        // world units
-    float angle = 0;           // degrees, counter-clockwise
-    float vx = 0, vy = 0;      // units per second
-    float spin = 0;            // degrees per second
-    bool isAddForce = false;   // the first-contact kick has happened
-    bool landed = false;       // the landing sound has played
-    bool reward = false;       // a reward ball: not among the game controller's children
+    float x = 0, y = 0;       // world units
+    float angle = 0;          // degrees, counter-clockwise
+    float vx = 0, vy = 0;     // units per second
+    float spin = 0;           // degrees per second
+    bool isAddForce = false;  // the first-contact kick has happened
+    bool landed = false;      // the landing sound has played
+    bool reward = false;      // a reward ball: not among the game controller's children
     bool operator==(const Ball&) const = default;
   };
 
@@ -41,10 +41,10 @@ struct RunState {
   float dropperX = 0;       // world units
   int numberBall = 2;       // the tier the preview shows
   int scorce = 0;
-  int achieve = 0;          // 0, or 16 once the draw is widened
-  int count = 0;            // congratulation pacing
-  int bestAtStart = 0;      // the best score kept when the run began
-  Random::State random;     // the game's generator
+  int achieve = 0;       // 0, or 16 once the draw is widened
+  int count = 0;         // congratulation pacing
+  int bestAtStart = 0;   // the best score kept when the run began
+  Random::State random;  // the game's generator
 
   bool operator==(const RunState&) const = default;
 

@@ -300,7 +300,8 @@ void MakeNewUnlock(Engine& e, SceneObject& canvas, GameController& game) {
     const Tier* reached = NextTier(row);
     if (!row.milestone || !reached) continue;
     const std::string number = std::to_string(reached->number);
-    SceneObject& effect = kit::Element(e, panel, std::string(row.milestonePicture), kCentre, {0, 40}, {820, 480});
+    SceneObject& effect =
+        kit::Element(e, panel, std::string(row.milestonePicture), kCentre, {0, 40}, {820, 480});
     kit::Picture(kit::Element(e, effect, "Glow", kCentre, {0, 40}, {380, 380}), "glow",
                  {1, 0.9f, 0.5f, 0.45f});
     kit::BallPicture(e, effect, "Ball", reached->number, kCentre, {0, 40}, 300);

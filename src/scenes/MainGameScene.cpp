@@ -178,7 +178,8 @@ Templates MakeTemplates(Engine& e) {
   }
   for (std::size_t i = 0; i < kTierCount; ++i)
     if (const Tier* next = NextTier(kTiers[i]))
-      if (auto* tier = t.balls[i]->GetComponent<BallTierBase>()) tier->ballPrefab = t.balls[IndexOf(*next)]->ref();
+      if (auto* tier = t.balls[i]->GetComponent<BallTierBase>())
+        tier->ballPrefab = t.balls[IndexOf(*next)]->ref();
   return t;
 }
 

@@ -187,11 +187,10 @@ TEST_F(RevenueTest, OneBannerImpressionGivesTwoAnalyticsEventsThenOneAttribution
   EXPECT_EQ(revenue["mediation_network"], static_cast<int>(MediationNetwork::ApplovinMax));
   EXPECT_EQ(revenue["revenue"], kRevenue);
   EXPECT_EQ(revenue["currency"], "USD");
-  EXPECT_EQ(revenue["values"].dump(),
-            zv::OrderedJson::parse(R"({"ad_platform": "appLovin", "ad_source": "X",
+  EXPECT_EQ(revenue["values"].dump(), zv::OrderedJson::parse(R"({"ad_platform": "appLovin", "ad_source": "X",
       "ad_unit_name": ")" + unit + R"(", "ad_format": "BANNER", "placement": "", "value": "0.0012",
       "currency": "USD"})")
-                .dump())
+                                          .dump())
       << "in this order, the value as text";
 }
 

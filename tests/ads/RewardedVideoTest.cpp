@@ -27,9 +27,7 @@ class RewardedTest : public AdsFixture {
     }
     return frames;
   }
-  std::string Level(const zv::OrderedJson& event) {
-    return event["values"]["af_level"].get<std::string>();
-  }
+  std::string Level(const zv::OrderedJson& event) { return event["values"]["af_level"].get<std::string>(); }
 };
 
 TEST_F(RewardedTest, AReadyVideoPlaysAtOnceAndItsRewardCallsTheCompletionOnceWithTrue) {

@@ -415,8 +415,8 @@ TEST_F(StoreKeyTest, AKeyThatDoesNotFitOrIsGoneKeepsTheStoreUntilItIsBack) {
     c.spoil(key());
     const std::string spoiled = fs::exists(key()) ? ReadAll(key()) : "";
 
-    const ProcessOutcome locked = Drive(kPrefs + SetPref("secure", "B", 2) + SetPref("secure", "C", 3) +
-                                        SetPref("plain", "P", 4));
+    const ProcessOutcome locked =
+        Drive(kPrefs + SetPref("secure", "B", 2) + SetPref("secure", "C", 3) + SetPref("plain", "P", 4));
     EXPECT_EQ(locked.exitCode, 0) << locked.err;
     EXPECT_FALSE(Answer(locked, 0)["secure"].contains("A"));
     EXPECT_EQ(Answer(locked, 1)["ok"], false);
@@ -450,10 +450,11 @@ TEST_F(StoreKeyTest, StartOverInTheSettingsMovesTheStoreAsideAndSavesAgain) {
                            "\n"
                            R"({"cmd":"object","path":"Canvas/PanelSetting/StoreNotice"})"
                            "\n";
-  const ProcessOutcome run = Drive(open + R"({"cmd":"tap","path":"*/PanelSetting/StoreNotice/BtnStartOver"})"
-                                          "\n"
-                                          R"({"cmd":"object","path":"Canvas/PanelSetting/StoreNotice"})"
-                                          "\n" +
+  const ProcessOutcome run = Drive(open +
+                                   R"({"cmd":"tap","path":"*/PanelSetting/StoreNotice/BtnStartOver"})"
+                                   "\n"
+                                   R"({"cmd":"object","path":"Canvas/PanelSetting/StoreNotice"})"
+                                   "\n" +
                                    SetPref("secure", "B", 2));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Answer(run, 3)["active"], true) << run.out;

@@ -18,7 +18,8 @@ using Json = nlohmann::json;
 class ResumeKillTest : public ZelvoraProcess {
  protected:
   std::vector<std::string> Args() const {
-    return {"--headless", "--drive", "--data-dir", (scratch_ / "data").string(), "--clock", "2026-05-01T10:00:00"};
+    return {"--headless",         "--drive", "--data-dir", (scratch_ / "data").string(), "--clock",
+            "2026-05-01T10:00:00"};
   }
 };
 
@@ -42,10 +43,12 @@ TEST_F(ResumeKillTest, AKillAtAnyMomentLeavesARunThatResumes) {
       ASSERT_TRUE(game->Send(batch));
       game->ReadLine();
       game->ReadLine();  // in the game scene: kill it somewhere in the drops that follow
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 600)(random)));
+      std::this_thread::sleep_for(
+          std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 600)(random)));
       EXPECT_EQ(game->Kill(SIGKILL), 128 + SIGKILL);
     }
-    const ProcessOutcome next = Run(Args(), R"({"cmd":"ads","network":"second","unit":"appopen","action":"nofill"}
+    const ProcessOutcome next =
+        Run(Args(), R"({"cmd":"ads","network":"second","unit":"appopen","action":"nofill"}
 {"cmd":"seconds","s":5}
 {"cmd":"state"}
 {"cmd":"log"}

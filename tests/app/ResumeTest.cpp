@@ -73,8 +73,9 @@ TEST_F(ResumeTest, AKilledRunComesBackAsItWasAndALostOneDoesNot) {
     const auto& a = after["balls"][i];
     const auto& b = before["balls"][i];
     EXPECT_EQ(a["tier"], b["tier"]) << i;
-    EXPECT_LT(std::hypot(a["x"].get<double>() - b["x"].get<double>(), a["y"].get<double>() - b["y"].get<double>()),
-              0.05)
+    EXPECT_LT(
+        std::hypot(a["x"].get<double>() - b["x"].get<double>(), a["y"].get<double>() - b["y"].get<double>()),
+        0.05)
         << "ball " << i << ": " << a.dump() << " was " << b.dump();
   }
   const CommandAnswer panels = Send(R"({"cmd":"panels"})");
@@ -114,7 +115,8 @@ TEST_F(ResumeTest, QuitAndPauseSaveTheRunAsItStands) {
 
 TEST_F(ResumeTest, ASavedRunThatCannotBeReadGivesAFreshRunAndKeepsTheRest) {
   IntoTheGame();
-  Send(R"({"cmd":"set_pref","store":"secure","key":"BestScore_none_com.zelvora.game","type":"int","value":77})");
+  Send(
+      R"({"cmd":"set_pref","store":"secure","key":"BestScore_none_com.zelvora.game","type":"int","value":77})");
   for (const char* bad : {R"({\"version\":99})", R"(not json)", ""}) {
     Send(std::string(R"({"cmd":"set_pref","store":"secure","key":")") + kSavedRunKey +
          R"(","type":"string","value":")" + bad + R"("})");
@@ -128,7 +130,8 @@ TEST_F(ResumeTest, ASavedRunThatCannotBeReadGivesAFreshRunAndKeepsTheRest) {
     int errors = 0;
     const CommandAnswer log = Send(R"({"cmd":"log","since":)" + std::to_string(since) + "}");
     for (const auto& line : log["lines"])
-      errors += line["level"] == "error" && line["text"].get<std::string>().find("saved run") != std::string::npos;
+      errors +=
+          line["level"] == "error" && line["text"].get<std::string>().find("saved run") != std::string::npos;
     EXPECT_EQ(errors, *bad ? 1 : 0) << bad;
     if (*bad) {
       EXPECT_FALSE(SavedRunStored()) << "dropped: " << bad;
@@ -138,7 +141,8 @@ TEST_F(ResumeTest, ASavedRunThatCannotBeReadGivesAFreshRunAndKeepsTheRest) {
 
 TEST_F(ResumeTest, TheBestFollowsTheRunAndNewBestComparesWithTheRunsStart) {
   IntoTheGame();
-  Send(R"({"cmd":"set_pref","store":"secure","key":"BestScore_none_com.zelvora.game","type":"int","value":20})");
+  Send(
+      R"({"cmd":"set_pref","store":"secure","key":"BestScore_none_com.zelvora.game","type":"int","value":20})");
   Send(R"({"cmd":"relaunch"})");
   IntoTheGame();
   Spawn(16, -3.05, -6.5);

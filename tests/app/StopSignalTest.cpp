@@ -30,7 +30,8 @@ constexpr StopCase kSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGH
 class StopSignalTest : public zv::testing::ZelvoraProcess {
  protected:
   static std::map<std::string, std::string> Offscreen() {
-    return {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}};
+    return {
+        {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}};
   }
   // Stops `game` with `signal`; its exit code, checking that it ended in time.
   static int Stop(zv::testing::LiveProcess& game, int signal) {
@@ -82,7 +83,10 @@ TEST_F(StopSignalTest, WindowEndsAsAtItsCloseAndCompletesTheRecording) {
 
 TEST_F(StopSignalTest, WindowRunningAScriptEnds) {
   const fs::path script = scratch_ / "long.jsonl";
-  std::ofstream(script) << R"({"cmd": "frames", "n": 1})" "\n" R"({"cmd": "frames", "n": 10000000})" "\n";
+  std::ofstream(script) << R"({"cmd": "frames", "n": 1})"
+                           "\n"
+                           R"({"cmd": "frames", "n": 10000000})"
+                           "\n";
   auto game = Start({"--script", script.string()}, Offscreen());
   EXPECT_EQ(game->ReadLine().substr(0, 11), R"({"ok":true,)") << ReadAll(scratch_ / "stderr");
   EXPECT_EQ(Stop(*game, SIGTERM), 0) << ReadAll(scratch_ / "stderr");
@@ -92,10 +96,11 @@ TEST_F(StopSignalTest, WindowRunningAScriptEnds) {
 // Only a regular file is a script: a device never ends, a folder would read as no requests.
 TEST_F(StopSignalTest, ScriptThatIsNotARegularFileIsRefused) {
   fs::create_directories(scratch_ / "folder");
-  for (const std::string& path : {std::string("/dev/zero"), (scratch_ / "folder").string(),
-                                  (scratch_ / "missing.jsonl").string()}) {
+  for (const std::string& path :
+       {std::string("/dev/zero"), (scratch_ / "folder").string(), (scratch_ / "missing.jsonl").string()}) {
     SCOPED_TRACE(path);
-    const auto run = Run({"--screenshot", (scratch_ / "shot.png").string(), "--script", path}, "", Offscreen());
+    const auto run =
+        Run({"--screenshot", (scratch_ / "shot.png").string(), "--script", path}, "", Offscreen());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find("cannot read the script"), std::string::npos) << run.err;

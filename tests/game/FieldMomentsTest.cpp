@@ -59,7 +59,8 @@ class FieldMomentsTest : public GameFixture {
   }
   bool AnyPanelOpen() {
     for (const PanelRow& p : kPanels)
-      if (const SceneObject* o = p.rank ? nullptr : engine->Find("Canvas/" + std::string(p.name)); o && o->activeSelf())
+      if (const SceneObject* o = p.rank ? nullptr : engine->Find("Canvas/" + std::string(p.name));
+          o && o->activeSelf())
         return true;
     return false;
   }

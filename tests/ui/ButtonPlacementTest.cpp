@@ -105,7 +105,8 @@ TEST_P(ButtonPlacementTest, NoActiveButtonLiesOverTheFieldAndTheSideButtonsFitAF
 TEST_P(ButtonPlacementTest, NoPanelButtonIsUnderItsAd) {
   ASSERT_EQ(Send(R"({"cmd":"scene"})")["name"], "MainGame");
   Engine& e = host_->engine();
-  // Each overlay and the ad shown with it: the panels take the MRec's place, the result list keeps the banner.
+  // Each overlay and the ad shown with it: the panels take the MRec's place, the result list keeps the
+  // banner.
   for (const PanelRow& row : kPanels) {
     const std::string panel(row.name), adName(row.ad);
     SCOPED_TRACE(panel);

@@ -24,7 +24,9 @@ void Component::ScheduleCall(std::uint64_t key, void (*thunk)(Component&, const 
 }
 void Component::CancelCall(std::uint64_t key) { object_->engine_->CancelCalls(*this, key, false); }
 bool Component::HasCall(std::uint64_t key) const { return object_->engine_->HasCall(*this, key); }
-float Component::CallRemaining(std::uint64_t key) const { return object_->engine_->CallRemaining(*this, key); }
+float Component::CallRemaining(std::uint64_t key) const {
+  return object_->engine_->CallRemaining(*this, key);
+}
 void Component::CancelInvoke() { object_->engine_->CancelCalls(*this, 0, true); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -457,7 +457,8 @@ void Engine::ForEachLiveComponent(const std::function<void(Component&)>& visit) 
   ForEachObject([&](SceneObject& o) {
     if (o.isTemplate()) return;
     for (std::uint32_t i = 0; i < o.components_.size(); ++i)
-      if (const Component* c = o.components_[i].get(); c && c->created_ && !c->dying_) found.emplace_back(o.ref(), i);
+      if (const Component* c = o.components_[i].get(); c && c->created_ && !c->dying_)
+        found.emplace_back(o.ref(), i);
   });
   for (const auto& [ref, slot] : found)
     if (SceneObject* o = ref.get())

@@ -70,7 +70,9 @@ class IndexedObject : public nlohmann::ordered_map<Key, T, IgnoredLess, Allocato
   std::pair<iterator, bool> insert(value_type&& element) {
     return emplace(element.first, std::move(element.second));
   }
-  std::pair<iterator, bool> insert(const value_type& element) { return emplace(element.first, T(element.second)); }
+  std::pair<iterator, bool> insert(const value_type& element) {
+    return emplace(element.first, T(element.second));
+  }
   template <class It>
   void insert(It first, It last) {
     for (; first != last; ++first) insert(*first);
@@ -118,7 +120,9 @@ class IndexedObject : public nlohmann::ordered_map<Key, T, IgnoredLess, Allocato
     for (std::size_t at = 0; at < this->size(); ++at) index_.emplace(std::string(Element(at).first), at);
   }
   // The elements as a vector: positional access without the map-like operator[] above.
-  const value_type& Element(std::size_t at) const { return *(this->begin() + static_cast<std::ptrdiff_t>(at)); }
+  const value_type& Element(std::size_t at) const {
+    return *(this->begin() + static_cast<std::ptrdiff_t>(at));
+  }
 
   std::map<std::string, std::size_t, std::less<>> index_;  // empty while size() <= kLinearKeys
 };

@@ -168,7 +168,8 @@ bool AtomicFile::MakePrivate(const std::string& path, std::string& error) {
   return true;
 }
 
-bool AtomicFile::WriteOutput(const std::string& path, std::string_view bytes, std::string& error, unsigned mode) {
+bool AtomicFile::WriteOutput(const std::string& path, std::string_view bytes, std::string& error,
+                             unsigned mode) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     error = "cannot write " + path + ": it is " + KindOf(st.st_mode) + ", not a regular file";

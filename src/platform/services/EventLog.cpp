@@ -52,7 +52,8 @@ bool ReadTail(int fd, std::uint64_t size, std::size_t lines, std::string& out, s
 
 // Whether `n` is a whole number too large to be an entry's number.
 bool OutOfRange(const JsonDocument::Json& n) {
-  if (n.is_number_unsigned()) return n.get<std::uint64_t>() > static_cast<std::uint64_t>(EventLog::kMaxNumber);
+  if (n.is_number_unsigned())
+    return n.get<std::uint64_t>() > static_cast<std::uint64_t>(EventLog::kMaxNumber);
   return n.is_number_integer() && n.get<std::int64_t>() > EventLog::kMaxNumber;
 }
 
@@ -212,8 +213,7 @@ std::int64_t EventLog::Append(EventStream stream, const OrderedJson& fields) {
   for (const auto& [key, value] : fields.items()) entry[key] = value;
   Sink& sink = sinks_[Index(stream)];
   if (sink.file) {
-    const std::string line =
-        entry.dump(-1, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
+    const std::string line = entry.dump(-1, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
     if (std::fwrite(line.data(), 1, line.size(), sink.file) != line.size() || std::fflush(sink.file) != 0) {
       Log::Error("Cannot write to the event log " + sink.path + "; its events stay in memory");
       std::fclose(sink.file);

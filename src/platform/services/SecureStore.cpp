@@ -40,7 +40,8 @@ std::unique_ptr<SecurePrefs> SecureStore::OpenIn(const std::string& dir) {
   std::string keyPath = dir + "/" + kKeyFileName;
   if (!(setting && StoreKey::FromHex(setting)) && !dir.empty() && !AtomicFile::Exists(keyPath) &&
       AtomicFile::Exists(path))
-    return std::make_unique<SignedFileStore>(std::move(path), keyPath, "its key file " + keyPath + " is missing");
+    return std::make_unique<SignedFileStore>(std::move(path), keyPath,
+                                             "its key file " + keyPath + " is missing");
   std::string error;
   std::optional<StoreKey> key = ResolveKey(dir, error);
   if (!key) return std::make_unique<SignedFileStore>(std::move(path), error);

@@ -117,8 +117,8 @@ bool SignedFileStore::StartOver() {
 std::string SignedFileStore::Fingerprint(const StoreKey& key) {
   static constexpr std::string_view kContext = "zelvora store key fingerprint";
   unsigned char hash[crypto_generichash_BYTES_MIN];
-  crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(kContext.data()), kContext.size(),
-                     key.bytes().data(), key.bytes().size());
+  crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(kContext.data()),
+                     kContext.size(), key.bytes().data(), key.bytes().size());
   char hex[kFingerprintHex + 1];
   sodium_bin2hex(hex, sizeof hex, hash, kFingerprintHex / 2);
   return hex;
@@ -138,7 +138,8 @@ bool SignedFileStore::SaveSoon() { return file_.StoreLater(key_ ? Seal(table_, *
 
 std::string SignedFileStore::Seal(const PrefTable& table, const StoreKey& key) {
   const std::string body = table.Encode();
-  const std::string header = std::string(kMagic) + std::to_string(body.size()) + " " + Fingerprint(key) + "\n";
+  const std::string header =
+      std::string(kMagic) + std::to_string(body.size()) + " " + Fingerprint(key) + "\n";
   const Mac mac = Sign(header, body, key);
   char hex[kMacHex + 1];
   sodium_bin2hex(hex, sizeof hex, mac.data(), mac.size());

@@ -22,7 +22,8 @@ class OrderedJsonTest : public ::testing::TestWithParam<int> {};
 TEST_P(OrderedJsonTest, KeysKeepTheirOrderAndAreFoundAfterEveryKindOfChange) {
   const int n = GetParam();
   std::string text = "{";
-  for (int i = n - 1; i >= 0; --i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + (i ? "," : "");
+  for (int i = n - 1; i >= 0; --i)
+    text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + (i ? "," : "");
   text += "}";
   OrderedJson o = OrderedJson::parse(text);
   ASSERT_EQ(o.size(), static_cast<std::size_t>(n));

@@ -13,9 +13,7 @@ namespace {
 
 class AudioTest : public ::testing::Test {
  protected:
-  void Seconds(double s) {
-    zv::testing::Seconds(engine, s, 0.01);
-  }
+  void Seconds(double s) { zv::testing::Seconds(engine, s, 0.01); }
   std::size_t Voices() {
     std::size_t n = 0;
     engine.System<AudioSystem>().ForEachVoice([&](const AudioSource&, const AudioSource::Voice&) { ++n; });

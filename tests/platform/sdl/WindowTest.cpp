@@ -377,18 +377,18 @@ TEST(ZelvoraWindowTest, QuittingTheWindowKeepsTheRunForTheNextLaunch) {
   const std::string data = folder / "data";
   // The script, then ten frames of play, then the window ends as a quit does: mid-fall, before
   // any settled save.
-  const Outcome play = Zelvora(folder, {"--data-dir", data, "--script", folder / "drop.jsonl", "--frames", "10"},
-                               kOffscreen);
+  const Outcome play =
+      Zelvora(folder, {"--data-dir", data, "--script", folder / "drop.jsonl", "--frames", "10"}, kOffscreen);
   ASSERT_EQ(play.exitCode, 0) << play.err;
-  const Outcome next = testing::RunProcess(
-      folder.path(), {ZELVORA_BINARY, "--headless", "--drive", "--data-dir", data},
-      R"({"cmd": "ads", "network": "second", "unit": "appopen", "action": "nofill"})"
-      "\n"
-      R"({"cmd": "seconds", "s": 5})"
-      "\n"
-      R"({"cmd": "state"})"
-      "\n",
-      {});
+  const Outcome next =
+      testing::RunProcess(folder.path(), {ZELVORA_BINARY, "--headless", "--drive", "--data-dir", data},
+                          R"({"cmd": "ads", "network": "second", "unit": "appopen", "action": "nofill"})"
+                          "\n"
+                          R"({"cmd": "seconds", "s": 5})"
+                          "\n"
+                          R"({"cmd": "state"})"
+                          "\n",
+                          {});
   ASSERT_EQ(next.exitCode, 0) << next.err;
   const json state = json::parse(next.lines().at(2));
   EXPECT_TRUE(state.at("resumed").get<bool>()) << state.dump();

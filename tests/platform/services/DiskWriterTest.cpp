@@ -58,7 +58,8 @@ TEST(DiskWriterTest, CancelDropsWhatWaitsAndWaitsForTheWriteInProgress) {
     held.release = true;
   });
   writer.Cancel();
-  EXPECT_EQ(held.written, (std::vector<std::string>{"old"})) << "the write in progress ended, the waiting one dropped";
+  EXPECT_EQ(held.written, (std::vector<std::string>{"old"}))
+      << "the write in progress ended, the waiting one dropped";
   open.join();
 }
 
