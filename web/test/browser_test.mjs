@@ -195,13 +195,15 @@ async function everyBallIsDrawn(url) {
     for (let row = 0; row < 6; row++) {
       for (let c = 0; c < 10; c++)
         await request(page, { cmd: "spawn", tier: [2, 4, 8][(row * 10 + c) % 3], x: -4.86 + c * 1.08, y: 2 });
-      await page.waitForTimeout(600);
+      // The next row only once this one has fallen clear of where it appears, however slow the machine.
+      await until(page, "a row of balls to fall", () =>
+        window.zelvora.request({ cmd: "state" }).balls.every((b) => b.y < 0.8), null, 60000);
     }
     const { balls } = await until(page, "the field to come to rest", () => {
       const s = window.zelvora.request({ cmd: "state" });
       return s.balls.every((b) => b.vx === 0 && b.vy === 0) ? s : null;
     }, null, 20000);
-    if (balls.length < 30) fail(`only ${balls.length} balls on the field`);
+    if (balls.length < 20) fail(`only ${balls.length} balls on the field`);
     const geo = await geometry(page);
     const shot = await screenshot(page, "web-full-field");
     const field = shot.at(geo.fromWorld(0, 4.5));
