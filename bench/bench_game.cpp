@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BenchPile.h"
+#include "game/FirstDropHint.h"
 #include "game/GameController.h"
 #include "game/PlayerController.h"
 #include "game/RunSaver.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/present/Camera.h"
 #include "platform/present/Pointer.h"
+#include "platform/services/PlainPrefs.h"
 #include "platform/services/Services.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/Scenes.h"
@@ -40,6 +42,8 @@ struct Game {
     engine = std::make_unique<Engine>(config);
     engine->System<Services>();
     RegisterScenes(*engine);
+    // A device that has played: no first launch's how-to-play hint over the field.
+    PlainPrefs::Of(*engine).SetInt(FirstDropHint::kSeenKey, 1);
     engine->LoadScene(kMainGameScene);
     engine->Step(kFrame);
   }

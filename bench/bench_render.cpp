@@ -54,6 +54,9 @@ struct Board {
                          }};
     host = std::make_unique<SdlHost>(std::move(launcher), options);
     Driver driver(registry, *host);
+    // A device that has played: the first launch's how-to-play hint would keep the field moving.
+    driver.Answer(
+        R"({"cmd": "set_pref", "store": "plain", "key": "HowToPlaySeen", "type": "int", "value": 1})");
     driver.Answer(R"({"cmd": "load_scene", "name": "MainGame"})");
     driver.Answer(R"({"cmd": "frames", "n": 10})");
     for (int i = 0; i < bench::kPileBalls; ++i) {

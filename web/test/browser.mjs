@@ -10,6 +10,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 
+import { serve } from "../serve.mjs";
+
 // The field in world units: between the walls, from the floor to the lose line.
 export const FIELD = { halfWidth: 5.4, bottom: -7.1, top: 5.4 };
 // A phone held upright.
@@ -185,4 +187,30 @@ export function budget(label, seconds) {
     console.log(`${label}: ${passed} passed, ${failed} failed`);
     process.exit(failed ? 1 : 0);
   };
+}
+
+// A test file's tests, [name, test(server)] pairs, in order, each with a server of its own for
+// `folder` (a test may take its server away), within the file's budget of `seconds`: a line
+// per test, then the file's last line and exit code. ZELVORA_WEB_ONLY: only the tests whose
+// name holds this text.
+export async function runTests(label, folder, seconds, tests) {
+  const finish = budget(label, seconds);
+  const only = process.env.ZELVORA_WEB_ONLY || "";
+  let passed = 0, failed = 0;
+  for (const [name, test] of tests) {
+    if (only && !name.includes(only)) continue;
+    const at = Date.now();
+    const server = await serve(folder, 0, { quiet: true });
+    try {
+      await test(server);
+      passed += 1;
+      console.log(`${label}: ${name} ... ok (${((Date.now() - at) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      failed += 1;
+      console.log(`${label}: ${name} ... FAILED: ${e.message}`);
+    } finally {
+      await server.close().catch(() => {});
+    }
+  }
+  finish(passed, failed);
 }

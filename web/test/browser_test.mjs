@@ -9,9 +9,8 @@
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { serve } from "../serve.mjs";
 import { decodePng } from "./png.mjs";
-import { budget, geometry, launch, open, PHONE, quietAds, rectOf, request, touchTap, until, waitForPlay } from "./browser.mjs";
+import { geometry, launch, open, PHONE, quietAds, rectOf, request, touchTap, until, waitForPlay, runTests } from "./browser.mjs";
 
 const folder = process.argv[2] || "build/web";
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 720);
@@ -233,22 +232,8 @@ async function everyBallIsDrawn(url) {
   }
 }
 
-const finish = budget("browser", budgetSeconds);
-
-const server = await serve(folder, 0, { quiet: true });
-let passed = 0, failed = 0;
-for (const [name, test] of [["a tap drops a ball; the ball and the score are drawn", tapDropsABall],
-                            ["every ball of a full field is drawn; the page counts its frames", everyBallIsDrawn],
-                            ["sound turned off in settings is still off after a reload", soundOffSurvivesAReload]]) {
-  const started = Date.now();
-  try {
-    await test(server.url);
-    passed += 1;
-    console.log(`browser: ${name} ... ok (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-  } catch (e) {
-    failed += 1;
-    console.log(`browser: ${name} ... FAILED: ${e.message}`);
-  }
-}
-await server.close();
-finish(passed, failed);
+await runTests("browser", folder, budgetSeconds, [
+  ["a tap drops a ball; the ball and the score are drawn", (s) => tapDropsABall(s.url)],
+  ["every ball of a full field is drawn; the page counts its frames", (s) => everyBallIsDrawn(s.url)],
+  ["sound turned off in settings is still off after a reload", (s) => soundOffSurvivesAReload(s.url)],
+]);

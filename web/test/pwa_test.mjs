@@ -13,12 +13,11 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { serve } from "../serve.mjs";
-import { budget, geometry, launch, open, quietAds, request, touchTap, until, waitForPlay } from "./browser.mjs";
+import { geometry, launch, open, quietAds, request, touchTap, until, waitForPlay, runTests } from "./browser.mjs";
 
 const folder = resolve(process.argv[2] || "build/web");
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 720);
 const reloads = Number(process.env.ZELVORA_WEB_RELOADS || 50);
-const only = process.env.ZELVORA_WEB_ONLY || "";
 const webSources = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 
 function fail(message) {
@@ -245,28 +244,9 @@ async function soundStartsWithTheFirstTouch(url) {
 
 // ---------------------------------------------------------------- run
 
-const finish = budget("pwa", budgetSeconds);
-
-let passed = 0, failed = 0;
-for (const [name, test] of [
+await runTests("pwa", folder, budgetSeconds, [
   ["installable; plays offline after one visit; the next visit runs a new build", installableOfflineAndUpdated],
   [`saves survive ${3 * reloads} reloads 0, 10 and 50 ms after them`, (s) => savesSurviveAReloadRightAfter(s.url)],
   ["a hidden page pauses the game; the return shows the app-open ad", (s) => hiddenPausesAndAReturnShowsTheAppOpenAd(s.url)],
   ["sound starts with the first touch", (s) => soundStartsWithTheFirstTouch(s.url)],
-]) {
-  if (only && !name.includes(only)) continue;
-  const at = Date.now();
-  // Each test its own server: one of them takes its server away.
-  const server = await serve(folder, 0, { quiet: true });
-  try {
-    await test(server);
-    passed += 1;
-    console.log(`pwa: ${name} ... ok (${((Date.now() - at) / 1000).toFixed(1)} s)`);
-  } catch (e) {
-    failed += 1;
-    console.log(`pwa: ${name} ... FAILED: ${e.message}`);
-  } finally {
-    await server.close().catch(() => {});
-  }
-}
-finish(passed, failed);
+]);

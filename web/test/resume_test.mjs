@@ -6,11 +6,10 @@
 // ZELVORA_WEB_TEST_BUDGET seconds (180).
 import { resolve } from "node:path";
 
-import { serve } from "../serve.mjs";
-import { budget, geometry, launch, open, quietAds, request, touchTap, until, waitForPlay } from "./browser.mjs";
+import { geometry, launch, open, quietAds, request, touchTap, until, waitForPlay, runTests } from "./browser.mjs";
 
 const folder = resolve(process.argv[2] || "build/web");
-const finish = budget("resume", Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180));
+const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180);
 
 function fail(message) {
   throw new Error(message);
@@ -74,19 +73,6 @@ async function theFieldComesBackAfterAReload(url) {
   }
 }
 
-let passed = 0, failed = 0;
-for (const [name, test] of [["the field comes back after a reload", theFieldComesBackAfterAReload]]) {
-  const at = Date.now();
-  const server = await serve(folder, 0, { quiet: true });
-  try {
-    await test(server.url);
-    passed += 1;
-    console.log(`resume: ${name} ... ok (${((Date.now() - at) / 1000).toFixed(1)} s)`);
-  } catch (e) {
-    failed += 1;
-    console.log(`resume: ${name} ... FAILED: ${e.message}`);
-  } finally {
-    await server.close().catch(() => {});
-  }
-}
-finish(passed, failed);
+await runTests("resume", folder, budgetSeconds, [
+  ["the field comes back after a reload", (s) => theFieldComesBackAfterAReload(s.url)],
+]);

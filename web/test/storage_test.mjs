@@ -10,8 +10,7 @@
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 
-import { serve } from "../serve.mjs";
-import { budget, launch, quietAds, request, until, waitForPlay } from "./browser.mjs";
+import { launch, quietAds, request, until, waitForPlay, runTests } from "./browser.mjs";
 
 const folder = resolve(process.argv[2] || "build/web");
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180);
@@ -298,28 +297,9 @@ async function aBadJournalEntryIsSkippedAlone(url) {
 
 // ---------------------------------------------------------------- run
 
-const finish = budget("storage", budgetSeconds);
-
-let passed = 0, failed = 0;
-const only = process.env.ZELVORA_WEB_ONLY || "";
-for (const [name, test] of [
-  ["a full localStorage refuses every save, says so once and keeps what was stored", aFullJournalRefusesEverySave],
-  ["IndexedDB refusing the copy loses no acknowledged save", aRefusingIndexedDbLosesNothing],
-  ["without localStorage, a refused copy refuses the next saves", withoutAJournalARefusedCopyRefusesTheNextSaves],
-  ["a journal entry that does not parse is skipped alone; the next save is kept", aBadJournalEntryIsSkippedAlone],
-]) {
-  if (only && !name.includes(only)) continue;
-  const at = Date.now();
-  const server = await serve(folder, 0, { quiet: true });
-  try {
-    await test(server.url);
-    passed += 1;
-    console.log(`storage: ${name} ... ok (${((Date.now() - at) / 1000).toFixed(1)} s)`);
-  } catch (e) {
-    failed += 1;
-    console.log(`storage: ${name} ... FAILED: ${e.message}`);
-  } finally {
-    await server.close().catch(() => {});
-  }
-}
-finish(passed, failed);
+await runTests("storage", folder, budgetSeconds, [
+  ["a full localStorage refuses every save, says so once and keeps what was stored", (s) => aFullJournalRefusesEverySave(s.url)],
+  ["IndexedDB refusing the copy loses no acknowledged save", (s) => aRefusingIndexedDbLosesNothing(s.url)],
+  ["without localStorage, a refused copy refuses the next saves", (s) => withoutAJournalARefusedCopyRefusesTheNextSaves(s.url)],
+  ["a journal entry that does not parse is skipped alone; the next save is kept", (s) => aBadJournalEntryIsSkippedAlone(s.url)],
+]);

@@ -9,8 +9,7 @@
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 
-import { serve } from "../serve.mjs";
-import { budget, launch, request, touchTap, until } from "./browser.mjs";
+import { launch, request, touchTap, until, runTests } from "./browser.mjs";
 
 const folder = resolve(process.argv[2] || "build/web");
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180);
@@ -247,28 +246,9 @@ async function anOwnerThatDoesNotAnswer(url) {
 
 // ---------------------------------------------------------------- run
 
-const finish = budget("tabs", budgetSeconds);
-
-let passed = 0, failed = 0;
-const only = process.env.ZELVORA_WEB_ONLY || "";
-for (const [name, test] of [
-  ["the saves move between two tabs only when asked, and none is lost", theSavesMoveBetweenTabsWhenAsked],
-  ["a first visit in two tabs at once: one key, one store", aFirstVisitInTwoTabsAtOnce],
-  ["a page that is left pauses its game and lets go of the saves at once", aLeftPageLetsGoAtOnce],
-  ["an owner that does not answer: the asking tab says so, and plays once it closes", anOwnerThatDoesNotAnswer],
-]) {
-  if (only && !name.includes(only)) continue;
-  const at = Date.now();
-  const server = await serve(folder, 0, { quiet: true });
-  try {
-    await test(server.url);
-    passed += 1;
-    console.log(`tabs: ${name} ... ok (${((Date.now() - at) / 1000).toFixed(1)} s)`);
-  } catch (e) {
-    failed += 1;
-    console.log(`tabs: ${name} ... FAILED: ${e.message}`);
-  } finally {
-    await server.close().catch(() => {});
-  }
-}
-finish(passed, failed);
+await runTests("tabs", folder, budgetSeconds, [
+  ["the saves move between two tabs only when asked, and none is lost", (s) => theSavesMoveBetweenTabsWhenAsked(s.url)],
+  ["a first visit in two tabs at once: one key, one store", (s) => aFirstVisitInTwoTabsAtOnce(s.url)],
+  ["a page that is left pauses its game and lets go of the saves at once", (s) => aLeftPageLetsGoAtOnce(s.url)],
+  ["an owner that does not answer: the asking tab says so, and plays once it closes", (s) => anOwnerThatDoesNotAnswer(s.url)],
+]);
