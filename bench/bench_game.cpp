@@ -110,7 +110,7 @@ void BM_SaveRun(benchmark::State& state) {
   GameController& game = GameController::Instance();
   RunSaver& saver = *game.saver.get();
   for (auto _ : state) {
-    ++game.scorce;  // a new text each time: an unchanged one is not written
+    ++game.run.scorce;  // a new text each time: an unchanged one is not written
     saver.SaveNow();
   }
 }

@@ -281,7 +281,7 @@ std::uint64_t Bot::WorldHash(Engine& engine) {
     h.AddValue(b.rotation);
   }
   const GameController* game = engine.FindFirst<GameController>();
-  h.AddValue(game ? game->scorce : -1);
+  h.AddValue(game ? game->run.scorce : -1);
   h.AddValue(engine.frameCount());
   return h.value();
 }
@@ -315,7 +315,7 @@ BotSummary Bot::Play() {
   const auto start = std::chrono::steady_clock::now();
   while (!Done()) Frame();
   summary_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (GameController* game = Game()) run_.score = game->scorce;
+  if (GameController* game = Game()) run_.score = game->run.scorce;
   if (run_.drops > 0) summary_.runs.push_back(run_);
   summary_.frames = engine().frameCount();
   summary_.hash = WorldHash(engine());
@@ -385,7 +385,7 @@ void Bot::Step() {
     if (!lost_) {
       ++run_.playFrames;
       if (options_.timelineEvery > 0 && run_.playFrames % options_.timelineEvery == 0)
-        run_.timeline.push_back(game->scorce);
+        run_.timeline.push_back(game->run.scorce);
     }
     Observe(*game);
     if (options_.soak) CheckEscapes(*game);
@@ -458,7 +458,7 @@ bool Bot::HandlePanels(GameController& game) {
   if (!button && answer && choice != answer->exit) button = ButtonUnder(*open, std::string(answer->exit));
   if (button) {
     const std::string pressed = button->name();
-    const int score = game.scorce;
+    const int score = game.run.scorce;
     Press(*button);
     panelFrames_ = 0;
     // Counted once the panel has gone: a press that did not take is tried again.
@@ -487,7 +487,7 @@ bool Bot::HandlePanels(GameController& game) {
 }
 
 void Bot::ReplayDirectly(GameController& game, SceneObject& panel) {
-  FinishRun(game.scorce);
+  FinishRun(game.run.scorce);
   game.Lose_Replay();
   panel.SetActive(false);
   game.OnPlay();

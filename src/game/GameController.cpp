@@ -31,18 +31,16 @@ void GameController::OnStart() {
 }
 
 void GameController::Init() {
-  achieve = 0;
+  // A fresh run's values; only the congratulation pacing goes on from the last run.
+  run = RunProgress{.count = run.count, .bestAtStart = GameData::BestScore()};
   runOver = false;
   resumed = false;
-  bestAtRunStart = GameData::BestScore();
   CancelInvoke(&GameController::WriteBest);
   if (LossMoment* m = lossMoment.get()) m->Clear();
   if (Animator* a = anim.get()) {
     a->Rebind();
     a->speed = 0;
   }
-  scorce = 0;
-  numberBall = 2;
   if (Text* t = txtScore.get()) t->text = "Score: 0";
   ShowBest();
   OffImg();
@@ -66,11 +64,11 @@ void GameController::WaitPlay() { isPlay = false; }
 
 void GameController::UpdateText(int i) {
   if (runOver) return;  // the run's score is final from the moment of loss
-  scorce += i;
-  if (Text* t = txtScore.get()) t->text = "Score: " + std::to_string(scorce);
+  run.scorce += i;
+  if (Text* t = txtScore.get()) t->text = "Score: " + std::to_string(run.scorce);
   // A best that the run raises is shown at once and kept within a second, so that a killed
   // app loses at most that second of it.
-  if (scorce <= GameData::BestScore()) return;
+  if (run.scorce <= GameData::BestScore()) return;
   ShowBest();
   if (!IsInvoking(&GameController::WriteBest)) {
     const double since = engine().time() - lastBestWrite_;
@@ -82,8 +80,8 @@ void GameController::UpdateText(int i) {
 }
 
 void GameController::WriteBest() {
-  if (scorce <= GameData::BestScore()) return;
-  GameData::SetBestScore(scorce);
+  if (run.scorce <= GameData::BestScore()) return;
+  GameData::SetBestScore(run.scorce);
   lastBestWrite_ = engine().time();
 }
 
@@ -92,12 +90,12 @@ void GameController::RunChanged() {
 }
 
 void GameController::ShowCongration() {
-  if (count < 6) {
-    ++count;
+  if (run.count < 6) {
+    ++run.count;
     return;
   }
   if (SceneObject* p = panelCongration.get()) p->SetActive(true);
-  count = 0;
+  run.count = 0;
 }
 
 void GameController::LoseNotifi(SceneObject* crossed) {
@@ -105,9 +103,9 @@ void GameController::LoseNotifi(SceneObject* crossed) {
   runOver = true;
   // "New best!" compares with the best as it stood when the run began: the run itself has
   // been raising the stored one as it went.
-  newBest = scorce > bestAtRunStart;
+  newBest = run.scorce > run.bestAtStart;
   CancelInvoke(&GameController::WriteBest);
-  if (scorce > GameData::BestScore()) GameData::SetBestScore(scorce);
+  if (run.scorce > GameData::BestScore()) GameData::SetBestScore(run.scorce);
   RunSaver::Forget();  // a lost run is never resumed
   ShowBest();
   LossMoment* moment = lossMoment.get();
@@ -133,7 +131,7 @@ void GameController::ContinueRun() {
 }
 
 void GameController::ShowBest() {
-  if (Text* t = txtBest.get()) t->text = BestText(std::max(GameData::BestScore(), scorce));
+  if (Text* t = txtBest.get()) t->text = BestText(std::max(GameData::BestScore(), run.scorce));
 }
 
 std::string GameController::BestText(int best) { return "Best " + GroupedDigits(best); }

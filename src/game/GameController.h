@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/RunState.h"
 #include "game/Tier.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Singleton.h"
@@ -21,11 +22,11 @@ class ScreenShake;
 
 class GameController : public SingletonMonoBehavior<GameController> {
  public:
-  // ---- scene values and run state, in the order the design lists them ----
+  // ---- the run's values: score, unlock marker, preview tier, pacing, the best at its start ----
+  RunProgress run;
+  // ---- scene values, in the order the design lists them ----
   bool isPlay = false;                      // a panel is open: the dropper ignores input
   Ref<Text> txtScore;                       // "Score: <n>"
-  int achieve = 0;                          // 0, or 16 once two 16s merged this run
-  int scorce = 0;                           // the run's score
   PerTier<ObjectRef> preview;               // next-ball preview pictures, one per droppable tier
   PerTier<Ref<Animator>> previewAnimation;  // their animation players
   ObjectRef& img2() { return preview[TierAt(2)]; }
@@ -52,9 +53,7 @@ class GameController : public SingletonMonoBehavior<GameController> {
   ObjectRef& ball_128() { return balls[TierAt(128)]; }
   ObjectRef& ball_256() { return balls[TierAt(256)]; }
   ObjectRef& ball_512() { return balls[TierAt(512)]; }
-  ObjectRef pos;       // where reward balls appear
-  int count = 0;       // congratulation pacing, 0..6, kept across runs
-  int numberBall = 2;  // tier shown in the preview
+  ObjectRef pos;  // where reward balls appear
   Ref<PlayerController> player;
   Ref<Animator> anim;  // board animation ("Bound")
   Ref<ScreenShake> shake;
@@ -68,9 +67,8 @@ class GameController : public SingletonMonoBehavior<GameController> {
   // The run that ended last beat the best score kept when it began.
   bool newBest = false;
   // ---- a run that outlives the app ----
-  Ref<RunSaver> saver;     // keeps the run in progress; may be empty (then nothing is saved)
-  int bestAtRunStart = 0;  // the best score kept when this run began
-  bool resumed = false;    // this run was restored from its saved state at this launch
+  Ref<RunSaver> saver;   // keeps the run in progress; may be empty (then nothing is saved)
+  bool resumed = false;  // this run was restored from its saved state at this launch
   // Seconds between two writes of a best score that the run keeps raising.
   static constexpr float kBestWriteSeconds = 1;
 

@@ -100,11 +100,7 @@ RunState RunSaver::Capture() const {
     s.previewIn = player->InvokeRemaining(&PlayerController::SpawnBallUI);
     s.dropperX = player->transform().position().x;
   }
-  s.numberBall = game.numberBall;
-  s.scorce = game.scorce;
-  s.achieve = game.achieve;
-  s.count = game.count;
-  s.bestAtStart = game.bestAtRunStart;
+  s.run = game.run;
   s.random = Random::Game().state();
   return s;
 }
@@ -127,22 +123,18 @@ void RunSaver::Apply(const RunState& s) {
   GameController& game = GameController::Instance();
   Engine& engine = this->engine();
   game.RemoveObject();
-  game.achieve = s.achieve;
+  game.run = s.run;
   game.runOver = false;
   game.resumed = true;
-  game.count = s.count;
-  game.bestAtRunStart = s.bestAtStart;
   if (LossMoment* m = game.lossMoment.get()) m->Clear();
   if (Animator* a = game.anim.get()) {
     a->Rebind();
     a->speed = 0;
   }
-  game.scorce = s.scorce;
-  if (Text* t = game.txtScore.get()) t->text = "Score: " + std::to_string(s.scorce);
+  if (Text* t = game.txtScore.get()) t->text = "Score: " + std::to_string(s.run.scorce);
   game.ShowBest();
-  game.numberBall = s.numberBall;
   game.OffImg();
-  if (SceneObject* img = game.PreviewImage(s.numberBall).get()) img->SetActive(true);
+  if (SceneObject* img = game.PreviewImage(s.run.numberBall).get()) img->SetActive(true);
 
   for (const RunState::Ball& b : s.balls) {
     const Tier* tier = FindTier(b.tier);

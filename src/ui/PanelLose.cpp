@@ -13,7 +13,7 @@ namespace zv {
 void PanelLose::OnShow() {
   Opened(&AudioManager::lose);
   const GameController& game = GameController::Instance();
-  if (Text* t = txtScore.get()) t->text = ScoreText(game.scorce);
+  if (Text* t = txtScore.get()) t->text = ScoreText(game.run.scorce);
   if (Text* t = txtBest.get()) t->text = GameController::BestText(GameData::BestScore());
   if (SceneObject* o = newBest.get()) o->SetActive(game.newBest);
   if (game.newBest) Play(&AudioManager::best);

@@ -25,7 +25,7 @@ class ScriptedRun : public GameFixture {
       if (phase == 0) Finger(PointerPhase::Down, x);
       if (phase == 20) Finger(PointerPhase::Up, x);
       if (game().panelLose && game().panelLose->activeInHierarchy()) {
-        best = std::max(best, game().scorce);
+        best = std::max(best, game().run.scorce);
         game().panelLose->SetActive(false);
         game().Lose_Replay();
         game().isPlay = false;
@@ -38,8 +38,8 @@ class ScriptedRun : public GameFixture {
       const Vec3 p = o.transform().position();
       pose.insert(pose.end(), {p.x, p.y, o.transform().rotation()});
     });
-    pose.push_back(static_cast<float>(game().scorce));
-    pose.push_back(static_cast<float>(std::max(best, game().scorce)));
+    pose.push_back(static_cast<float>(game().run.scorce));
+    pose.push_back(static_cast<float>(std::max(best, game().run.scorce)));
     return pose;
   }
 };

@@ -32,8 +32,8 @@ class MergePlayTest : public GameFixture {
 
 TEST_F(MergePlayTest, ARunStartsWithAHeldTwoAndAPreviewOfTwo) {
   EXPECT_EQ(game().txtScore->text, "Score: 0");
-  EXPECT_EQ(game().achieve, 0);
-  EXPECT_EQ(game().numberBall, 2);
+  EXPECT_EQ(game().run.achieve, 0);
+  EXPECT_EQ(game().run.numberBall, 2);
   EXPECT_TRUE(game().img2()->activeInHierarchy());
   ASSERT_NE(Held(), nullptr);
   EXPECT_EQ(Held()->tag(), "Ball2");
@@ -105,7 +105,7 @@ TEST_F(MergePlayTest, TwoTwosMergeIntoAFourAtTheContactWithFourPoints) {
   for (const ObjectRef& r : game().listObject)
     if (const SceneObject* o = r.get(); o && r != player().ballSpawn) ++tiers[BallBase::TierOf(*o)->number];
   EXPECT_EQ(tiers, (std::map<int, int>{{4, 1}}));
-  EXPECT_EQ(game().scorce, 4);
+  EXPECT_EQ(game().run.scorce, 4);
   EXPECT_EQ(game().txtScore->text, "Score: 4");
 }
 
@@ -115,25 +115,25 @@ TEST_F(MergePlayTest, ThreeBallsOfOneTierMeetingAtOnceMakeOneProduct) {
   Spawn(8, 0.6f, -8.5f);
   Spawn(8, 0.3f, -8.0f);
   Frames(2);
-  EXPECT_EQ(game().scorce, 16) << "one merge, one score addition";
+  EXPECT_EQ(game().run.scorce, 16) << "one merge, one score addition";
 }
 
 TEST_F(MergePlayTest, TierTableScoresAndTopTierAddsNothing) {
   Spawn(1024, -1.3f, -8.0f);
   Spawn(1024, 1.3f, -8.0f);
   Frames(90);
-  EXPECT_EQ(game().scorce, 2048);
-  const int before = game().scorce;
+  EXPECT_EQ(game().run.scorce, 2048);
+  const int before = game().run.scorce;
   Spawn(2048, -3.0f, 0);
   Frames(120);
-  EXPECT_EQ(game().scorce, before);
+  EXPECT_EQ(game().run.scorce, before);
 }
 
 TEST_F(MergePlayTest, TwoSixteensWidenTheDraw) {
   Spawn(16, -0.6f, -8.0f);
   Spawn(16, 0.6f, -8.0f);
   Frames(60);
-  EXPECT_EQ(game().achieve, 16);
+  EXPECT_EQ(game().run.achieve, 16);
 }
 
 TEST_F(MergePlayTest, FirstSixtyFourMergeOpensTheUnlockPanelOncePerDevice) {
@@ -158,7 +158,7 @@ TEST_F(MergePlayTest, EverySeventhQualifyingMergeOpensTheCongratulation) {
   game().Lose_Replay();
   game().ShowCongration();
   EXPECT_TRUE(game().panelCongration->activeInHierarchy()) << "the count survives a replay";
-  EXPECT_EQ(game().count, 0);
+  EXPECT_EQ(game().run.count, 0);
 }
 
 TEST_F(MergePlayTest, BallsInTheLoseTriggerEndTheRunButA2048) {
@@ -197,7 +197,7 @@ TEST_F(MergePlayTest, SwapReplacesTheHeldBallOrThePendingOne) {
   player().Spawn16();
   Frames(1);
   EXPECT_EQ(TierOfHeld(), 16);
-  EXPECT_EQ(game().numberBall, 2) << "the preview stays";
+  EXPECT_EQ(game().run.numberBall, 2) << "the preview stays";
   DropAt(0);
   ASSERT_EQ(Held(), nullptr);
   player().Spawn32();  // between the release and the next placement

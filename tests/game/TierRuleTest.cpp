@@ -117,9 +117,9 @@ TEST_P(TierRuleTest, AMergeFollowsItsRowOfTheTierTable) {
   Frames(5);
 
   EXPECT_EQ(BoardTiers(), std::multiset<int>{row.product}) << "the pair became one ball of the next tier";
-  EXPECT_EQ(game().scorce, row.points);
-  EXPECT_EQ(game().count, row.congratulates ? 1 : 0) << "congratulation count";
-  EXPECT_EQ(game().achieve, row.unlocksDraw ? 16 : 0);
+  EXPECT_EQ(game().run.scorce, row.points);
+  EXPECT_EQ(game().run.count, row.congratulates ? 1 : 0) << "congratulation count";
+  EXPECT_EQ(game().run.achieve, row.unlocksDraw ? 16 : 0);
   EXPECT_EQ(MixPlaying(), std::multiset<std::string>{"mix" + std::to_string(row.mergeClip)});
   EXPECT_EQ(game().panelNewUnlock->activeSelf(), row.milestone != nullptr) << "new-unlock panel";
   EXPECT_EQ(SetFlags(kMilestoneFlags), Names(row.milestone));
@@ -130,7 +130,7 @@ TEST_P(TierRuleTest, AMergeFollowsItsRowOfTheTierTable) {
   game().panelNewUnlock->SetActive(false);
   SpawnPair(row.tier, 2.0f);
   Frames(5);
-  EXPECT_EQ(game().scorce, 2 * row.points);
+  EXPECT_EQ(game().run.scorce, 2 * row.points);
   EXPECT_FALSE(game().panelNewUnlock->activeSelf()) << "the new-unlock panel opened twice";
   EXPECT_EQ(SetFlags(kMilestoneFlags), Names(row.milestone));
 }

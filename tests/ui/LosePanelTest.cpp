@@ -77,7 +77,7 @@ TEST_F(LosePanelAdsOff, ReplayStartsAFreshRunWithOneHeldTwo) {
   Tap("*/PanelLose/BtnReplay");
   EXPECT_FALSE(Shown("Canvas/PanelLose"));
   EXPECT_EQ(game().txtScore->text, "Score: 0");
-  EXPECT_EQ(game().scorce, 0);
+  EXPECT_EQ(game().run.scorce, 0);
   EXPECT_EQ(ads->Count("showIntertital"), 1);
   EXPECT_EQ(BoardBalls(), 0);
   std::vector<std::string> balls;

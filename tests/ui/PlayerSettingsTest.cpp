@@ -151,7 +151,7 @@ TEST_F(PlayerSettingsTest, AMergeTicksTheVibratorOnlyWithHapticsOn) {
   Spawn(2, 4.4f, -9.2f);
   Seconds(0.5);
   EXPECT_EQ(Vibrations(mark), 0);
-  EXPECT_EQ(game().scorce, 8) << "both merges happened";
+  EXPECT_EQ(game().run.scorce, 8) << "both merges happened";
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(RewardPanelsAdsOff, DecliningTheCongratulationAsksForAnInterstitial) {
 }
 
 TEST_F(RewardPanelsAdsOff, TheSwapOfferHandsTheDropperABallOfThePreviewedTier) {
-  game().numberBall = 16;
+  game().run.numberBall = 16;
   Tap("*/BtnGemNext");
   Tap("*/PanelGemNext/BtnConfirm");
   EXPECT_FALSE(Shown("Canvas/PanelGemNext"));
@@ -156,7 +156,7 @@ TEST_F(RewardPanelsAdsOn, OffersGrantOnlyWhenTheVideoPaysOut) {
   EXPECT_EQ(Rewards(), std::vector<std::string>{"Ball64"});
   EXPECT_EQ(ads->Count("LoadRewardedAd"), 1);
 
-  game().numberBall = 8;
+  game().run.numberBall = 8;
   Open("PanelGemNext");
   Tap("*/PanelGemNext/BtnConfirm");
   EXPECT_TRUE(Shown("Canvas/PanelGemNext"));
