@@ -81,7 +81,7 @@ void RunSaver::Forget() { GameData::ForgetSavedRun(); }
 
 bool RunSaver::FieldStill() const {
   const GameController& game = GameController::Instance();
-  const PlayerController* player = game.player.get();
+  const PlayerController* player = game.scene.player.get();
   for (const SceneObject* b : ReleasedBalls(game, player ? player->ballSpawn.get() : nullptr))
     if (const auto* rb = b->GetComponent<Rigidbody2D>(); rb && rb->velocity().Magnitude() >= kRestSpeed)
       return false;
@@ -90,7 +90,7 @@ bool RunSaver::FieldStill() const {
 
 RunState RunSaver::Capture() const {
   const GameController& game = GameController::Instance();
-  const PlayerController* player = game.player.get();
+  const PlayerController* player = game.scene.player.get();
   const SceneObject* held = player ? player->ballSpawn.get() : nullptr;
   RunState s;
   for (const SceneObject* b : ReleasedBalls(game, held)) s.balls.push_back(BallState(*b, game.object()));
@@ -126,12 +126,12 @@ void RunSaver::Apply(const RunState& s) {
   game.run = s.run;
   game.runOver = false;
   game.resumed = true;
-  if (LossMoment* m = game.lossMoment.get()) m->Clear();
-  if (Animator* a = game.anim.get()) {
+  if (LossMoment* m = game.scene.lossMoment.get()) m->Clear();
+  if (Animator* a = game.scene.anim.get()) {
     a->Rebind();
     a->speed = 0;
   }
-  if (Text* t = game.txtScore.get()) t->text = "Score: " + std::to_string(s.run.scorce);
+  if (Text* t = game.scene.txtScore.get()) t->text = "Score: " + std::to_string(s.run.scorce);
   game.ShowBest();
   game.OffImg();
   if (SceneObject* img = game.PreviewImage(s.run.numberBall).get()) img->SetActive(true);
@@ -156,7 +156,7 @@ void RunSaver::Apply(const RunState& s) {
   }
 
   Random::Game().Restore(s.random);
-  PlayerController* player = game.player.get();
+  PlayerController* player = game.scene.player.get();
   if (!player) return;
   Vec3 at = player->transform().position();
   at.x = std::clamp(s.dropperX, -PlayerController::kClampX, PlayerController::kClampX);

@@ -24,9 +24,9 @@ class ScriptedRun : public GameFixture {
       const float x = -4.5f + static_cast<float>((f / 40) * 37 % 90) / 10.0f;
       if (phase == 0) Finger(PointerPhase::Down, x);
       if (phase == 20) Finger(PointerPhase::Up, x);
-      if (game().panelLose && game().panelLose->activeInHierarchy()) {
+      if (game().scene.panelLose && game().scene.panelLose->activeInHierarchy()) {
         best = std::max(best, game().run.scorce);
-        game().panelLose->SetActive(false);
+        game().scene.panelLose->SetActive(false);
         game().Lose_Replay();
         game().isPlay = false;
       }

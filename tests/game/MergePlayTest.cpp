@@ -31,7 +31,7 @@ class MergePlayTest : public GameFixture {
 };
 
 TEST_F(MergePlayTest, ARunStartsWithAHeldTwoAndAPreviewOfTwo) {
-  EXPECT_EQ(game().txtScore->text, "Score: 0");
+  EXPECT_EQ(game().scene.txtScore->text, "Score: 0");
   EXPECT_EQ(game().run.achieve, 0);
   EXPECT_EQ(game().run.numberBall, 2);
   EXPECT_TRUE(game().img2()->activeInHierarchy());
@@ -106,7 +106,7 @@ TEST_F(MergePlayTest, TwoTwosMergeIntoAFourAtTheContactWithFourPoints) {
     if (const SceneObject* o = r.get(); o && r != player().ballSpawn) ++tiers[BallBase::TierOf(*o)->number];
   EXPECT_EQ(tiers, (std::map<int, int>{{4, 1}}));
   EXPECT_EQ(game().run.scorce, 4);
-  EXPECT_EQ(game().txtScore->text, "Score: 4");
+  EXPECT_EQ(game().scene.txtScore->text, "Score: 4");
 }
 
 TEST_F(MergePlayTest, ThreeBallsOfOneTierMeetingAtOnceMakeOneProduct) {
@@ -140,36 +140,36 @@ TEST_F(MergePlayTest, FirstSixtyFourMergeOpensTheUnlockPanelOncePerDevice) {
   Spawn(64, -0.8f, -8.0f);
   Spawn(64, 0.8f, -8.0f);
   Frames(60);
-  EXPECT_TRUE(game().panelNewUnlock->activeInHierarchy());
+  EXPECT_TRUE(game().scene.panelNewUnlock->activeInHierarchy());
   EXPECT_TRUE(game().effect128()->activeSelf());
   EXPECT_FALSE(game().effect256()->activeSelf());
   EXPECT_EQ(GameData::Le128(), 1);
   EXPECT_EQ(GameData::N64(), 1) << "a 64 existed";
-  game().panelNewUnlock->SetActive(false);
+  game().scene.panelNewUnlock->SetActive(false);
   Spawn(64, 2.9f, -8.0f);  // far enough from the first 128 that no 256 is made
   Spawn(64, 4.4f, -8.0f);
   Frames(60);
-  EXPECT_FALSE(game().panelNewUnlock->activeInHierarchy());
+  EXPECT_FALSE(game().scene.panelNewUnlock->activeInHierarchy());
 }
 
 TEST_F(MergePlayTest, EverySeventhQualifyingMergeOpensTheCongratulation) {
   for (int i = 0; i < 6; ++i) game().ShowCongration();
-  EXPECT_FALSE(game().panelCongration->activeInHierarchy());
+  EXPECT_FALSE(game().scene.panelCongration->activeInHierarchy());
   game().Lose_Replay();
   game().ShowCongration();
-  EXPECT_TRUE(game().panelCongration->activeInHierarchy()) << "the count survives a replay";
+  EXPECT_TRUE(game().scene.panelCongration->activeInHierarchy()) << "the count survives a replay";
   EXPECT_EQ(game().run.count, 0);
 }
 
 TEST_F(MergePlayTest, BallsInTheLoseTriggerEndTheRunButA2048) {
   Spawn(2048, 0, 9.0f);
   Frames(2);
-  EXPECT_FALSE(game().panelLose->activeInHierarchy());
+  EXPECT_FALSE(game().scene.panelLose->activeInHierarchy());
   Spawn(4, 3.0f, 9.0f);
   Frames(2);
   EXPECT_TRUE(game().runOver);
   Seconds(1.3);  // the loss moment
-  EXPECT_TRUE(game().panelLose->activeInHierarchy());
+  EXPECT_TRUE(game().scene.panelLose->activeInHierarchy());
 }
 
 TEST_F(MergePlayTest, ReplayLeavesExactlyOneHeldTwo) {
@@ -182,7 +182,7 @@ TEST_F(MergePlayTest, ReplayLeavesExactlyOneHeldTwo) {
   ASSERT_EQ(game().listObject.size(), 1u);
   EXPECT_EQ(game().listObject[0], player().ballSpawn);
   EXPECT_EQ(TierOfHeld(), 2);
-  EXPECT_EQ(game().txtScore->text, "Score: 0");
+  EXPECT_EQ(game().scene.txtScore->text, "Score: 0");
 }
 
 TEST_F(MergePlayTest, GuideLineRunsFromTheBallDownPastTheField) {

@@ -41,7 +41,7 @@ class RunEndTest : public PanelTest {
  protected:
   RunEndTest() : PanelTest(false) {}
 
-  LossMoment& moment() { return *game().lossMoment; }
+  LossMoment& moment() { return *game().scene.lossMoment; }
   SceneObject& Spawn(int tier, float x, float y) {
     return *game().SpawnProduct(engine->Find(TierAt(tier).tag)->ref(), {x, y, 0});
   }
@@ -101,12 +101,12 @@ TEST_F(RunEndTest, MergesAfterTheLossAddNothingToTheShownStoredOrRankedScore) {
   Cross();
   ASSERT_TRUE(game().runOver);
   EXPECT_EQ(GameData::BestScore(), 32) << "the best is kept at the moment of loss";
-  EXPECT_EQ(game().txtBest->text, "Best 32");
+  EXPECT_EQ(game().scene.txtBest->text, "Best 32");
 
   MergePair(32, 2);  // behind the loss moment
   EXPECT_EQ(BoardBalls(), 3) << "the merge itself happened: two 16s' product, a 64 and the crossed 8";
   EXPECT_EQ(game().run.scorce, 32);
-  EXPECT_EQ(game().txtScore->text, "Score: 32");
+  EXPECT_EQ(game().scene.txtScore->text, "Score: 32");
   ThroughTheListToTheLosePanel();
   EXPECT_EQ(GameData::NumberBone(), 32) << "the result list ranks the final score";
   MergePair(64, 0);  // behind the lose panel
@@ -158,8 +158,8 @@ TEST_F(RunEndTest, AReplayClearsTheMomentAndTheBandKeepsTheBest) {
   Tap("*/PanelLose/BtnReplay");
   EXPECT_FALSE(game().runOver);
   EXPECT_FALSE(moment().dim->activeSelf());
-  EXPECT_EQ(game().txtScore->text, "Score: 0");
-  EXPECT_EQ(game().txtBest->text, "Best 32");
+  EXPECT_EQ(game().scene.txtScore->text, "Score: 0");
+  EXPECT_EQ(game().scene.txtBest->text, "Best 32");
 }
 
 TEST_F(RunEndTest, TheLosePanelSaysGameOverTheScoreAndTheBestAndCheersOnlyANewBest) {
