@@ -55,8 +55,8 @@ void PanelLose::DeleteObj() {
 void PanelLose::SpawnEffect(const ObjectRef& obj, Vec3 pos) {
   const SceneObject* tmpl = obj.get();
   if (!tmpl) return;
-  SceneObject& fx = Engine::Current().Instantiate(*tmpl, pos, 0);
-  Engine::Current().Destroy(&fx, kEffectSeconds);
+  SceneObject& fx = engine().Instantiate(*tmpl, pos, 0);
+  engine().Destroy(&fx, kEffectSeconds);
 }
 
 }  // namespace zv
