@@ -62,7 +62,7 @@ struct Game {
     if (f % 40 == 0) Finger(PointerPhase::Down, x);
     if (f % 40 == 20) Finger(PointerPhase::Up, x);
     GameController& game = GameController::Instance();
-    if (SceneObject* lose = game.panelLose.get(); lose && lose->activeInHierarchy()) {
+    if (SceneObject* lose = game.scene.panelLose.get(); lose && lose->activeInHierarchy()) {
       lose->SetActive(false);
       ++replays;
       game.Lose_Replay();
@@ -97,7 +97,7 @@ BENCHMARK(BM_GameFrame)->Arg(bench::kPileBalls)->Unit(benchmark::kMicrosecond);
 void BM_CaptureRun(benchmark::State& state) {
   Game g(1);
   Pile(g, static_cast<int>(state.range(0)));
-  const RunSaver& saver = *GameController::Instance().saver.get();
+  const RunSaver& saver = *GameController::Instance().scene.saver.get();
   std::size_t bytes = 0;
   for (auto _ : state) bytes = saver.Capture().ToText().size();
   state.counters["bytes"] = static_cast<double>(bytes);
@@ -108,9 +108,9 @@ void BM_SaveRun(benchmark::State& state) {
   Game g(1);
   Pile(g, static_cast<int>(state.range(0)));
   GameController& game = GameController::Instance();
-  RunSaver& saver = *game.saver.get();
+  RunSaver& saver = *game.scene.saver.get();
   for (auto _ : state) {
-    ++game.scorce;  // a new text each time: an unchanged one is not written
+    ++game.run.scorce;  // a new text each time: an unchanged one is not written
     saver.SaveNow();
   }
 }

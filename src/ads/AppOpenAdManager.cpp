@@ -13,7 +13,7 @@
 namespace zv {
 namespace {
 
-SecondAdNetwork& Network() { return Engine::Current().System<AdServices>().secondNetwork(); }
+SecondAdNetwork& Network(Engine& engine) { return engine.System<AdServices>().secondNetwork(); }
 
 bool ShowAoA() {
   const AppFlags* root = AppFlags::Current();
@@ -58,7 +58,7 @@ void AppOpenAdManager::OnDestroyed() {
 }
 
 void AppOpenAdManager::LoadAd() {
-  SecondAdNetwork& network = Network();
+  SecondAdNetwork& network = Network(engine());
   const Ref<AppOpenAdManager> self = this;
   network.LoadAppOpenAd(
       AD_UNIT_ID, ScreenOrientation::Portrait, AdRequest{},
@@ -92,7 +92,7 @@ void AppOpenAdManager::ShowAdIfAvailable() {
   // Until the presented notification sets isShowingAd, shown_ keeps a second request (a
   // resume in the same frame) from showing the same ad again.
   if (!ad || isShowingAd || ad == shown_) return;
-  SecondAdNetwork& network = Network();
+  SecondAdNetwork& network = Network(engine());
   const Ref<AppOpenAdManager> self = this;
   ad->dismissed.Add(*this, OnMainThread<>(network, self, [](AppOpenAdManager& m) {
     m.HandleAdDidDismissFullScreenContent();

@@ -12,8 +12,8 @@
 
 namespace zv {
 
-SecondAdNetwork& GoogleAdMobController::Network() {
-  return Engine::Current().System<AdServices>().secondNetwork();
+SecondAdNetwork& GoogleAdMobController::Network() const {
+  return engine().System<AdServices>().secondNetwork();
 }
 
 void GoogleAdMobController::PrintStatus(std::string_view message) { Log::Info(message); }

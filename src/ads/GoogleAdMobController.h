@@ -46,7 +46,7 @@ class GoogleAdMobController : public Singleton<GoogleAdMobController> {
   void OpenAdInspector();
 
  private:
-  static SecondAdNetwork& Network();
+  SecondAdNetwork& Network() const;
   // Writes `message` to the engine log; safe from any thread.
   static void PrintStatus(std::string_view message);
   // Runs `work` on the controller on the main thread at the next frame, if it still exists.

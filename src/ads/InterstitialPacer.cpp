@@ -15,9 +15,9 @@ void SetCap(const Ref<AppFlags>& holder, bool open) {
 }
 }  // namespace
 
-void InterstitialPacer::ReadDelay() {
+void InterstitialPacer::ReadDelay(Engine& engine) {
   int delay = 0;
-  if (ParseDelay(Engine::Current().System<Services>().remoteConfig().GetString("DelayInter"), delay))
+  if (ParseDelay(engine.System<Services>().remoteConfig().GetString("DelayInter"), delay))
     GameData::SetTimeInterAds(delay);
 }
 

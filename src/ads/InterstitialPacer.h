@@ -9,12 +9,14 @@
 
 namespace zv {
 
+class Engine;
+
 class InterstitialPacer {
  public:
-  // Stores the remote configuration's active "DelayInter" as TimeInterAds (seconds) when it
-  // reads as a decimal integer; otherwise the stored delay stays as earlier launches left it.
-  // Called when the play scene's controller starts.
-  static void ReadDelay();
+  // Stores the remote configuration of `engine`'s services' active "DelayInter" as TimeInterAds
+  // (seconds) when it reads as a decimal integer; otherwise the stored delay stays as earlier
+  // launches left it. Called when the play scene's controller starts.
+  static void ReadDelay(Engine& engine);
   // Parses a remote "DelayInter" text as a decimal integer (one optional sign, and surrounding
   // blanks, allowed).
   static bool ParseDelay(const std::string& text, int& out);

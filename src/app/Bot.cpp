@@ -281,7 +281,7 @@ std::uint64_t Bot::WorldHash(Engine& engine) {
     h.AddValue(b.rotation);
   }
   const GameController* game = engine.FindFirst<GameController>();
-  h.AddValue(game ? game->scorce : -1);
+  h.AddValue(game ? game->run.scorce : -1);
   h.AddValue(engine.frameCount());
   return h.value();
 }
@@ -315,7 +315,7 @@ BotSummary Bot::Play() {
   const auto start = std::chrono::steady_clock::now();
   while (!Done()) Frame();
   summary_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (GameController* game = Game()) run_.score = game->scorce;
+  if (GameController* game = Game()) run_.score = game->run.scorce;
   if (run_.drops > 0) summary_.runs.push_back(run_);
   summary_.frames = engine().frameCount();
   summary_.hash = WorldHash(engine());
@@ -374,7 +374,7 @@ void Bot::CollectPanels(const GameController& game) {
     if (AnswerFor(o.name())) panels_.push_back(o.ref());
   });
   // Whatever the scene gives the controller as its lose panel counts too.
-  for (const ObjectRef& p : {game.panelLose, game.panelCongration, game.panelNewUnlock})
+  for (const ObjectRef& p : {game.scene.panelLose, game.scene.panelCongration, game.scene.panelNewUnlock})
     if (p && std::find(panels_.begin(), panels_.end(), p) == panels_.end()) panels_.push_back(p);
 }
 
@@ -385,7 +385,7 @@ void Bot::Step() {
     if (!lost_) {
       ++run_.playFrames;
       if (options_.timelineEvery > 0 && run_.playFrames % options_.timelineEvery == 0)
-        run_.timeline.push_back(game->scorce);
+        run_.timeline.push_back(game->run.scorce);
     }
     Observe(*game);
     if (options_.soak) CheckEscapes(*game);
@@ -436,7 +436,7 @@ bool Bot::HandlePanels(GameController& game) {
     openPanel_.Reset();
     return false;
   }
-  const bool isLose = open->ref() == game.panelLose || open->name() == "PanelLose";
+  const bool isLose = open->ref() == game.scene.panelLose || open->name() == "PanelLose";
   if (isLose) lost_ = true;
   if (openPanel_ != open->ref()) {
     openPanel_ = open->ref();
@@ -458,7 +458,7 @@ bool Bot::HandlePanels(GameController& game) {
   if (!button && answer && choice != answer->exit) button = ButtonUnder(*open, std::string(answer->exit));
   if (button) {
     const std::string pressed = button->name();
-    const int score = game.scorce;
+    const int score = game.run.scorce;
     Press(*button);
     panelFrames_ = 0;
     // Counted once the panel has gone: a press that did not take is tried again.
@@ -487,7 +487,7 @@ bool Bot::HandlePanels(GameController& game) {
 }
 
 void Bot::ReplayDirectly(GameController& game, SceneObject& panel) {
-  FinishRun(game.scorce);
+  FinishRun(game.run.scorce);
   game.Lose_Replay();
   panel.SetActive(false);
   game.OnPlay();
@@ -532,7 +532,7 @@ void Bot::Finger(int phase, float worldX) {
 }
 
 std::vector<BotBall> Bot::Field(const GameController& game) const {
-  const PlayerController* player = game.player.get();
+  const PlayerController* player = game.scene.player.get();
   const ObjectRef held = player ? player->ballSpawn : ObjectRef{};
   std::vector<BotBall> balls;
   for (const ObjectRef& ref : game.listObject) {
@@ -574,14 +574,14 @@ float Bot::TargetX(const GameController& game, const SceneObject& held) {
   const int tier = row ? row->number : 0;
   const auto* col = held.GetComponent<CircleCollider2D>();
   const float radius = col ? col->radius() : (row ? *row : kTiers[0]).radius;
-  const float from = game.player->transform().position().x;
+  const float from = game.scene.player->transform().position().x;
   if (options_.strategy == BotStrategy::Greedy) return AimX(Field(game), tier, radius, from);
   const float aim = AimX(Anticipated(Field(game)), tier, radius, from);
   return Clamp(aim + kAimNoise * Gaussian(), -limit, limit);
 }
 
 bool Bot::FieldAtRest(const GameController& game) const {
-  const PlayerController* player = game.player.get();
+  const PlayerController* player = game.scene.player.get();
   for (const ObjectRef& ref : game.listObject) {
     const SceneObject* o = ref.get();
     if (!o || (player && ref == player->ballSpawn)) continue;
@@ -617,7 +617,7 @@ bool Bot::ReadyToAim(const GameController& game, const SceneObject* held) {
 bool Bot::ReadyToRelease() const { return !Paced() || reactFrames_ >= reactionFrames_; }
 
 void Bot::PlayTurn(GameController& game) {
-  PlayerController* player = game.player.get();
+  PlayerController* player = game.scene.player.get();
   SceneObject* held = player ? player->ballSpawn.get() : nullptr;
   ++reactFrames_;
   if (phase_ == Phase::Wait) {
@@ -666,7 +666,7 @@ void Bot::PlayTurn(GameController& game) {
 void Bot::Observe(GameController& game) {
   const std::vector<ObjectRef>& list = game.listObject;
   if (list.size() < seen_) seen_ = 0;
-  const PlayerController* player = game.player.get();
+  const PlayerController* player = game.scene.player.get();
   for (std::size_t i = seen_; i < list.size(); ++i) {
     const SceneObject* o = list[i].get();
     if (!o) continue;
@@ -678,7 +678,7 @@ void Bot::Observe(GameController& game) {
 }
 
 void Bot::CheckEscapes(const GameController& game) {
-  const PlayerController* player = game.player.get();
+  const PlayerController* player = game.scene.player.get();
   for (const ObjectRef& ref : game.listObject) {
     const SceneObject* o = ref.get();
     if (!o || (player && ref == player->ballSpawn)) continue;

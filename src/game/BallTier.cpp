@@ -33,7 +33,7 @@ void BallTierBase::Merge(const Contact& contact, BallTierBase& partner) {
   PlayMix(row.mergeSound);
   Tick();
   game.Check(row);
-  if (row.Has(kUnlocksDraw)) game.achieve = kUnlockAchieve;
+  if (row.Has(kUnlocksDraw)) game.run.achieve = kUnlockAchieve;
   // Behind the result list the board still settles, but a run that has ended earns nothing
   // more: no milestone panel over the results, no step towards the next congratulation.
   if (!game.runOver) {

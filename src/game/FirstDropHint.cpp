@@ -13,8 +13,8 @@
 
 namespace zv {
 
-bool FirstDropHint::Wanted() {
-  if (PlainPrefs::Of(Engine::Current()).GetInt(kSeenKey, 0) == 1) return false;
+bool FirstDropHint::Wanted() const {
+  if (PlainPrefs::Of(engine()).GetInt(kSeenKey, 0) == 1) return false;
   if (GameData::BestScore() > 0) return false;
   for (const Tier& tier : kTiers)
     if ((tier.milestone && tier.milestone.get() != 0) || (tier.existed && tier.existed.get() != 0))

@@ -23,7 +23,7 @@ class FirstDropHint : public Component {
   float cycle = 2.6f;          // seconds of one drag, lift and pause
 
   // Whether the hint is to be shown on this device: never seen, no best score, no milestone.
-  static bool Wanted();
+  bool Wanted() const;
   // Where the finger is `t` seconds into a cycle: x offset (world units from the centre, as a
   // share of `sweep`, −1 … 1), scale and opacity. Under reduced motion it rests pressed at the centre.
   struct Pose {

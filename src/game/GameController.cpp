@@ -26,28 +26,26 @@ const Tier* Droppable(int number) {
 void GameController::OnStart() {
   if (AppFlags* flags = AppFlags::Current()) flags->ReadPacingDelay();
   // A run the app was killed in comes back as it was saved; otherwise a fresh one starts.
-  if (RunSaver* s = saver.get(); s && s->Restore()) return;
+  if (RunSaver* s = scene.saver.get(); s && s->Restore()) return;
   Init();
 }
 
 void GameController::Init() {
-  achieve = 0;
+  // A fresh run's values; only the congratulation pacing goes on from the last run.
+  run = RunProgress{.count = run.count, .bestAtStart = GameData::BestScore()};
   runOver = false;
   resumed = false;
-  bestAtRunStart = GameData::BestScore();
   CancelInvoke(&GameController::WriteBest);
-  if (LossMoment* m = lossMoment.get()) m->Clear();
-  if (Animator* a = anim.get()) {
+  if (LossMoment* m = scene.lossMoment.get()) m->Clear();
+  if (Animator* a = scene.anim.get()) {
     a->Rebind();
     a->speed = 0;
   }
-  scorce = 0;
-  numberBall = 2;
-  if (Text* t = txtScore.get()) t->text = "Score: 0";
+  if (Text* t = scene.txtScore.get()) t->text = "Score: 0";
   ShowBest();
   OffImg();
-  if (SceneObject* i = preview[kTiers.front()].get()) i->SetActive(true);
-  if (PlayerController* p = player.get()) p->InitGame();
+  if (SceneObject* i = scene.preview[kTiers.front()].get()) i->SetActive(true);
+  if (PlayerController* p = scene.player.get()) p->InitGame();
 }
 
 void GameController::RemoveObject() {
@@ -66,11 +64,11 @@ void GameController::WaitPlay() { isPlay = false; }
 
 void GameController::UpdateText(int i) {
   if (runOver) return;  // the run's score is final from the moment of loss
-  scorce += i;
-  if (Text* t = txtScore.get()) t->text = "Score: " + std::to_string(scorce);
+  run.scorce += i;
+  if (Text* t = scene.txtScore.get()) t->text = "Score: " + std::to_string(run.scorce);
   // A best that the run raises is shown at once and kept within a second, so that a killed
   // app loses at most that second of it.
-  if (scorce <= GameData::BestScore()) return;
+  if (run.scorce <= GameData::BestScore()) return;
   ShowBest();
   if (!IsInvoking(&GameController::WriteBest)) {
     const double since = engine().time() - lastBestWrite_;
@@ -82,22 +80,22 @@ void GameController::UpdateText(int i) {
 }
 
 void GameController::WriteBest() {
-  if (scorce <= GameData::BestScore()) return;
-  GameData::SetBestScore(scorce);
+  if (run.scorce <= GameData::BestScore()) return;
+  GameData::SetBestScore(run.scorce);
   lastBestWrite_ = engine().time();
 }
 
 void GameController::RunChanged() {
-  if (RunSaver* s = saver.get()) s->SaveSoon();
+  if (RunSaver* s = scene.saver.get()) s->SaveSoon();
 }
 
 void GameController::ShowCongration() {
-  if (count < 6) {
-    ++count;
+  if (run.count < 6) {
+    ++run.count;
     return;
   }
-  if (SceneObject* p = panelCongration.get()) p->SetActive(true);
-  count = 0;
+  if (SceneObject* p = scene.panelCongration.get()) p->SetActive(true);
+  run.count = 0;
 }
 
 void GameController::LoseNotifi(SceneObject* crossed) {
@@ -105,12 +103,12 @@ void GameController::LoseNotifi(SceneObject* crossed) {
   runOver = true;
   // "New best!" compares with the best as it stood when the run began: the run itself has
   // been raising the stored one as it went.
-  newBest = scorce > bestAtRunStart;
+  newBest = run.scorce > run.bestAtStart;
   CancelInvoke(&GameController::WriteBest);
-  if (scorce > GameData::BestScore()) GameData::SetBestScore(scorce);
+  if (run.scorce > GameData::BestScore()) GameData::SetBestScore(run.scorce);
   RunSaver::Forget();  // a lost run is never resumed
   ShowBest();
-  LossMoment* moment = lossMoment.get();
+  LossMoment* moment = scene.lossMoment.get();
   if (!moment) {
     ShowLosePanel();
     return;
@@ -123,37 +121,37 @@ void GameController::LoseNotifi(SceneObject* crossed) {
 void GameController::ShowLosePanel() {
   // A run started meanwhile (a scene control, a test) has nothing to show.
   if (!runOver) return;
-  if (SceneObject* p = panelLose.get()) p->SetActive(true);
+  if (SceneObject* p = scene.panelLose.get()) p->SetActive(true);
 }
 
 void GameController::ContinueRun() {
   runOver = false;
-  if (LossMoment* m = lossMoment.get()) m->Clear();
+  if (LossMoment* m = scene.lossMoment.get()) m->Clear();
   RunChanged();
 }
 
 void GameController::ShowBest() {
-  if (Text* t = txtBest.get()) t->text = BestText(std::max(GameData::BestScore(), scorce));
+  if (Text* t = scene.txtBest.get()) t->text = BestText(std::max(GameData::BestScore(), run.scorce));
 }
 
 std::string GameController::BestText(int best) { return "Best " + GroupedDigits(best); }
 
 void GameController::OffImg() {
-  for (const ObjectRef& img : preview.values)
+  for (const ObjectRef& img : scene.preview.values)
     if (SceneObject* o = img.get()) o->SetActive(false);
 }
 
 ObjectRef GameController::PreviewImage(int tier) const {
   const Tier* row = Droppable(tier);
-  return row ? preview[*row] : ObjectRef{};
+  return row ? scene.preview[*row] : ObjectRef{};
 }
 
 Ref<Animator> GameController::PreviewAnimation(int tier) const {
   const Tier* row = Droppable(tier);
-  return row ? previewAnimation[*row] : Ref<Animator>{};
+  return row ? scene.previewAnimation[*row] : Ref<Animator>{};
 }
 
-void GameController::SetPreview(int tier, ObjectRef image, Ref<Animator> animation) {
+void GameControllerScene::SetPreview(int tier, ObjectRef image, Ref<Animator> animation) {
   const Tier* row = Droppable(tier);
   if (!row) return;
   preview[*row] = image;
@@ -161,13 +159,13 @@ void GameController::SetPreview(int tier, ObjectRef image, Ref<Animator> animati
 }
 
 void GameController::ShowNewUnlock(const Tier& row) {
-  if (SceneObject* panel = panelNewUnlock.get()) panel->SetActive(true);
+  if (SceneObject* panel = scene.panelNewUnlock.get()) panel->SetActive(true);
   for (const Tier& tier : kTiers)
-    if (SceneObject* o = milestonePictures[tier].get()) o->SetActive(&tier == &row);
+    if (SceneObject* o = scene.milestonePictures[tier].get()) o->SetActive(&tier == &row);
 }
 
 Vec2 GameController::RewardPoint() const {
-  const SceneObject* p = pos.get();
+  const SceneObject* p = scene.pos.get();
   return p ? p->transform().position().xy() : Vec2{};
 }
 

@@ -1,11 +1,12 @@
-// The state of the current run: score, the paused-by-panel flag, the next-ball
-// preview, the unlock marker, the congratulation pacing and every ball of the run.
-// Reached from everywhere as GameController::Instance(); main thread only.
+// The current run: its values (score, preview tier, unlock marker, congratulation pacing, as a
+// saved run keeps them), the paused-by-panel flag, every ball of the run, and the scene objects
+// it works through. Reached from everywhere as GameController::Instance(); main thread only.
 #pragma once
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/RunState.h"
 #include "game/Tier.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Singleton.h"
@@ -19,58 +20,65 @@ class PlayerController;
 class RunSaver;
 class ScreenShake;
 
-class GameController : public SingletonMonoBehavior<GameController> {
- public:
-  // ---- scene values and run state, in the order the design lists them ----
-  bool isPlay = false;                      // a panel is open: the dropper ignores input
+// The scene's objects and components that the game controller works through, set by the
+// scene's builder before the first frame. Any may be empty (a test's scene): what it would
+// show or do is then skipped.
+struct GameControllerScene {
   Ref<Text> txtScore;                       // "Score: <n>"
-  int achieve = 0;                          // 0, or 16 once two 16s merged this run
-  int scorce = 0;                           // the run's score
+  Ref<Text> txtBest;                        // "Best 12,345": the best final score kept on this device
   PerTier<ObjectRef> preview;               // next-ball preview pictures, one per droppable tier
   PerTier<Ref<Animator>> previewAnimation;  // their animation players
-  ObjectRef& img2() { return preview[TierAt(2)]; }
-  ObjectRef& img4() { return preview[TierAt(4)]; }
-  ObjectRef& img8() { return preview[TierAt(8)]; }
-  ObjectRef& img16() { return preview[TierAt(16)]; }
-  ObjectRef& img32() { return preview[TierAt(32)]; }
-  Ref<Animator>& animimg2() { return previewAnimation[TierAt(2)]; }
-  Ref<Animator>& animimg4() { return previewAnimation[TierAt(4)]; }
-  Ref<Animator>& animimg8() { return previewAnimation[TierAt(8)]; }
-  Ref<Animator>& animimg16() { return previewAnimation[TierAt(16)]; }
-  Ref<Animator>& animimg32() { return previewAnimation[TierAt(32)]; }
   ObjectRef panelCongration, panelLose, panelNewUnlock;
   // Pictures in the new-unlock panel, on the row of each milestone (the tier whose merge reaches it).
   PerTier<ObjectRef> milestonePictures;
-  ObjectRef& effect128() { return milestonePictures[TierAt(64)]; }
-  ObjectRef& effect256() { return milestonePictures[TierAt(128)]; }
-  ObjectRef& effect512() { return milestonePictures[TierAt(256)]; }
-  ObjectRef& effect1024() { return milestonePictures[TierAt(512)]; }
-  std::vector<ObjectRef> listObject;  // every ball created this run (dead ones included)
-  PerTier<ObjectRef> balls;           // ball templates, for the reward balls
-  ObjectRef& ball_64() { return balls[TierAt(64)]; }
-  ObjectRef& ball_32() { return balls[TierAt(32)]; }
-  ObjectRef& ball_128() { return balls[TierAt(128)]; }
-  ObjectRef& ball_256() { return balls[TierAt(256)]; }
-  ObjectRef& ball_512() { return balls[TierAt(512)]; }
-  ObjectRef pos;       // where reward balls appear
-  int count = 0;       // congratulation pacing, 0..6, kept across runs
-  int numberBall = 2;  // tier shown in the preview
+  PerTier<ObjectRef> balls;  // ball templates, for the reward balls
+  ObjectRef pos;             // where reward balls appear
   Ref<PlayerController> player;
   Ref<Animator> anim;  // board animation ("Bound")
   Ref<ScreenShake> shake;
-  ObjectRef objLose;  // carries the lose trigger
-  // ---- the end of a run and the best score ----
-  Ref<Text> txtBest;           // "Best 12,345": the best final score kept on this device
-  Ref<LossMoment> lossMoment;  // dims the field and marks the ball that crossed; may be empty
+  ObjectRef objLose;           // carries the lose trigger
+  Ref<LossMoment> lossMoment;  // dims the field and marks the ball that crossed
+  Ref<RunSaver> saver;         // keeps the run in progress (without it nothing is saved)
+
+  // Sets the preview picture and its animation player of a droppable tier; other tiers are ignored.
+  void SetPreview(int tier, ObjectRef image, Ref<Animator> animation);
+};
+
+class GameController : public SingletonMonoBehavior<GameController> {
+ public:
+  // ---- the run's values: score, unlock marker, preview tier, pacing, the best at its start ----
+  RunProgress run;
+  // ---- what the controller works through in the scene ----
+  GameControllerScene scene;
+  // Single tiers' entries of the scene's tables, under the names the design gives them.
+  ObjectRef& img2() { return scene.preview[TierAt(2)]; }
+  ObjectRef& img4() { return scene.preview[TierAt(4)]; }
+  ObjectRef& img8() { return scene.preview[TierAt(8)]; }
+  ObjectRef& img16() { return scene.preview[TierAt(16)]; }
+  ObjectRef& img32() { return scene.preview[TierAt(32)]; }
+  Ref<Animator>& animimg2() { return scene.previewAnimation[TierAt(2)]; }
+  Ref<Animator>& animimg4() { return scene.previewAnimation[TierAt(4)]; }
+  Ref<Animator>& animimg8() { return scene.previewAnimation[TierAt(8)]; }
+  Ref<Animator>& animimg16() { return scene.previewAnimation[TierAt(16)]; }
+  Ref<Animator>& animimg32() { return scene.previewAnimation[TierAt(32)]; }
+  ObjectRef& effect128() { return scene.milestonePictures[TierAt(64)]; }
+  ObjectRef& effect256() { return scene.milestonePictures[TierAt(128)]; }
+  ObjectRef& effect512() { return scene.milestonePictures[TierAt(256)]; }
+  ObjectRef& effect1024() { return scene.milestonePictures[TierAt(512)]; }
+  ObjectRef& ball_64() { return scene.balls[TierAt(64)]; }
+  ObjectRef& ball_32() { return scene.balls[TierAt(32)]; }
+  ObjectRef& ball_128() { return scene.balls[TierAt(128)]; }
+  ObjectRef& ball_256() { return scene.balls[TierAt(256)]; }
+  ObjectRef& ball_512() { return scene.balls[TierAt(512)]; }
+  // ---- the run as it goes ----
+  bool isPlay = false;                // a panel is open: the dropper ignores input
+  std::vector<ObjectRef> listObject;  // every ball created this run (dead ones included)
   // The run has ended: from the loss until a continue or a fresh run. The score is final
   // meanwhile (merges behind the result list add nothing) and further losses are ignored.
   bool runOver = false;
   // The run that ended last beat the best score kept when it began.
   bool newBest = false;
-  // ---- a run that outlives the app ----
-  Ref<RunSaver> saver;     // keeps the run in progress; may be empty (then nothing is saved)
-  int bestAtRunStart = 0;  // the best score kept when this run began
-  bool resumed = false;    // this run was restored from its saved state at this launch
+  bool resumed = false;  // this run was restored from its saved state at this launch
   // Seconds between two writes of a best score that the run keeps raising.
   static constexpr float kBestWriteSeconds = 1;
 
@@ -116,7 +124,7 @@ class GameController : public SingletonMonoBehavior<GameController> {
   static std::string BestText(int best);
   void OffImg();
   // A reward ball of `tier` at `pos`.
-  void SpawnReward(const Tier& tier) { SpawnEntities(balls[tier], RewardPoint()); }
+  void SpawnReward(const Tier& tier) { SpawnEntities(scene.balls[tier], RewardPoint()); }
   void Spawn64() { SpawnReward(TierAt(64)); }
   void Spawn128() { SpawnReward(TierAt(128)); }
   void Spawn256() { SpawnReward(TierAt(256)); }
@@ -134,8 +142,6 @@ class GameController : public SingletonMonoBehavior<GameController> {
   // The preview picture and its animation player for a droppable tier (2..32), or empty.
   ObjectRef PreviewImage(int tier) const;
   Ref<Animator> PreviewAnimation(int tier) const;
-  // Sets both for a droppable tier (scene set-up); other tiers are ignored.
-  void SetPreview(int tier, ObjectRef image, Ref<Animator> animation);
 
  private:
   double lastBestWrite_ = -1;  // scaled time of the last best written by this run; negative: none

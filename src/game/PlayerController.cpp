@@ -102,9 +102,10 @@ void PlayerController::FallBall() {
 
 void PlayerController::SpawnBall() {
   const GameController& game = GameController::Instance();
-  int tier = game.numberBall;
+  int tier = game.run.numberBall;
   // A preview drawn before the unlock may show a tier the wider draw has left behind.
-  if (!isAbTest && game.achieve == kUnlockAchieve && !InDraw(kUnlockedDraw, tier)) tier = kUnlockedDraw[0];
+  if (!isAbTest && game.run.achieve == kUnlockAchieve && !InDraw(kUnlockedDraw, tier))
+    tier = kUnlockedDraw[0];
   SpawnEntities(TemplateFor(tier), SpawnPoint());
 }
 
@@ -116,7 +117,7 @@ int PlayerController::PreviewTier(bool abTest, int achieve, int r) {
 void PlayerController::SpawnBallUI() {
   const int k = static_cast<int>(isAbTest ? std::size(kVariantDraw) : std::size(kStandardDraw));
   const int r = Random::Game().Range(0, k);
-  ShowPreview(PreviewTier(isAbTest, GameController::Instance().achieve, r));
+  ShowPreview(PreviewTier(isAbTest, GameController::Instance().run.achieve, r));
 }
 
 void PlayerController::ShowPreview(int tier) {
@@ -125,7 +126,7 @@ void PlayerController::ShowPreview(int tier) {
   if (SceneObject* img = game.PreviewImage(tier).get()) img->SetActive(true);
   if (const Tier* row = FindTier(tier))
     if (Animator* a = game.PreviewAnimation(tier).get()) a->Play(std::string(row->previewState));
-  game.numberBall = tier;
+  game.run.numberBall = tier;
 }
 
 void PlayerController::Swap(int tier) {

@@ -81,7 +81,7 @@ void RunSaver::Forget() { GameData::ForgetSavedRun(); }
 
 bool RunSaver::FieldStill() const {
   const GameController& game = GameController::Instance();
-  const PlayerController* player = game.player.get();
+  const PlayerController* player = game.scene.player.get();
   for (const SceneObject* b : ReleasedBalls(game, player ? player->ballSpawn.get() : nullptr))
     if (const auto* rb = b->GetComponent<Rigidbody2D>(); rb && rb->velocity().Magnitude() >= kRestSpeed)
       return false;
@@ -90,7 +90,7 @@ bool RunSaver::FieldStill() const {
 
 RunState RunSaver::Capture() const {
   const GameController& game = GameController::Instance();
-  const PlayerController* player = game.player.get();
+  const PlayerController* player = game.scene.player.get();
   const SceneObject* held = player ? player->ballSpawn.get() : nullptr;
   RunState s;
   for (const SceneObject* b : ReleasedBalls(game, held)) s.balls.push_back(BallState(*b, game.object()));
@@ -100,11 +100,7 @@ RunState RunSaver::Capture() const {
     s.previewIn = player->InvokeRemaining(&PlayerController::SpawnBallUI);
     s.dropperX = player->transform().position().x;
   }
-  s.numberBall = game.numberBall;
-  s.scorce = game.scorce;
-  s.achieve = game.achieve;
-  s.count = game.count;
-  s.bestAtStart = game.bestAtRunStart;
+  s.run = game.run;
   s.random = Random::Game().state();
   return s;
 }
@@ -127,22 +123,18 @@ void RunSaver::Apply(const RunState& s) {
   GameController& game = GameController::Instance();
   Engine& engine = this->engine();
   game.RemoveObject();
-  game.achieve = s.achieve;
+  game.run = s.run;
   game.runOver = false;
   game.resumed = true;
-  game.count = s.count;
-  game.bestAtRunStart = s.bestAtStart;
-  if (LossMoment* m = game.lossMoment.get()) m->Clear();
-  if (Animator* a = game.anim.get()) {
+  if (LossMoment* m = game.scene.lossMoment.get()) m->Clear();
+  if (Animator* a = game.scene.anim.get()) {
     a->Rebind();
     a->speed = 0;
   }
-  game.scorce = s.scorce;
-  if (Text* t = game.txtScore.get()) t->text = "Score: " + std::to_string(s.scorce);
+  if (Text* t = game.scene.txtScore.get()) t->text = "Score: " + std::to_string(s.run.scorce);
   game.ShowBest();
-  game.numberBall = s.numberBall;
   game.OffImg();
-  if (SceneObject* img = game.PreviewImage(s.numberBall).get()) img->SetActive(true);
+  if (SceneObject* img = game.PreviewImage(s.run.numberBall).get()) img->SetActive(true);
 
   for (const RunState::Ball& b : s.balls) {
     const Tier* tier = FindTier(b.tier);
@@ -164,7 +156,7 @@ void RunSaver::Apply(const RunState& s) {
   }
 
   Random::Game().Restore(s.random);
-  PlayerController* player = game.player.get();
+  PlayerController* player = game.scene.player.get();
   if (!player) return;
   Vec3 at = player->transform().position();
   at.x = std::clamp(s.dropperX, -PlayerController::kClampX, PlayerController::kClampX);

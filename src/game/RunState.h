@@ -11,6 +11,19 @@
 
 namespace zv {
 
+// What the game controller keeps of a run besides its balls: the score and what the next draws
+// and celebrations depend on. The controller holds the live one; a saved run holds a copy. Its
+// defaults are a fresh run's (but for `count`, which goes on across runs).
+struct RunProgress {
+  int numberBall = 2;   // the tier the preview shows
+  int scorce = 0;       // the run's score
+  int achieve = 0;      // 0, or 16 once two 16s merged this run: the draw is widened
+  int count = 0;        // congratulation pacing, 0..6, kept across runs
+  int bestAtStart = 0;  // the best score kept when the run began
+
+  bool operator==(const RunProgress&) const = default;
+};
+
 struct RunState {
   // The text's format; a saved run of another version is not read.
   static constexpr int kVersion = 1;
@@ -39,12 +52,8 @@ struct RunState {
   float spawnBallIn = -1;   // seconds until the next held ball is placed; negative: none pending
   float previewIn = -1;     // seconds until the next preview is drawn; negative: none pending
   float dropperX = 0;       // world units
-  int numberBall = 2;       // the tier the preview shows
-  int scorce = 0;
-  int achieve = 0;       // 0, or 16 once the draw is widened
-  int count = 0;         // congratulation pacing
-  int bestAtStart = 0;   // the best score kept when the run began
-  Random::State random;  // the game's generator
+  RunProgress run;          // the game controller's own values, as they were
+  Random::State random;     // the game's generator
 
   bool operator==(const RunState&) const = default;
 

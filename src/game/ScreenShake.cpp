@@ -8,7 +8,7 @@
 namespace zv {
 
 void ScreenShake::ShakeFuntion() {
-  if (SceneObject* lose = GameController::Instance().objLose.get()) lose->SetActive(false);
+  if (SceneObject* lose = GameController::Instance().scene.objLose.get()) lose->SetActive(false);
   // The balls' jolt is the game's, not decoration: reduced motion keeps it. Only the camera
   // stays put then; the lose trigger still rests for its time.
   ThrowBalls();
@@ -35,7 +35,7 @@ void ScreenShake::ThrowBalls() {
 }
 
 void ScreenShake::OnLose() {
-  if (SceneObject* lose = GameController::Instance().objLose.get()) lose->SetActive(true);
+  if (SceneObject* lose = GameController::Instance().scene.objLose.get()) lose->SetActive(true);
 }
 
 float ScreenShake::Damper(float elapsed, float duration) {

@@ -99,7 +99,7 @@ constexpr const Tier* NextTier(const Tier& tier) {
   return IsTopTier(tier) ? nullptr : &kTiers[IndexOf(tier) + 1];
 }
 
-// The value of the unlock marker (GameController::achieve) once the draw is widened: the number
+// The value of the unlock marker (GameController::run.achieve) once the draw is widened: the number
 // of the tier whose merge widens it.
 inline constexpr int kUnlockAchieve = [] {
   for (const Tier& t : kTiers)

@@ -20,8 +20,8 @@ void TierSkin::Apply(bool useColorBlind) {
   if (Text* t = text.get()) t->color = look.label;
 }
 
-void TierSkin::ApplyEverywhere(bool useColorBlind) {
-  Engine::Current().ForEachObject([useColorBlind](SceneObject& o) {
+void TierSkin::ApplyEverywhere(Engine& engine, bool useColorBlind) {
+  engine.ForEachObject([useColorBlind](SceneObject& o) {
     for (const auto& c : o.components())
       if (auto* skin = dynamic_cast<TierSkin*>(c.get())) skin->Apply(useColorBlind);
   });

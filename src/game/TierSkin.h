@@ -29,8 +29,8 @@ class TierSkin : public Component {
 
   void OnShow() override;
   void Apply(bool useColorBlind);
-  // Every skin of the current engine, hidden ones and templates too.
-  static void ApplyEverywhere(bool useColorBlind);
+  // Every skin of `engine`, hidden ones and templates too.
+  static void ApplyEverywhere(Engine& engine, bool useColorBlind);
 };
 
 }  // namespace zv

@@ -22,7 +22,7 @@ Item_Cus2* Popup_cus2::Row(int k) const {
 void Popup_cus2::OnShow() {
   const int d = Random::Game().Range(2, 5);
   GameData::SetRank(GameData::Rank() - d);
-  GameData::SetNumberBone(GameController::Instance().scorce);
+  GameData::SetNumberBone(GameController::Instance().run.scorce);
   Init();
   if (!isTop) show([] {});
 }

@@ -262,10 +262,10 @@ void MakeShakeOffer(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
   menu.panelConfirm = panel.ref();
 }
 
-void MakeSwapOffer(Engine& e, SceneObject& canvas, PanelGameplay& menu, GameController& game) {
+void MakeSwapOffer(Engine& e, SceneObject& canvas, PanelGameplay& menu, const GameControllerScene& scene) {
   SceneObject& panel = PanelCard(e, canvas, "PanelGemNext", "Swap your ball?", 760);
   auto& offer = panel.AddComponent<PanelGemNext>();
-  offer.player = game.player;
+  offer.player = scene.player;
   Caption(e, panel, "Text", "Watch a video to swap the ball you hold\nfor the next ball shown.", {0, 130},
           {820, 160}, kCaption, kMuted);
   Action(e, panel, "BtnConfirm", "Watch video: swap", {0, -70}, kWideButton, kVideo, offer,
@@ -276,7 +276,7 @@ void MakeSwapOffer(Engine& e, SceneObject& canvas, PanelGameplay& menu, GameCont
 
 // ---------------------------------------------------------------- milestones
 
-void MakeCongratulation(Engine& e, SceneObject& canvas, GameController& game) {
+void MakeCongratulation(Engine& e, SceneObject& canvas, GameControllerScene& scene) {
   SceneObject& panel = PanelCard(e, canvas, "PanelCongration", "Congratulations!", 980);
   auto& congra = panel.AddComponent<PanelCongration>();
   Caption(e, panel, "Text", "Watch a video to drop\nthis bonus ball:", {0, 250}, {820, 140}, 44, kMuted);
@@ -290,10 +290,10 @@ void MakeCongratulation(Engine& e, SceneObject& canvas, GameController& game) {
   Action(e, panel, "WatchAds", "Watch video: get the ball", {0, -180}, kWideButton, kVideo, congra,
          &PanelCongration::WatchAds, 44);
   Action(e, panel, "BtnExit", "No thanks", {0, -360}, kButton, kDecline, congra, &PanelCongration::BtnExit);
-  game.panelCongration = panel.ref();
+  scene.panelCongration = panel.ref();
 }
 
-void MakeNewUnlock(Engine& e, SceneObject& canvas, GameController& game) {
+void MakeNewUnlock(Engine& e, SceneObject& canvas, GameControllerScene& scene) {
   SceneObject& panel = PanelCard(e, canvas, "PanelNewUnlock", "New ball unlocked!", 900);
   auto& unlock = panel.AddComponent<PanelNewUnlock>();
   for (const Tier& row : kTiers) {
@@ -308,10 +308,10 @@ void MakeNewUnlock(Engine& e, SceneObject& canvas, GameController& game) {
     Caption(e, effect, "Text", "You made your first " + number + "!", {0, -200}, {820, 80}, 44, kMuted);
     effect.SetActive(false);
     unlock.effects[row] = effect.ref();
-    game.milestonePictures[row] = effect.ref();
+    scene.milestonePictures[row] = effect.ref();
   }
   Action(e, panel, "BtnExit", "Close", {0, -330}, kButton, kPrimary, unlock, &PanelNewUnlock::BtnExit);
-  game.panelNewUnlock = panel.ref();
+  scene.panelNewUnlock = panel.ref();
 }
 
 // ---------------------------------------------------------------- the loss
@@ -383,16 +383,16 @@ PanelGameplay& BuildGameplayBar(Engine& e, SceneObject& canvas) {
   return menu;
 }
 
-void BuildMainGamePanels(Engine& e, SceneObject& canvas, GameController& game, PanelGameplay& menu) {
+void BuildMainGamePanels(Engine& e, SceneObject& canvas, GameControllerScene& scene, PanelGameplay& menu) {
   MakeSettings(e, canvas, menu);
   MakeTutorial(e, canvas, menu);
-  MakeSwapOffer(e, canvas, menu, game);
+  MakeSwapOffer(e, canvas, menu, scene);
   MakeShakeOffer(e, canvas, menu);
   // A merge may open both: the announcement is drawn over the offer.
-  MakeCongratulation(e, canvas, game);
-  MakeNewUnlock(e, canvas, game);
+  MakeCongratulation(e, canvas, scene);
+  MakeNewUnlock(e, canvas, scene);
   SceneObject& lose = MakeLose(e, canvas);
-  game.panelLose = lose.ref();  // a loss opens the lose panel, unless a rank list is put first
+  scene.panelLose = lose.ref();  // a loss opens the lose panel, unless a rank list is put first
 }
 
 }  // namespace zv

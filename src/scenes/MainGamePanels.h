@@ -6,7 +6,7 @@
 namespace zv {
 
 class Engine;
-class GameController;
+struct GameControllerScene;
 class PanelGameplay;
 class SceneObject;
 
@@ -15,8 +15,9 @@ class SceneObject;
 // (and the rank board's result list), which are drawn over every control.
 PanelGameplay& BuildGameplayBar(Engine& e, SceneObject& canvas);
 
-// Builds every panel under `canvas` and sets the controller's and the menu's panel and
-// picture references. The panels start hidden. Call last among the canvas's children.
-void BuildMainGamePanels(Engine& e, SceneObject& canvas, GameController& game, PanelGameplay& menu);
+// Builds every panel under `canvas` and sets the game controller's (`scene`, whose dropper is
+// set) and the menu's panel and picture references. The panels start hidden. Call last among
+// the canvas's children.
+void BuildMainGamePanels(Engine& e, SceneObject& canvas, GameControllerScene& scene, PanelGameplay& menu);
 
 }  // namespace zv

@@ -378,14 +378,14 @@ void MakeTitle(Engine& e, SceneObject& canvas, FieldView& view) {
 }
 
 // The score and the next-ball preview in the score band, above the field.
-void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
+void MakeHud(Engine& e, SceneObject& canvas, GameControllerScene& scene) {
   SceneObject& score = kit::Element(e, canvas, "Score", {0, 1}, {48, -22}, {620, 100});
-  game.txtScore =
+  scene.txtScore =
       &kit::Label(score, "Score: 0", 64, {0.25f, 0.2f, 0.3f, 1}, Text::Alignment::MiddleLeft, true);
   SceneObject& best = kit::Element(e, canvas, "Best", {0, 1}, {48, -118}, {620, 48});
   // Darker than the muted captions: small text on the band, still above 4.5:1.
-  game.txtBest = &kit::Label(best, GameController::BestText(0), kit::kSmallestFont, {0.36f, 0.31f, 0.41f, 1},
-                             Text::Alignment::MiddleLeft);
+  scene.txtBest = &kit::Label(best, GameController::BestText(0), kit::kSmallestFont, {0.36f, 0.31f, 0.41f, 1},
+                              Text::Alignment::MiddleLeft);
 
   SceneObject& next = kit::Element(e, canvas, "Next", {1, 1}, {-48, -40}, {300, 110});
   kit::Label(kit::Element(e, next, "Caption", {0, 0.5f}, {0, 0}, {150, 100}), "Next", 48,
@@ -401,7 +401,7 @@ void MakeHud(Engine& e, SceneObject& canvas, GameController& game) {
     auto& anim = img.AddComponent<Animator>();
     anim.AddState(kit::PopIn(std::string(tier.previewState)));
     img.SetActive(false);
-    game.SetPreview(tier.number, img.ref(), &anim);
+    scene.SetPreview(tier.number, img.ref(), &anim);
   }
 }
 
@@ -445,8 +445,9 @@ void BuildMainGameScene(Engine& e) {
   MakeAudio(e);
 
   SceneObject& controller = e.CreateObject("GameController");
-  auto& game = controller.AddComponent<GameController>();
-  game.saver = &controller.AddComponent<RunSaver>();
+  // What the controller works through, filled as each part of the scene is made.
+  GameControllerScene& scene = controller.AddComponent<GameController>().scene;
+  scene.saver = &controller.AddComponent<RunSaver>();
   PlayerController& player = MakeDropper(e, t);
   SceneObject& reward = e.CreateObject("posReward");
   reward.transform().SetPosition({0, field::kRewardY, 0});
@@ -460,27 +461,27 @@ void BuildMainGameScene(Engine& e) {
   shake.throwUp = 7.0f;
   shake.throwSide = 1.0f;
 
-  game.player = &player;
-  game.anim = board;
-  game.shake = &shake;
-  game.objLose = lose;
-  game.pos = reward.ref();
-  for (const Tier& tier : kTiers) game.balls[tier] = BallOf(t, tier);
-  game.lossMoment = &MakeLossMoment(e);
+  scene.player = &player;
+  scene.anim = board;
+  scene.shake = &shake;
+  scene.objLose = lose;
+  scene.pos = reward.ref();
+  for (const Tier& tier : kTiers) scene.balls[tier] = BallOf(t, tier);
+  scene.lossMoment = &MakeLossMoment(e);
   MakeHint(e);
 
   SceneObject& canvas = kit::Canvas(e, "Canvas", 0);
   // The banner's band in this canvas's units: it scales as the ads' canvas does.
   view.scaler = canvas.GetComponent<CanvasScaler>();
-  MakeHud(e, canvas, game);
+  MakeHud(e, canvas, scene);
   MakeTitle(e, canvas, view);
   MakeCelebration(e, canvas);
   // Drawn in this order: the controls (score band, button row, rank button), the result list,
   // the panels; each overlay's backdrop dims and covers every control.
   PanelGameplay& menu = BuildGameplayBar(e, canvas);
   const RankPanels rank = BuildRankPanels(e, canvas);
-  BuildMainGamePanels(e, canvas, game, menu);
-  OpenRankListAfterLoss(game, rank, canvas);
+  BuildMainGamePanels(e, canvas, scene, menu);
+  OpenRankListAfterLoss(scene, rank, canvas);
   for (const char* root : {"Hud", "PanelGameplay", "RankMenu"})
     if (SceneObject* o = canvas.FindChild(root))
       view.topBandRoots.push_back(o->GetComponent<RectTransform>());

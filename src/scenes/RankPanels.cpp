@@ -285,12 +285,12 @@ RankPanels BuildRankPanels(Engine& e, SceneObject& canvas) {
   return rank;
 }
 
-void OpenRankListAfterLoss(GameController& game, const RankPanels& rank, SceneObject& canvas) {
+void OpenRankListAfterLoss(GameControllerScene& scene, const RankPanels& rank, SceneObject& canvas) {
   PaneLeaderBoard* pane = rank.leaderBoard.get();
   if (!pane) return;
-  pane->panelLose = game.panelLose;
+  pane->panelLose = scene.panelLose;
   if (SceneObject* gem = canvas.FindChild("PanelGemNext")) pane->panelRewardGem = gem->ref();
-  game.panelLose = pane->object().ref();
+  scene.panelLose = pane->object().ref();
 }
 
 }  // namespace zv

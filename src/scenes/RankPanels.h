@@ -8,7 +8,7 @@
 namespace zv {
 
 class Engine;
-class GameController;
+struct GameControllerScene;
 class Leaderboard_Custom;
 class PaneLeaderBoard;
 class SceneObject;
@@ -32,9 +32,9 @@ inline constexpr int kPopupRows = 8;    // rows of the rank popup (at least 3)
 RankPanels BuildRankPanels(Engine& e, SceneObject& canvas);
 
 // After a loss the result rank list opens first and its Next leads on to the lose panel:
-// takes the lose panel the controller opens now (`game.panelLose`) as the list's next step,
+// takes the lose panel the controller opens now (`scene.panelLose`) as the list's next step,
 // then makes the controller open the list instead. The reward panel kept hidden meanwhile is
 // the canvas's "PanelGemNext", when there is one. Call once, after the lose panel is set.
-void OpenRankListAfterLoss(GameController& game, const RankPanels& rank, SceneObject& canvas);
+void OpenRankListAfterLoss(GameControllerScene& scene, const RankPanels& rank, SceneObject& canvas);
 
 }  // namespace zv

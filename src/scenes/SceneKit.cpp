@@ -62,7 +62,7 @@ Button& ButtonWith(SceneObject& o, std::string caption, Color face, Color textCo
   Picture(o, "button", face, true);
   auto& b = o.AddComponent<Button>();
   if (!caption.empty()) {
-    SceneObject& label = Engine::Current().CreateObject("Text", &o);
+    SceneObject& label = b.engine().CreateObject("Text", &o);
     label.AddComponent<RectTransform>().Stretch();
     Label(label, std::move(caption), fontSize, textColor, Text::Alignment::MiddleCenter, true);
   }

@@ -13,7 +13,7 @@
 namespace zv {
 namespace {
 
-Services& ServicesOf() { return Engine::Current().System<Services>(); }
+Services& ServicesOf(const Component& c) { return c.engine().System<Services>(); }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ void HandleFireBase::OnStart() {
   // A copy waiting for its end-of-frame destruction still starts; the services start once.
   if (Instance.get() != this) return;
   const Ref<HandleFireBase> self = this;
-  ServicesOf().remoteConfig().CheckDependencies([self](DependencyStatus status) {
+  ServicesOf(*this).remoteConfig().CheckDependencies([self](DependencyStatus status) {
     if (HandleFireBase* handler = self.get()) handler->OnDependencies(status);
   });
 }
@@ -52,7 +52,7 @@ void HandleFireBase::OnDependencies(DependencyStatus status) {
 }
 
 void HandleFireBase::InitializeFirebase() {
-  AnalyticsService& analytics = ServicesOf().analytics();
+  AnalyticsService& analytics = ServicesOf(*this).analytics();
   analytics.SetCollectionEnabled(true);
   analytics.SetUserProperty(AnalyticsService::kUserPropertySignUpMethod, "Google");
 }
@@ -64,7 +64,7 @@ void HandleFireBase::InitializeFirebase_Remote() {
       {"config_test_float", 1.0},
       {"config_test_bool", false},
   };
-  ServicesOf().remoteConfig().SetDefaults(defaults);
+  ServicesOf(*this).remoteConfig().SetDefaults(defaults);
   Log::Info("Remote config ready!");
   FetchDataAsync();
 }
@@ -73,7 +73,7 @@ void HandleFireBase::FetchFireBase() { FetchDataAsync(); }
 
 AsyncTask HandleFireBase::FetchDataAsync() {
   Log::Info("Fetching data...");
-  RemoteConfigService& remote = ServicesOf().remoteConfig();
+  RemoteConfigService& remote = ServicesOf(*this).remoteConfig();
   // The service outlives its worker, which is the only place this continuation can run.
   return remote.Fetch(0).ContinueWith(
       [&remote](const AsyncTask& fetchTask) { FetchComplete(fetchTask, remote); });
@@ -108,12 +108,12 @@ void HandleFireBase::FetchComplete(const AsyncTask& fetchTask, RemoteConfigServi
 }
 
 void HandleFireBase::LogEventWithString(std::string_view eventName) {
-  ServicesOf().analytics().LogEvent(eventName);
+  ServicesOf(*this).analytics().LogEvent(eventName);
 }
 
 void HandleFireBase::LogEventWithFloat(std::string_view eventName, std::string_view parameterName,
                                        float value) {
-  ServicesOf().analytics().LogEvent(eventName, parameterName, static_cast<double>(value));
+  ServicesOf(*this).analytics().LogEvent(eventName, parameterName, static_cast<double>(value));
 }
 
 void HandleFireBase::LogEventParameter(std::string_view /*eventName*/, const AnalyticsParameter& /*param*/) {}
@@ -121,13 +121,13 @@ void HandleFireBase::LogEventParameter(std::string_view /*eventName*/, const Ana
 void HandleFireBase::LogCurrentScreen(std::string_view /*nameScreen*/, std::string_view /*screenClass*/) {}
 
 void HandleFireBase::LogLevelStart(int level) {
-  ServicesOf().analytics().LogEvent(AnalyticsService::kEventLevelStart, AnalyticsService::kParameterLevel,
-                                    level);
+  ServicesOf(*this).analytics().LogEvent(AnalyticsService::kEventLevelStart,
+                                         AnalyticsService::kParameterLevel, level);
 }
 
 void HandleFireBase::LogLevelEnd(int level) {
-  ServicesOf().analytics().LogEvent(AnalyticsService::kEventLevelUp, AnalyticsService::kParameterLevel,
-                                    level);
+  ServicesOf(*this).analytics().LogEvent(AnalyticsService::kEventLevelUp, AnalyticsService::kParameterLevel,
+                                         level);
 }
 
 }  // namespace zv

@@ -20,8 +20,7 @@ constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kHour = 3600;
 constexpr int kRepeatDays = 15;
 
-NotificationScheduler& Scheduler() { return Engine::Current().System<Services>().notifications(); }
-PlainPrefs& Prefs() { return PlainPrefs::Of(Engine::Current()); }
+NotificationScheduler& Scheduler(Engine& engine) { return engine.System<Services>().notifications(); }
 
 int TimesOf(const NotificationDay& day) { return static_cast<int>(day.list_Times.size()); }
 
@@ -37,8 +36,8 @@ int StoredCounter(PlainPrefs& prefs, const std::string& key) {
 
 }  // namespace
 
-std::string NotificationController::StoredKey(const char* key) {
-  std::string appId = Engine::Current().application().identifier();
+std::string NotificationController::StoredKey(Engine& engine, const char* key) {
+  std::string appId = engine.application().identifier();
   for (char& ch : appId) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   return std::string(key) + "_" + appId;
 }
@@ -60,20 +59,20 @@ void NotificationController::ScheduleCustom(int id, float timeDelay, const std::
   params.smallIcon = NotificationScheduler::kIconBell;
   params.smallIconColor = {1, 1, 1, 1};
   params.largeIcon = "app_icon";
-  Scheduler().Schedule(params);
+  Scheduler(engine()).Schedule(params);
 }
 
-void NotificationController::CancelAll() { Scheduler().CancelAll(); }
+void NotificationController::CancelAll() { Scheduler(engine()).CancelAll(); }
 
-void NotificationController::Cancel_ID(int id) { Scheduler().Cancel(id); }
+void NotificationController::Cancel_ID(int id) { Scheduler(engine()).Cancel(id); }
 
 void NotificationController::Push_Notification() {
   const LocalDateTime now = DeviceClock::Now();
   const int r = Random::Game().Range(1, 3);
   const int C = static_cast<int>(notificationData.list_NotificationDays.size());
-  PlainPrefs& prefs = Prefs();
-  const std::string firstKey = StoredKey(KEY_NOTIFICATION_DAY_FIRST);
-  const std::string counterKey = StoredKey(KEY_NOTIFICATION_DAY);
+  PlainPrefs& prefs = PlainPrefs::Of(engine());
+  const std::string firstKey = StoredKey(engine(), KEY_NOTIFICATION_DAY_FIRST);
+  const std::string counterKey = StoredKey(engine(), KEY_NOTIFICATION_DAY);
 
   if (const PrefValue* stored = prefs.Find(firstKey)) {
     const std::string* text = std::get_if<std::string>(stored);
@@ -97,7 +96,7 @@ void NotificationController::Push_Notification() {
   // next launch, where the other order would leave no schedule for good.
   CancelAll();
   PushFirstLaunch(now, C, r);
-  Scheduler().Flush();
+  Scheduler(engine()).Flush();
   prefs.SetString(firstKey, now.ToIso());
   prefs.SetInt(counterKey, 1);
   prefs.Flush();
@@ -126,9 +125,9 @@ void NotificationController::Push_Notif(const LocalDateTime& now, int C, int r, 
   if (c < 0 || c > kMaxDayCounter) c = 0;  // as a stored counter out of range reads
   // As at the first launch: the schedule saved first, then the counter.
   PushLaterDays(now, C, r, c);
-  Scheduler().Flush();
-  PlainPrefs& prefs = Prefs();
-  prefs.SetInt(StoredKey(KEY_NOTIFICATION_DAY), c + 1);
+  Scheduler(engine()).Flush();
+  PlainPrefs& prefs = PlainPrefs::Of(engine());
+  prefs.SetInt(StoredKey(engine(), KEY_NOTIFICATION_DAY), c + 1);
   prefs.Flush();
 }
 

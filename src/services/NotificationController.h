@@ -42,8 +42,8 @@ class NotificationController : public Component {
   // 0 … kMaxDayCounter counts as 0.
   void Push_Notif(const LocalDateTime& now, int C, int r, int c);
 
-  // "<key>_<PACKAGE.IDENTIFIER>" for the running app.
-  static std::string StoredKey(const char* key);
+  // "<key>_<PACKAGE.IDENTIFIER>" for the app that `engine` runs.
+  static std::string StoredKey(Engine& engine, const char* key);
 
  private:
   void PushFirstLaunch(const LocalDateTime& now, int C, int r);

@@ -14,7 +14,7 @@ void PanelGemNext::BtnCancel() {
 }
 
 void PanelGemNext::Grant() {
-  if (PlayerController* p = player.get()) p->Swap(GameController::Instance().numberBall);
+  if (PlayerController* p = player.get()) p->Swap(GameController::Instance().run.numberBall);
   Close();
 }
 

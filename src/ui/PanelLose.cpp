@@ -13,7 +13,7 @@ namespace zv {
 void PanelLose::OnShow() {
   Opened(&AudioManager::lose);
   const GameController& game = GameController::Instance();
-  if (Text* t = txtScore.get()) t->text = ScoreText(game.scorce);
+  if (Text* t = txtScore.get()) t->text = ScoreText(game.run.scorce);
   if (Text* t = txtBest.get()) t->text = GameController::BestText(GameData::BestScore());
   if (SceneObject* o = newBest.get()) o->SetActive(game.newBest);
   if (game.newBest) Play(&AudioManager::best);
@@ -55,8 +55,8 @@ void PanelLose::DeleteObj() {
 void PanelLose::SpawnEffect(const ObjectRef& obj, Vec3 pos) {
   const SceneObject* tmpl = obj.get();
   if (!tmpl) return;
-  SceneObject& fx = Engine::Current().Instantiate(*tmpl, pos, 0);
-  Engine::Current().Destroy(&fx, kEffectSeconds);
+  SceneObject& fx = engine().Instantiate(*tmpl, pos, 0);
+  engine().Destroy(&fx, kEffectSeconds);
 }
 
 }  // namespace zv

@@ -35,7 +35,7 @@ class PanelLose : public RewardedPanel {
   // destroys it with a burst per pick, so between 1 and n of the n balls go.
   void DeleteObj();
   // A copy of `obj` at `pos`, unrotated, destroyed 1 s later.
-  static void SpawnEffect(const ObjectRef& obj, Vec3 pos);
+  void SpawnEffect(const ObjectRef& obj, Vec3 pos);
   // "Score 12,345", as the panel shows a final score.
   static std::string ScoreText(int score);
 

@@ -55,7 +55,7 @@ void PanelSetting::BtnColorBlind() {
   Play(&AudioManager::btn);
   const bool on = !PlayerSettings::ColorBlind();
   PlayerSettings::SetColorBlind(on);
-  TierSkin::ApplyEverywhere(on);
+  TierSkin::ApplyEverywhere(engine(), on);
   ShowSwitch(colorBlind, on);
 }
 

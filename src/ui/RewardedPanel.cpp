@@ -45,17 +45,17 @@ void RewardedPanel::OnVideoReward(bool rewarded) {
 
 void RewardedPanel::BounceField() {
   GameController& game = GameController::Instance();
-  if (Animator* board = game.anim.get()) {
+  if (Animator* board = game.scene.anim.get()) {
     board->Play("Bound");
     board->speed = kBounceSpeed;
   }
-  if (ScreenShake* shake = game.shake.get()) shake->ShakeFuntion();
+  if (ScreenShake* shake = game.scene.shake.get()) shake->ShakeFuntion();
   Close();
   Invoke(&RewardedPanel::OffAnim, kBounceSeconds);
 }
 
 void RewardedPanel::OffAnim() {
-  if (Animator* board = GameController::Instance().anim.get()) {
+  if (Animator* board = GameController::Instance().scene.anim.get()) {
     board->Rebind();
     board->speed = 0;
   }

@@ -28,7 +28,7 @@ class RootManager : public Singleton<RootManager, AppFlags> {
   // The pacer's capping routine on this holder, with the load request.
   Routine TimerCapInter(float vaTimer) { return InterstitialPacer::TimerCapInter(this, vaTimer, true); }
   Routine CapTimerForControls() override { return InterstitialPacer::ForControls(); }
-  void ReadPacingDelay() override { InterstitialPacer::ReadDelay(); }
+  void ReadPacingDelay() override { InterstitialPacer::ReadDelay(engine()); }
 
   // The app version with every "." removed ("2.10.3" gives "2103").
   static std::string VersionDigits(const std::string& appVersion);

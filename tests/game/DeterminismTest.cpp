@@ -24,9 +24,9 @@ class ScriptedRun : public GameFixture {
       const float x = -4.5f + static_cast<float>((f / 40) * 37 % 90) / 10.0f;
       if (phase == 0) Finger(PointerPhase::Down, x);
       if (phase == 20) Finger(PointerPhase::Up, x);
-      if (game().panelLose && game().panelLose->activeInHierarchy()) {
-        best = std::max(best, game().scorce);
-        game().panelLose->SetActive(false);
+      if (game().scene.panelLose && game().scene.panelLose->activeInHierarchy()) {
+        best = std::max(best, game().run.scorce);
+        game().scene.panelLose->SetActive(false);
         game().Lose_Replay();
         game().isPlay = false;
       }
@@ -38,8 +38,8 @@ class ScriptedRun : public GameFixture {
       const Vec3 p = o.transform().position();
       pose.insert(pose.end(), {p.x, p.y, o.transform().rotation()});
     });
-    pose.push_back(static_cast<float>(game().scorce));
-    pose.push_back(static_cast<float>(std::max(best, game().scorce)));
+    pose.push_back(static_cast<float>(game().run.scorce));
+    pose.push_back(static_cast<float>(std::max(best, game().run.scorce)));
     return pose;
   }
 };

@@ -123,11 +123,11 @@ TEST_F(FieldMomentsTest, TwoTenTwentyFoursMakeA2048AndACelebrationThatOpensNothi
   Frames(5);
   Celebration& party = *engine->FindFirst<Celebration>();
   EXPECT_FALSE(party.bannerShown());
-  const int score = game().scorce;
+  const int score = game().run.scorce;
   Spawn(1024, -2.0f, -7.4f);
   Spawn(1024, 2.0f, -7.4f);
   Frames(10);
-  EXPECT_EQ(game().scorce, score + 2048);
+  EXPECT_EQ(game().run.scorce, score + 2048);
   int twoThousands = 0;
   for (const ObjectRef& r : game().object().children())
     if (const SceneObject* o = r.get(); o && BallBase::TierOf(*o) && BallBase::TierOf(*o)->number == 2048)

@@ -83,7 +83,7 @@ TEST_F(WallsTest, MissingOrPerspectiveCameraWritesOneErrorPerWall) {
 class ShakeTest : public GameFixture {
  protected:
   ShakeTest() { Frames(1); }
-  ScreenShake& shake() { return *game().shake; }
+  ScreenShake& shake() { return *game().scene.shake; }
   Vec3 CameraAt() { return Camera::Main()->transform().position(); }
 };
 
@@ -92,7 +92,7 @@ TEST_F(ShakeTest, ShakeStaysWithinItsMagnitudeFadesAndRestoresTheCamera) {
   shake().duration = 0.5f;
   shake().magnitude = 0.3f;
   shake().ShakeFuntion();
-  EXPECT_FALSE(game().objLose->activeSelf());
+  EXPECT_FALSE(game().scene.objLose->activeSelf());
   float fullStrength = 0;
   for (int f = 1; f <= 40; ++f) {
     Frames(1);
@@ -110,7 +110,7 @@ TEST_F(ShakeTest, ShakeStaysWithinItsMagnitudeFadesAndRestoresTheCamera) {
   EXPECT_FLOAT_EQ(ScreenShake::Damper(0.375f, 0.5f), 1.0f);
   EXPECT_FLOAT_EQ(ScreenShake::Damper(0.4375f, 0.5f), 0.5f);
   Seconds(1.2);
-  EXPECT_TRUE(game().objLose->activeSelf()) << "the lose trigger is back 1.7 s after the shake";
+  EXPECT_TRUE(game().scene.objLose->activeSelf()) << "the lose trigger is back 1.7 s after the shake";
 }
 
 TEST_F(ShakeTest, ZeroDurationMovesNothing) {

@@ -41,7 +41,7 @@ class GameFixture : public AppFixture {
   }
 
   GameController& game() { return GameController::Instance(); }
-  PlayerController& player() { return *game().player; }
+  PlayerController& player() { return *game().scene.player; }
   // Live balls of the run that are not held.
   int BoardBalls() {
     int n = 0;

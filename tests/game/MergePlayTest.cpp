@@ -31,9 +31,9 @@ class MergePlayTest : public GameFixture {
 };
 
 TEST_F(MergePlayTest, ARunStartsWithAHeldTwoAndAPreviewOfTwo) {
-  EXPECT_EQ(game().txtScore->text, "Score: 0");
-  EXPECT_EQ(game().achieve, 0);
-  EXPECT_EQ(game().numberBall, 2);
+  EXPECT_EQ(game().scene.txtScore->text, "Score: 0");
+  EXPECT_EQ(game().run.achieve, 0);
+  EXPECT_EQ(game().run.numberBall, 2);
   EXPECT_TRUE(game().img2()->activeInHierarchy());
   ASSERT_NE(Held(), nullptr);
   EXPECT_EQ(Held()->tag(), "Ball2");
@@ -105,8 +105,8 @@ TEST_F(MergePlayTest, TwoTwosMergeIntoAFourAtTheContactWithFourPoints) {
   for (const ObjectRef& r : game().listObject)
     if (const SceneObject* o = r.get(); o && r != player().ballSpawn) ++tiers[BallBase::TierOf(*o)->number];
   EXPECT_EQ(tiers, (std::map<int, int>{{4, 1}}));
-  EXPECT_EQ(game().scorce, 4);
-  EXPECT_EQ(game().txtScore->text, "Score: 4");
+  EXPECT_EQ(game().run.scorce, 4);
+  EXPECT_EQ(game().scene.txtScore->text, "Score: 4");
 }
 
 TEST_F(MergePlayTest, ThreeBallsOfOneTierMeetingAtOnceMakeOneProduct) {
@@ -115,61 +115,61 @@ TEST_F(MergePlayTest, ThreeBallsOfOneTierMeetingAtOnceMakeOneProduct) {
   Spawn(8, 0.6f, -8.5f);
   Spawn(8, 0.3f, -8.0f);
   Frames(2);
-  EXPECT_EQ(game().scorce, 16) << "one merge, one score addition";
+  EXPECT_EQ(game().run.scorce, 16) << "one merge, one score addition";
 }
 
 TEST_F(MergePlayTest, TierTableScoresAndTopTierAddsNothing) {
   Spawn(1024, -1.3f, -8.0f);
   Spawn(1024, 1.3f, -8.0f);
   Frames(90);
-  EXPECT_EQ(game().scorce, 2048);
-  const int before = game().scorce;
+  EXPECT_EQ(game().run.scorce, 2048);
+  const int before = game().run.scorce;
   Spawn(2048, -3.0f, 0);
   Frames(120);
-  EXPECT_EQ(game().scorce, before);
+  EXPECT_EQ(game().run.scorce, before);
 }
 
 TEST_F(MergePlayTest, TwoSixteensWidenTheDraw) {
   Spawn(16, -0.6f, -8.0f);
   Spawn(16, 0.6f, -8.0f);
   Frames(60);
-  EXPECT_EQ(game().achieve, 16);
+  EXPECT_EQ(game().run.achieve, 16);
 }
 
 TEST_F(MergePlayTest, FirstSixtyFourMergeOpensTheUnlockPanelOncePerDevice) {
   Spawn(64, -0.8f, -8.0f);
   Spawn(64, 0.8f, -8.0f);
   Frames(60);
-  EXPECT_TRUE(game().panelNewUnlock->activeInHierarchy());
+  EXPECT_TRUE(game().scene.panelNewUnlock->activeInHierarchy());
   EXPECT_TRUE(game().effect128()->activeSelf());
   EXPECT_FALSE(game().effect256()->activeSelf());
   EXPECT_EQ(GameData::Le128(), 1);
   EXPECT_EQ(GameData::N64(), 1) << "a 64 existed";
-  game().panelNewUnlock->SetActive(false);
+  game().scene.panelNewUnlock->SetActive(false);
   Spawn(64, 2.9f, -8.0f);  // far enough from the first 128 that no 256 is made
   Spawn(64, 4.4f, -8.0f);
   Frames(60);
-  EXPECT_FALSE(game().panelNewUnlock->activeInHierarchy());
+  EXPECT_FALSE(game().scene.panelNewUnlock->activeInHierarchy());
 }
 
 TEST_F(MergePlayTest, EverySeventhQualifyingMergeOpensTheCongratulation) {
   for (int i = 0; i < 6; ++i) game().ShowCongration();
-  EXPECT_FALSE(game().panelCongration->activeInHierarchy());
+  EXPECT_FALSE(game().scene.panelCongration->activeInHierarchy());
   game().Lose_Replay();
   game().ShowCongration();
-  EXPECT_TRUE(game().panelCongration->activeInHierarchy()) << "the count survives a replay";
-  EXPECT_EQ(game().count, 0);
+  EXPECT_TRUE(game().scene.panelCongration->activeInHierarchy()) << "the count survives a replay";
+  EXPECT_EQ(game().run.count, 0);
 }
 
 TEST_F(MergePlayTest, BallsInTheLoseTriggerEndTheRunButA2048) {
   Spawn(2048, 0, 9.0f);
   Frames(2);
-  EXPECT_FALSE(game().panelLose->activeInHierarchy());
+  EXPECT_FALSE(game().scene.panelLose->activeInHierarchy());
   Spawn(4, 3.0f, 9.0f);
   Frames(2);
   EXPECT_TRUE(game().runOver);
   Seconds(1.3);  // the loss moment
-  EXPECT_TRUE(game().panelLose->activeInHierarchy());
+  EXPECT_TRUE(game().scene.panelLose->activeInHierarchy());
 }
 
 TEST_F(MergePlayTest, ReplayLeavesExactlyOneHeldTwo) {
@@ -182,7 +182,7 @@ TEST_F(MergePlayTest, ReplayLeavesExactlyOneHeldTwo) {
   ASSERT_EQ(game().listObject.size(), 1u);
   EXPECT_EQ(game().listObject[0], player().ballSpawn);
   EXPECT_EQ(TierOfHeld(), 2);
-  EXPECT_EQ(game().txtScore->text, "Score: 0");
+  EXPECT_EQ(game().scene.txtScore->text, "Score: 0");
 }
 
 TEST_F(MergePlayTest, GuideLineRunsFromTheBallDownPastTheField) {
@@ -197,7 +197,7 @@ TEST_F(MergePlayTest, SwapReplacesTheHeldBallOrThePendingOne) {
   player().Spawn16();
   Frames(1);
   EXPECT_EQ(TierOfHeld(), 16);
-  EXPECT_EQ(game().numberBall, 2) << "the preview stays";
+  EXPECT_EQ(game().run.numberBall, 2) << "the preview stays";
   DropAt(0);
   ASSERT_EQ(Held(), nullptr);
   player().Spawn32();  // between the release and the next placement

@@ -41,7 +41,7 @@ class RunEndTest : public PanelTest {
  protected:
   RunEndTest() : PanelTest(false) {}
 
-  LossMoment& moment() { return *game().lossMoment; }
+  LossMoment& moment() { return *game().scene.lossMoment; }
   SceneObject& Spawn(int tier, float x, float y) {
     return *game().SpawnProduct(engine->Find(TierAt(tier).tag)->ref(), {x, y, 0});
   }
@@ -97,31 +97,31 @@ TEST_F(RunEndTest, TheLossMomentDimsTheFieldAndRingsTheBallThatCrossedBeforeTheR
 
 TEST_F(RunEndTest, MergesAfterTheLossAddNothingToTheShownStoredOrRankedScore) {
   MergePair(16, -3);
-  ASSERT_EQ(game().scorce, 32);
+  ASSERT_EQ(game().run.scorce, 32);
   Cross();
   ASSERT_TRUE(game().runOver);
   EXPECT_EQ(GameData::BestScore(), 32) << "the best is kept at the moment of loss";
-  EXPECT_EQ(game().txtBest->text, "Best 32");
+  EXPECT_EQ(game().scene.txtBest->text, "Best 32");
 
   MergePair(32, 2);  // behind the loss moment
   EXPECT_EQ(BoardBalls(), 3) << "the merge itself happened: two 16s' product, a 64 and the crossed 8";
-  EXPECT_EQ(game().scorce, 32);
-  EXPECT_EQ(game().txtScore->text, "Score: 32");
+  EXPECT_EQ(game().run.scorce, 32);
+  EXPECT_EQ(game().scene.txtScore->text, "Score: 32");
   ThroughTheListToTheLosePanel();
   EXPECT_EQ(GameData::NumberBone(), 32) << "the result list ranks the final score";
   MergePair(64, 0);  // behind the lose panel
-  EXPECT_EQ(game().scorce, 32);
+  EXPECT_EQ(game().run.scorce, 32);
   EXPECT_EQ(GameData::BestScore(), 32);
   EXPECT_EQ(LoseText("FinalScore"), "Score 32");
 }
 
 TEST_F(RunEndTest, AMergeAfterTheLossOpensNoMilestoneAndCountsNoCongratulation) {
   Cross();
-  const int count = game().count;
+  const int count = game().run.count;
   MergePair(64, 0);
   EXPECT_FALSE(Shown("Canvas/PanelNewUnlock"));
   EXPECT_EQ(GameData::Le128(), 0) << "the first 128 of a played run still gets its panel";
-  EXPECT_EQ(game().count, count);
+  EXPECT_EQ(game().run.count, count);
   Seconds(moment().seconds);
   EXPECT_TRUE(ListShown()) << "nothing covers the result list";
 }
@@ -147,7 +147,7 @@ TEST_F(RunEndTest, AContinueGoesOnFromTheFinalScoreWithoutTheMoment) {
   EXPECT_FALSE(moment().marked());
   Seconds(2);  // the lose trigger rests 1.7 s; dropping resumes
   MergePair(4, 3);
-  EXPECT_EQ(game().scorce, 32 + 8) << "merges count again, on top of the final score";
+  EXPECT_EQ(game().run.scorce, 32 + 8) << "merges count again, on top of the final score";
   EXPECT_EQ(GameData::BestScore(), 32 + 8) << "the best follows the continued run as it rises";
 }
 
@@ -158,8 +158,8 @@ TEST_F(RunEndTest, AReplayClearsTheMomentAndTheBandKeepsTheBest) {
   Tap("*/PanelLose/BtnReplay");
   EXPECT_FALSE(game().runOver);
   EXPECT_FALSE(moment().dim->activeSelf());
-  EXPECT_EQ(game().txtScore->text, "Score: 0");
-  EXPECT_EQ(game().txtBest->text, "Best 32");
+  EXPECT_EQ(game().scene.txtScore->text, "Score: 0");
+  EXPECT_EQ(game().scene.txtBest->text, "Best 32");
 }
 
 TEST_F(RunEndTest, TheLosePanelSaysGameOverTheScoreAndTheBestAndCheersOnlyANewBest) {

@@ -18,11 +18,11 @@ RunState Sample() {
   s.spawnBallIn = 0.3125f;
   s.previewIn = 0.5f;
   s.dropperX = -4.7f;
-  s.numberBall = 32;
-  s.scorce = 12000;
-  s.achieve = 16;
-  s.count = 6;
-  s.bestAtStart = 9000;
+  s.run.numberBall = 32;
+  s.run.scorce = 12000;
+  s.run.achieve = 16;
+  s.run.count = 6;
+  s.run.bestAtStart = 9000;
   s.random = {0xfedcba9876543210ULL, 0x8000000000000001ULL};
   return s;
 }

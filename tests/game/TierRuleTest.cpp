@@ -117,21 +117,21 @@ TEST_P(TierRuleTest, AMergeFollowsItsRowOfTheTierTable) {
   Frames(5);
 
   EXPECT_EQ(BoardTiers(), std::multiset<int>{row.product}) << "the pair became one ball of the next tier";
-  EXPECT_EQ(game().scorce, row.points);
-  EXPECT_EQ(game().count, row.congratulates ? 1 : 0) << "congratulation count";
-  EXPECT_EQ(game().achieve, row.unlocksDraw ? 16 : 0);
+  EXPECT_EQ(game().run.scorce, row.points);
+  EXPECT_EQ(game().run.count, row.congratulates ? 1 : 0) << "congratulation count";
+  EXPECT_EQ(game().run.achieve, row.unlocksDraw ? 16 : 0);
   EXPECT_EQ(MixPlaying(), std::multiset<std::string>{"mix" + std::to_string(row.mergeClip)});
-  EXPECT_EQ(game().panelNewUnlock->activeSelf(), row.milestone != nullptr) << "new-unlock panel";
+  EXPECT_EQ(game().scene.panelNewUnlock->activeSelf(), row.milestone != nullptr) << "new-unlock panel";
   EXPECT_EQ(SetFlags(kMilestoneFlags), Names(row.milestone));
   EXPECT_EQ(PicturesShown(), Names(row.picture));
   EXPECT_EQ(SetFlags(kExistedFlags), row.existed);
 
   // The milestone belongs to the device: a second such merge opens nothing.
-  game().panelNewUnlock->SetActive(false);
+  game().scene.panelNewUnlock->SetActive(false);
   SpawnPair(row.tier, 2.0f);
   Frames(5);
-  EXPECT_EQ(game().scorce, 2 * row.points);
-  EXPECT_FALSE(game().panelNewUnlock->activeSelf()) << "the new-unlock panel opened twice";
+  EXPECT_EQ(game().run.scorce, 2 * row.points);
+  EXPECT_FALSE(game().scene.panelNewUnlock->activeSelf()) << "the new-unlock panel opened twice";
   EXPECT_EQ(SetFlags(kMilestoneFlags), Names(row.milestone));
 }
 

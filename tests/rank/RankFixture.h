@@ -44,9 +44,9 @@ inline RankPanels BuildRankScene(Engine& e) {
   SceneObject& lose = kit::Fill(e, canvas, "PanelLose");
   lose.SetActive(false);
   kit::Fill(e, canvas, "PanelGemNext");  // left open, to see the list close it
-  game.panelLose = lose.ref();
+  game.scene.panelLose = lose.ref();
   const RankPanels rank = BuildRankPanels(e, canvas);
-  OpenRankListAfterLoss(game, rank, canvas);
+  OpenRankListAfterLoss(game.scene, rank, canvas);
   e.CreateObject("EventSystem").AddComponent<EventSystem>();
   return rank;
 }

@@ -23,11 +23,11 @@ class RankWiringTest : public GameFixture {
 TEST_F(RankWiringTest, ALossOpensTheResultListAndItsNextOpensTheLosePanel) {
   SceneObject& list = At("Canvas/PaneLeaderBoard");
   SceneObject& lose = At("Canvas/PanelLose");
-  EXPECT_EQ(game().panelLose, list.ref());
+  EXPECT_EQ(game().scene.panelLose, list.ref());
   EXPECT_EQ(list.GetComponent<PaneLeaderBoard>()->panelLose, lose.ref());
   game().LoseNotifi();
   EXPECT_FALSE(list.activeSelf()) << "the loss moment comes first";
-  Seconds(game().lossMoment->seconds);
+  Seconds(game().scene.lossMoment->seconds);
   EXPECT_TRUE(list.activeSelf());
   EXPECT_FALSE(lose.activeSelf());
   Seconds(1.1);

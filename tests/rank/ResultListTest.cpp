@@ -34,7 +34,7 @@ class ResultListTest : public RankFixture {
   // Ends a fresh run of score `score` with the list's draw of d, as the loss does.
   void Lose(int score, int d) {
     game().Init();
-    game().scorce = score;
+    game().run.scorce = score;
     NextDrawIs(d);
     game().LoseNotifi();
   }

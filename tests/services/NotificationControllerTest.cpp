@@ -54,10 +54,10 @@ class NotificationControllerTest : public EngageFixture {
   }
 
   std::string FirstKey() const {
-    return NotificationController::StoredKey(NotificationController::KEY_NOTIFICATION_DAY_FIRST);
+    return NotificationController::StoredKey(*engine, NotificationController::KEY_NOTIFICATION_DAY_FIRST);
   }
   std::string CounterKey() const {
-    return NotificationController::StoredKey(NotificationController::KEY_NOTIFICATION_DAY);
+    return NotificationController::StoredKey(*engine, NotificationController::KEY_NOTIFICATION_DAY);
   }
   PlainPrefs& prefs() { return PlainPrefs::Of(*engine); }
   int Counter() { return prefs().GetInt(CounterKey(), -1); }

@@ -50,7 +50,7 @@ class LosePanel : public PanelTest {
       n += r.stream == EventStream::Analytics && r.entry.value("name", "") == name;
     return n;
   }
-  Animator& board() { return *game().anim; }
+  Animator& board() { return *game().scene.anim; }
 };
 
 using LosePanelAdsOff = LosePanel<false>;
@@ -76,8 +76,8 @@ TEST_F(LosePanelAdsOff, ReplayStartsAFreshRunWithOneHeldTwo) {
   Frames(1);
   Tap("*/PanelLose/BtnReplay");
   EXPECT_FALSE(Shown("Canvas/PanelLose"));
-  EXPECT_EQ(game().txtScore->text, "Score: 0");
-  EXPECT_EQ(game().scorce, 0);
+  EXPECT_EQ(game().scene.txtScore->text, "Score: 0");
+  EXPECT_EQ(game().run.scorce, 0);
   EXPECT_EQ(ads->Count("showIntertital"), 1);
   EXPECT_EQ(BoardBalls(), 0);
   std::vector<std::string> balls;
@@ -103,7 +103,7 @@ TEST_F(LosePanelAdsOff, ContinueActsAtOnceAndRemovesSomeBoardBallsButNoRewardBal
   EXPECT_EQ(Count("EffectBurst"), 6) << "one burst per pick, repeats included";
   EXPECT_EQ(board().currentState(), "Bound");
   EXPECT_FLOAT_EQ(board().speed, 4);
-  EXPECT_FALSE(game().objLose->activeSelf()) << "the lose trigger rests";
+  EXPECT_FALSE(game().scene.objLose->activeSelf()) << "the lose trigger rests";
   for (const std::string& call : ads->Since(mark))
     EXPECT_TRUE(call == "showBanner" || call == "HideMRec") << "no video, no preload: " << call;
   Frames(1);
@@ -115,9 +115,9 @@ TEST_F(LosePanelAdsOff, ContinueActsAtOnceAndRemovesSomeBoardBallsButNoRewardBal
 
   Seconds(1.0);
   EXPECT_FLOAT_EQ(board().speed, 0) << "the bounce stops 1 s later";
-  EXPECT_FALSE(game().objLose->activeSelf());
+  EXPECT_FALSE(game().scene.objLose->activeSelf());
   Seconds(0.75);
-  EXPECT_TRUE(game().objLose->activeSelf()) << "back after 1.7 s";
+  EXPECT_TRUE(game().scene.objLose->activeSelf()) << "back after 1.7 s";
 }
 
 TEST_F(LosePanelAdsOff, ContinueRemovesBetweenOneAndAllBallsOverManyDraws) {
@@ -145,7 +145,7 @@ TEST_F(LosePanelAdsOff, ContinueOnAnEmptyFieldStillBouncesAndShakes) {
   panel().BtnContinue();
   EXPECT_EQ(Count("EffectBurst"), 0);
   EXPECT_EQ(board().currentState(), "Bound");
-  EXPECT_FALSE(game().objLose->activeSelf());
+  EXPECT_FALSE(game().scene.objLose->activeSelf());
 }
 
 TEST_F(LosePanelAdsOn, ContinueWaitsForTheVideoAndActsOnlyOnAReward) {
@@ -161,7 +161,7 @@ TEST_F(LosePanelAdsOn, ContinueWaitsForTheVideoAndActsOnlyOnAReward) {
   EXPECT_TRUE(Shown("Canvas/PanelLose")) << "a video that ended without reward changes nothing";
   EXPECT_EQ(Live(balls), 3);
   EXPECT_EQ(ads->Count("LoadRewardedAd"), 0);
-  EXPECT_TRUE(game().objLose->activeSelf());
+  EXPECT_TRUE(game().scene.objLose->activeSelf());
 
   const std::size_t mark = ads->calls.size();
   ads->reward(true);

@@ -113,17 +113,17 @@ TEST_F(PlayerSettingsTest, ReducedMotionStopsThePopTheBounceAndTheShakeButNotThe
 
   Camera* camera = Camera::Main();
   const Vec3 rest = camera->transform().position();
-  game().shake->ShakeFuntion();
-  game().anim->Play("Bound");
-  game().anim->speed = 1;
-  SceneObject& board = game().anim->object();
+  game().scene.shake->ShakeFuntion();
+  game().scene.anim->Play("Bound");
+  game().scene.anim->speed = 1;
+  SceneObject& board = game().scene.anim->object();
   const Vec3 boardScale = board.transform().localScale();
   for (int i = 0; i < 20; ++i) {
     Frames(1);
     EXPECT_EQ(camera->transform().position(), rest);
     EXPECT_EQ(board.transform().localScale(), boardScale);
   }
-  EXPECT_FALSE(game().objLose->activeInHierarchy()) << "the lose trigger still rests after a shake";
+  EXPECT_FALSE(game().scene.objLose->activeInHierarchy()) << "the lose trigger still rests after a shake";
 
   // A continue still clears balls from the board; only the camera stays still.
   for (int i = 0; i < 8; ++i) Spawn(8, -4.0f + static_cast<float>(i), -8);
@@ -151,7 +151,7 @@ TEST_F(PlayerSettingsTest, AMergeTicksTheVibratorOnlyWithHapticsOn) {
   Spawn(2, 4.4f, -9.2f);
   Seconds(0.5);
   EXPECT_EQ(Vibrations(mark), 0);
-  EXPECT_EQ(game().scorce, 8) << "both merges happened";
+  EXPECT_EQ(game().run.scorce, 8) << "both merges happened";
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(RewardPanelsAdsOff, DecliningTheCongratulationAsksForAnInterstitial) {
 }
 
 TEST_F(RewardPanelsAdsOff, TheSwapOfferHandsTheDropperABallOfThePreviewedTier) {
-  game().numberBall = 16;
+  game().run.numberBall = 16;
   Tap("*/BtnGemNext");
   Tap("*/PanelGemNext/BtnConfirm");
   EXPECT_FALSE(Shown("Canvas/PanelGemNext"));
@@ -124,11 +124,11 @@ TEST_F(RewardPanelsAdsOff, TheShakeOfferBouncesTheBoardForOneSecond) {
   Tap("*/BtnRung");
   Tap("*/PanelRewardConfim/BtnConfirm");
   EXPECT_FALSE(Shown("Canvas/PanelRewardConfim"));
-  EXPECT_EQ(game().anim->currentState(), "Bound");
-  EXPECT_FLOAT_EQ(game().anim->speed, 4);
-  EXPECT_FALSE(game().objLose->activeSelf());
+  EXPECT_EQ(game().scene.anim->currentState(), "Bound");
+  EXPECT_FLOAT_EQ(game().scene.anim->speed, 4);
+  EXPECT_FALSE(game().scene.objLose->activeSelf());
   Seconds(1.0);
-  EXPECT_FLOAT_EQ(game().anim->speed, 0);
+  EXPECT_FLOAT_EQ(game().scene.anim->speed, 0);
 }
 
 TEST_F(RewardPanelsAdsOff, CancellingAnOfferAsksForAnInterstitialAndGrantsNothing) {
@@ -138,7 +138,7 @@ TEST_F(RewardPanelsAdsOff, CancellingAnOfferAsksForAnInterstitialAndGrantsNothin
     EXPECT_FALSE(Shown(std::string("Canvas/") + panel));
   }
   EXPECT_EQ(ads->Count("showIntertital"), 2);
-  EXPECT_EQ(game().anim->currentState(), "");
+  EXPECT_EQ(game().scene.anim->currentState(), "");
   ASSERT_TRUE(player().ballSpawn);
   EXPECT_EQ(player().ballSpawn->tag(), "Ball2");
 }
@@ -156,7 +156,7 @@ TEST_F(RewardPanelsAdsOn, OffersGrantOnlyWhenTheVideoPaysOut) {
   EXPECT_EQ(Rewards(), std::vector<std::string>{"Ball64"});
   EXPECT_EQ(ads->Count("LoadRewardedAd"), 1);
 
-  game().numberBall = 8;
+  game().run.numberBall = 8;
   Open("PanelGemNext");
   Tap("*/PanelGemNext/BtnConfirm");
   EXPECT_TRUE(Shown("Canvas/PanelGemNext"));

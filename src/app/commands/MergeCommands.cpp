@@ -37,18 +37,18 @@ void StateCommand(const CommandArgs&, CommandAnswer& answer, DriverHost& host) {
     answer["resumed"] = false;
     return;
   }
-  answer["score"] = game->scorce;
-  const Text* label = game->txtScore.get();
+  answer["score"] = game->run.scorce;
+  const Text* label = game->scene.txtScore.get();
   answer["scoreText"] = label ? CommandAnswer(label->text) : CommandAnswer(nullptr);
   answer["isPlay"] = game->isPlay;
-  answer["achieve"] = game->achieve;
-  answer["numberBall"] = game->numberBall;
-  answer["count"] = game->count;
+  answer["achieve"] = game->run.achieve;
+  answer["numberBall"] = game->run.numberBall;
+  answer["count"] = game->run.count;
   answer["preview"] = nullptr;
   for (std::size_t i = 0; i < kDroppableTiers; ++i)
     if (const SceneObject* img = game->PreviewImage(kTiers[i].number).get(); img && img->activeInHierarchy())
       answer["preview"] = kTiers[i].number;
-  const PlayerController* player = game->player.get();
+  const PlayerController* player = game->scene.player.get();
   const SceneObject* held = player ? player->ballSpawn.get() : nullptr;
   if (held) {
     CommandAnswer h = {{"tier", TierNumber(*held)}};

@@ -156,7 +156,7 @@ TEST_F(GameWindowTest, ScreenshotAfterAScriptedDropShowsTheBallsInTheirColoursAn
   // The score label draws its text.
   GameController* game = host->engine().FindFirst<GameController>();
   ASSERT_NE(game, nullptr);
-  Text* score = game->txtScore.get();
+  Text* score = game->scene.txtScore.get();
   ASSERT_NE(score, nullptr);
   const Rect label = score->GetComponent<RectTransform>()->ScreenRect();
   EXPECT_GT(Marked(shot, label), 150) << "the score label shows nothing";
