@@ -8,7 +8,8 @@ namespace zv {
 
 void BallController::OnFrame() {
   LineRenderer* l = line.get();
-  if (!isLine || !l) return;
+  // A hidden line is not drawn, and only a fresh copy's is shown again: the pile's balls skip this.
+  if (!isLine || !l || !l->shown()) return;
   const Vec3 p = transform().position();
   l->SetPosition(0, p);
   l->SetPosition(1, {p.x, -(p.y + 3), 0});

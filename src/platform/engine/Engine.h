@@ -23,7 +23,6 @@
 #include <memory>
 #include <queue>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -249,8 +248,14 @@ class Engine {
   std::vector<RoutineEntry> routines_;
   std::uint64_t routineSeq_ = 0;
 
-  std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+  // Keyed by kSystemTypeKey<S>'s address: found by a pointer comparison where type_info's
+  // may compare names (FindSystem is asked many times a frame).
+  std::vector<std::pair<const void*, std::unique_ptr<EngineSystem>>> systems_;
 };
+
+// One address per system type, the key of the engine's systems.
+template <class S>
+inline constexpr char kSystemTypeKey = 0;
 
 template <class T>
 T* Engine::FindFirst() const {
@@ -270,14 +275,14 @@ T* Engine::FindFirst() const {
 template <class S>
 S& Engine::System() {
   if (S* s = FindSystem<S>()) return *s;
-  systems_.emplace_back(std::type_index(typeid(S)), std::make_unique<S>(*this));
+  systems_.emplace_back(&kSystemTypeKey<S>, std::make_unique<S>(*this));
   return static_cast<S&>(*systems_.back().second);
 }
 
 template <class S>
 S* Engine::FindSystem() const {
   for (const auto& [type, system] : systems_)
-    if (type == std::type_index(typeid(S))) return static_cast<S*>(system.get());
+    if (type == &kSystemTypeKey<S>) return static_cast<S*>(system.get());
   return nullptr;
 }
 

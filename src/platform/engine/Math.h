@@ -35,7 +35,10 @@ inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 
 // Rotates v by `degrees` counter-clockwise about the z axis.
 inline Vec2 Rotate(Vec2 v, float degrees) {
-  const float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
+  const float r = degrees * kDegToRad;
+  // Most objects are not turned: no sine then (cos ±0 is 1 and sin ±0 is that zero, so the
+  // answer is the same to the bit).
+  const float c = r == 0.0f ? 1.0f : std::cos(r), s = r == 0.0f ? r : std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

@@ -17,7 +17,8 @@ std::string SceneObject::path() const {
   return p;
 }
 
-SceneObject* SceneObject::parent() const { return parent_.get(); }
+// Through the object's own engine: the parent lives there, whichever engine is current.
+SceneObject* SceneObject::parent() const { return engine_->Resolve(parent_.id()); }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
   for (const ObjectRef& c : children_)

@@ -1,12 +1,37 @@
 // Screen/world conversions of the camera, and the main-camera lookup.
 #include "platform/present/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/present/Screen.h"
 
 namespace zv {
+namespace {
+// The cameras shown now, in the order they were shown: asked every frame for the main one,
+// which a walk over every object (hundreds with a full field) made dear.
+class ShownCameras final : public EngineSystem {
+ public:
+  explicit ShownCameras(Engine&) {}
+  std::vector<Ref<Camera>> cameras;
+};
+
+// The first shown camera tagged as the main one, in hierarchy order.
+Camera* FirstInHierarchy(const Engine& engine) {
+  Camera* found = nullptr;
+  engine.ForEachObject([&](SceneObject& o) {
+    if (found || !o.activeInHierarchy() || o.tag() != Camera::kMainTag) return;
+    for (const auto& c : o.components())
+      if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->shown()) {
+        found = camera;
+        return;
+      }
+  });
+  return found;
+}
+}  // namespace
 
 Rect Camera::pixelRect() const {
   const Screen& screen = Screen::Current();
@@ -53,17 +78,25 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 
 Camera* Camera::Main() {
   Engine* engine = Engine::TryCurrent();
-  if (!engine) return nullptr;
-  Camera* found = nullptr;
-  engine->ForEachObject([&](SceneObject& o) {
-    if (found || !o.activeInHierarchy() || o.tag() != kMainTag) return;
-    for (const auto& c : o.components())
-      if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->shown()) {
-        found = camera;
-        return;
-      }
-  });
-  return found;
+  const ShownCameras* shown = engine ? engine->FindSystem<ShownCameras>() : nullptr;
+  if (!shown) return nullptr;
+  Camera* only = nullptr;
+  for (const Ref<Camera>& ref : shown->cameras) {
+    Camera* camera = ref.get();
+    if (!camera || !camera->shown() || camera->tag() != kMainTag) continue;
+    // Two main cameras at once: which comes first depends on the hierarchy, not on the list.
+    if (only) return FirstInHierarchy(*engine);
+    only = camera;
+  }
+  return only;
+}
+
+void Camera::OnShow() { engine().System<ShownCameras>().cameras.push_back(this); }
+
+void Camera::OnHide() {
+  // Compared as handles: while an engine ends, another may be the current one to resolve them.
+  if (ShownCameras* shown = engine().FindSystem<ShownCameras>())
+    std::erase(shown->cameras, Ref<Camera>(this));
 }
 
 }  // namespace zv

@@ -45,6 +45,10 @@ class Camera : public Component {
 
   static constexpr const char* kMainTag = "MainCamera";
 
+  // Keep the engine's list of shown cameras, which Main searches instead of the whole scene.
+  void OnShow() override;
+  void OnHide() override;
+
  private:
   // World units per screen pixel at `depth` in front of the camera.
   float UnitsPerPixel(float depth) const;

@@ -71,5 +71,29 @@ TEST_F(CameraTest, MainIsTheShownCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+TEST_F(CameraTest, MainFollowsShowingTaggingAndDestructionAndPrefersTheHierarchysFirst) {
+  Camera& first = AddCamera({});
+  Camera& second = AddCamera({});
+  // Shown again after the second: still the first in hierarchy order.
+  first.object().SetActive(false);
+  EXPECT_EQ(Camera::Main(), &second);
+  first.object().SetActive(true);
+  EXPECT_EQ(Camera::Main(), &first);
+  first.SetEnabled(false);
+  EXPECT_EQ(Camera::Main(), &second);
+  first.SetEnabled(true);
+  first.object().SetTag("Untagged");
+  EXPECT_EQ(Camera::Main(), &second);
+  first.object().SetTag(Camera::kMainTag);
+  engine.Destroy(&first.object());
+  engine.Step(0.016);
+  EXPECT_EQ(Camera::Main(), &second);
+  engine.Destroy(&second.object());
+  engine.Step(0.016);
+  EXPECT_EQ(Camera::Main(), nullptr);
+  const Camera& third = AddCamera({});
+  EXPECT_EQ(Camera::Main(), &third);
+}
+
 }  // namespace
 }  // namespace zv
