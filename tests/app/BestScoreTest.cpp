@@ -23,11 +23,7 @@ class BestScoreTest : public DriverFixture {
     Send(R"({"cmd":"frames","n":30})");
   }
   CommandAnswer State() { return Send(R"({"cmd":"state"})"); }
-  void IntoTheGame() {
-    Send(R"({"cmd":"ads","network":"second","unit":"appopen","action":"nofill"})");
-    Send(R"({"cmd":"seconds","s":5})");
-    ASSERT_EQ(Send(R"({"cmd":"scene"})")["name"], "MainGame");
-  }
+  void IntoTheGame() { ASSERT_EQ(IntoPlay(), "MainGame"); }
   std::string BandText() { return Send(R"({"cmd":"object","path":"*/Hud/Best"})")["text"]; }
 };
 

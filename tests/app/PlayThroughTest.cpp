@@ -39,9 +39,7 @@ class PlayThroughTest : public DriverFixture {
 };
 
 TEST_F(PlayThroughTest, AFingerPlaysARunToALossThenReplays) {
-  Send(R"({"cmd":"ads","network":"second","unit":"appopen","action":"nofill"})");
-  Send(R"({"cmd":"seconds","s":5})");
-  ASSERT_EQ(Send(R"({"cmd":"scene"})")["name"], "MainGame");
+  ASSERT_EQ(IntoPlay(), "MainGame");
   CommandAnswer state = Send(R"({"cmd":"state"})");
   EXPECT_EQ(state["scoreText"], "Score: 0");
   EXPECT_EQ(state["held"]["tier"], 2);

@@ -18,11 +18,7 @@ const char* const kSavedRunKey = "SavedRun_none_com.zelvora.game";
 class ResumeTest : public DriverFixture {
  protected:
   CommandAnswer State() { return Send(R"({"cmd":"state"})"); }
-  void IntoTheGame() {
-    Send(R"({"cmd":"ads","network":"second","unit":"appopen","action":"nofill"})");
-    Send(R"({"cmd":"seconds","s":5})");
-    ASSERT_EQ(Send(R"({"cmd":"scene"})")["name"], "MainGame");
-  }
+  void IntoTheGame() { ASSERT_EQ(IntoPlay(), "MainGame"); }
   void Spawn(int tier, double x, double y) {
     Send(R"({"cmd":"spawn","tier":)" + std::to_string(tier) + R"(,"x":)" + std::to_string(x) + R"(,"y":)" +
          std::to_string(y) + "}");

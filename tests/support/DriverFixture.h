@@ -42,6 +42,12 @@ class DriverFixture : public ::testing::Test {
     options.seed = seed;
     return options;
   }
+  // The launch on a screen of `width` × `height` pixels.
+  static LaunchOptions OnScreen(int width, int height) {
+    LaunchOptions options;
+    options.screen = LaunchOptions::ScreenSize{width, height};
+    return options;
+  }
 
   // A request that must succeed.
   CommandAnswer Send(const std::string& request) {
@@ -50,6 +56,19 @@ class DriverFixture : public ::testing::Test {
     return answer;
   }
   CommandAnswer Try(const std::string& request) { return CommandAnswer::parse(driver_->Answer(request)); }
+  // A test ad's `action` ("fill", "nofill", "status", "close", ...) on `unit` of `network`.
+  CommandAnswer Ads(const std::string& unit, const std::string& action,
+                    const std::string& network = "mediation") {
+    return Send(R"({"cmd":"ads","network":")" + network + R"(","unit":")" + unit + R"(","action":")" +
+                action + R"("})");
+  }
+  // Past the loading screen with no app-open ad to cover what follows. → the scene then:
+  // "MainGame" once the game is up.
+  std::string IntoPlay() {
+    Ads("appopen", "nofill", "second");
+    Send(R"({"cmd":"seconds","s":5})");
+    return Send(R"({"cmd":"scene"})")["name"];
+  }
   bool Active(const std::string& path) {
     const CommandAnswer a = Try(R"({"cmd":"object","path":")" + path + R"("})");
     return a.value("ok", false) && a.value("active", false);
