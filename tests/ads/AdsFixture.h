@@ -109,10 +109,7 @@ class AdsFixture : public AppFixture {
   // ---- the log ----
   std::int64_t Mark() const { return Log::Next(); }
   static std::vector<std::string> Lines(std::int64_t since, std::optional<LogLevel> level = std::nullopt) {
-    std::vector<std::string> texts;
-    for (const LogLine& l : Log::Since(since))
-      if (!level || l.level == *level) texts.push_back(l.text);
-    return texts;
+    return LinesSince(since, level);
   }
   static int Count(std::int64_t since, const std::string& text) {
     const std::vector<std::string> all = Lines(since);

@@ -60,11 +60,7 @@ TEST(RankBoardConfig, MalformedUserFileIsRefusedWithPathLineAndReasonKeepingTheS
     user.Write("rank_board.json", c.text);
     const std::int64_t mark = Log::Next();
     const RankBoardConfig got = RankBoardConfig::Load(ZELVORA_DATA_DIR, user.path());
-    const std::vector<std::string> errors = ErrorsSince(mark);
-    ASSERT_EQ(errors.size(), 1u) << c.text;
-    const std::string where = user / "rank_board.json" + ":" + std::to_string(c.line) + ": ";
-    EXPECT_NE(errors[0].find(where), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+    EXPECT_TRUE(OneErrorAt(mark, user / "rank_board.json", c.line, c.reason)) << c.text;
     EXPECT_EQ(got.playerName, shipped.playerName) << "nothing of a refused file is taken: " << c.text;
     EXPECT_EQ(got.popupAppearDuration, shipped.popupAppearDuration);
     EXPECT_EQ(got.minInitialRankPosition, shipped.minInitialRankPosition);

@@ -205,11 +205,7 @@ TEST(RemoteSource, AMalformedFileIsRefusedWithItsLineAndTheShippedOneServes) {
     testing::WriteAll(app.data / LocalRemoteConfig::kSourceFile, c.text);
     const std::int64_t mark = Log::Next();
     app.Relaunch();
-    const auto errors = testing::ErrorsSince(mark);
-    ASSERT_EQ(errors.size(), 1u);
-    const std::string where = app.data / LocalRemoteConfig::kSourceFile + ":" + std::to_string(c.line) + ": ";
-    EXPECT_NE(errors[0].find(where), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+    EXPECT_TRUE(testing::OneErrorAt(mark, app.data / LocalRemoteConfig::kSourceFile, c.line, c.says));
     EXPECT_EQ(app.remote().source().values,
               (StringMap{{"DelayInter", "45"}, {"config_test_string", "remote string"}}));
   }
