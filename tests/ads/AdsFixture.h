@@ -29,6 +29,14 @@
 
 namespace zv::testing {
 
+// Short names the ads tests share: log texts, and the networks and formats their calls name.
+using Strings = std::vector<std::string>;
+inline constexpr AdNetwork kMediation = AdNetwork::Mediation;
+inline constexpr AdNetwork kSecond = AdNetwork::Second;
+inline constexpr AdFormat kAppOpen = AdFormat::AppOpen;
+inline constexpr AdFormat kInterstitial = AdFormat::Interstitial;
+inline constexpr AdFormat kRewarded = AdFormat::Rewarded;
+
 struct AdsSetup {
   double frame = 1.0 / 60;  // unscaled seconds per frame
   float fixedStep = 0.02f;  // the project's fixed physics step

@@ -25,10 +25,7 @@ class ResumeTest : public DriverFixture {
   }
   // Drags the dropper to x and lifts: the held ball falls there.
   void DropAt(double x) {
-    const std::string at = R"(,"x":)" + std::to_string(x) + R"(,"y":0})";
-    Send(R"({"cmd":"pointer","phase":"down")" + at);
-    Send(R"({"cmd":"frames","n":60})");
-    Send(R"({"cmd":"pointer","phase":"up")" + at);
+    Press(x, 60);
     Send(R"({"cmd":"frames","n":1})");
   }
   void Lose() {

@@ -21,10 +21,7 @@ class FirstLaunchTest : public DriverFixture {
   void Start() { ASSERT_EQ(IntoPlay(), "MainGame"); }
   bool HintShown() { return Active("HowToPlay"); }
   void Drop(double x) {
-    const std::string at = R"(,"x":)" + std::to_string(x) + R"(,"y":0})";
-    Send(R"({"cmd":"pointer","phase":"down")" + at);
-    Send(R"({"cmd":"frames","n":3})");
-    Send(R"({"cmd":"pointer","phase":"up")" + at);
+    Press(x, 3);
     Send(R"({"cmd":"frames","n":2})");
   }
 };

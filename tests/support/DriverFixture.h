@@ -73,6 +73,13 @@ class DriverFixture : public ::testing::Test {
     const CommandAnswer a = Try(R"({"cmd":"object","path":")" + path + R"("})");
     return a.value("ok", false) && a.value("active", false);
   }
+  // A finger down at field x (world units), held `frames` frames, and lifted there.
+  void Press(double x, int frames) {
+    const std::string at = R"(,"x":)" + std::to_string(x) + R"(,"y":0})";
+    Send(R"({"cmd":"pointer","phase":"down")" + at);
+    Send(R"({"cmd":"frames","n":)" + std::to_string(frames) + "}");
+    Send(R"({"cmd":"pointer","phase":"up")" + at);
+  }
   bool PanelShown(const std::string& panel) { return Send(R"({"cmd":"panels"})").value(panel, false); }
   std::vector<std::string> LogTexts() {
     std::vector<std::string> texts;

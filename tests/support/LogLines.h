@@ -21,6 +21,13 @@ inline std::vector<std::string> LinesSince(std::int64_t mark, std::optional<LogL
 
 inline std::vector<std::string> ErrorsSince(std::int64_t mark) { return LinesSince(mark, LogLevel::Error); }
 
+// A file a loader must refuse: its text, and the line and the words of the one error line it gets.
+struct RefusedFile {
+  const char* text;
+  int line;
+  const char* reason;
+};
+
 // Success when exactly one error line came since `mark` and it names `file` at `line` ("file:line: ")
 // and says `reason`: how a refused file is reported.
 inline ::testing::AssertionResult OneErrorAt(std::int64_t mark, const std::string& file, int line,

@@ -37,12 +37,7 @@ TEST(AdConfig, ShippedFileIsValidAndAUserFileOverridesItKeyByKey) {
 
 TEST(AdConfig, MalformedUserFileIsRefusedWithPathLineAndReasonKeepingTheShippedValues) {
   Log::SetEcho(false);
-  struct Case {
-    const char* text;
-    int line;
-    const char* reason;
-  };
-  const Case cases[] = {
+  const testing::RefusedFile cases[] = {
       {"{\n  \"mediation\": {\n    \"sdkKey\": \"k\"\n    \"initLatency\": 1\n  }\n}\n", 4, "syntax error"},
       {"{\n  \"mediation\": {\n    \"rewarded\": {\n      \"fillRate\": 1.5\n    }\n  }\n}\n", 4,
        "'mediation/rewarded/fillRate' must be a number from 0 to 1, got 1.5"},
@@ -53,7 +48,7 @@ TEST(AdConfig, MalformedUserFileIsRefusedWithPathLineAndReasonKeepingTheShippedV
       {"{\n  \"mediation\": {\"rewarded\": {\"networks\": []}}\n}\n", 2, "must be a non-empty array"},
   };
   const AdConfig shipped = AdConfig::Load(ZELVORA_DATA_DIR, "");
-  for (const Case& c : cases) {
+  for (const testing::RefusedFile& c : cases) {
     ScratchFolder user;
     user.Write("ads.json", c.text);
     const std::int64_t mark = Log::Next();

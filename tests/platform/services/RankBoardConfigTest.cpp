@@ -36,12 +36,7 @@ TEST(RankBoardConfig, ShippedFileIsValidAndAUserFileOverridesItKeyByKey) {
 
 TEST(RankBoardConfig, MalformedUserFileIsRefusedWithPathLineAndReasonKeepingTheShippedValues) {
   Log::SetEcho(false);
-  struct Case {
-    const char* text;
-    int line;
-    const char* reason;
-  };
-  const Case cases[] = {
+  const RefusedFile cases[] = {
       {"{\n  \"playerName\": \"Mo\"\n  \"popupAppearDuration\": 1\n}\n", 3, "syntax error"},
       {"{\n  \"playerName\": \"Mo\",\n  \"popupAppearDuration\": -1\n}\n", 3,
        "'popupAppearDuration' must be a number ≥ 0, got -1"},
@@ -55,7 +50,7 @@ TEST(RankBoardConfig, MalformedUserFileIsRefusedWithPathLineAndReasonKeepingTheS
       {"[1, 2]\n", 1, "the file must be a JSON object"},
   };
   const RankBoardConfig shipped = RankBoardConfig::Load(ZELVORA_DATA_DIR, "");
-  for (const Case& c : cases) {
+  for (const RefusedFile& c : cases) {
     ScratchFolder user;
     user.Write("rank_board.json", c.text);
     const std::int64_t mark = Log::Next();
