@@ -94,12 +94,14 @@ export async function reload(page, what = "the reloaded page's first frame") {
 }
 
 // A test in a browser of its own (`options` as launch takes them): `body(browser)` runs, then an
-// error the page reported fails the test; the browser is closed either way.
-export async function inBrowser(body, options) {
+// error the page reported fails the test, but for those matching one of `expected` (the errors
+// the test causes on purpose); the browser is closed either way.
+export async function inBrowser(body, { expected = [], ...options } = {}) {
   const browser = await launch(options);
   try {
     await body(browser);
-    if (browser.problems.length) throw new Error(browser.problems.join("; "));
+    const left = browser.problems.filter((p) => !expected.some((e) => e.test(p)));
+    if (left.length) throw new Error(left.join("; "));
   } finally {
     await browser.close();
   }
