@@ -27,12 +27,7 @@ class AdsDriverTest : public DriverFixture {
     Send(R"({"cmd":"spawn","tier":64,"x":-3,"y":-6})");
     Send(R"({"cmd":"spawn","tier":128,"x":3,"y":-6})");
     Send(R"({"cmd":"frames","n":30})");
-    Send(R"({"cmd":"spawn","tier":2,"x":0,"y":9})");
-    Send(R"({"cmd":"seconds","s":1.4})");  // the loss moment, then the result list
-    if (PanelShown("PaneLeaderBoard")) {
-      Send(R"({"cmd":"seconds","s":1.5})");
-      Send(R"({"cmd":"tap","path":"*/BtnNext"})");
-    }
+    LoseByDropping();
     ASSERT_TRUE(PanelShown("PanelLose"));
   }
 };

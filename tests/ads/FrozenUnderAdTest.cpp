@@ -87,13 +87,8 @@ TEST_F(FrozenUnderAdTest, TheLoadingScreensAppOpenAdHoldsTheGameUntilItCloses) {
 TEST_F(FrozenUnderAdTest, TheContinueEarnedUnderTheVideoIsSeenAfterItCloses) {
   Ads("rewarded", "fill");
   FallingBalls();
-  Send(R"({"cmd":"seconds","s":3})");               // everything at rest, the video loaded
-  Send(R"({"cmd":"spawn","tier":2,"x":0,"y":9})");  // into the lose trigger
-  Send(R"({"cmd":"seconds","s":1.4})");             // the moment of loss, then the result list
-  if (PanelShown("PaneLeaderBoard")) {
-    Send(R"({"cmd":"seconds","s":1.5})");
-    Send(R"({"cmd":"tap","path":"*/BtnNext"})");
-  }
+  Send(R"({"cmd":"seconds","s":3})");  // everything at rest, the video loaded
+  LoseByDropping();
   ASSERT_TRUE(PanelShown("PanelLose"));
   const std::size_t balls = Balls();
   const Camera* camera = Camera::Main();

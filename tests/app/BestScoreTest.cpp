@@ -12,10 +12,6 @@ namespace {
 
 class BestScoreTest : public DriverFixture {
  protected:
-  void Spawn(int tier, double x, double y) {
-    Send(R"({"cmd":"spawn","tier":)" + std::to_string(tier) + R"(,"x":)" + std::to_string(x) + R"(,"y":)" +
-         std::to_string(y) + "}");
-  }
   // Two touching 16s on the floor at x: 32 points once they merge.
   void MergeSixteens(double x) {
     Spawn(16, x - 0.55, -8.9);

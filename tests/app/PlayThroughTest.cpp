@@ -60,10 +60,7 @@ TEST_F(PlayThroughTest, AFingerPlaysARunToALossThenReplays) {
   EXPECT_GT(state["score"].get<int>(), 0);
   EXPECT_TRUE(state["isPlay"]);
 
-  if (PanelShown("PaneLeaderBoard")) {
-    Send(R"({"cmd":"seconds","s":1.5})");
-    Send(R"({"cmd":"tap","path":"*/BtnNext"})");
-  }
+  PastTheResultList();
   ASSERT_TRUE(PanelShown("PanelLose"));
   Send(R"({"cmd":"tap","path":"*/PanelLose/BtnReplay"})");
   Send(R"({"cmd":"frames","n":2})");

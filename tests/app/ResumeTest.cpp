@@ -19,10 +19,6 @@ class ResumeTest : public DriverFixture {
  protected:
   CommandAnswer State() { return Send(R"({"cmd":"state"})"); }
   void IntoTheGame() { ASSERT_EQ(IntoPlay(), "MainGame"); }
-  void Spawn(int tier, double x, double y) {
-    Send(R"({"cmd":"spawn","tier":)" + std::to_string(tier) + R"(,"x":)" + std::to_string(x) + R"(,"y":)" +
-         std::to_string(y) + "}");
-  }
   // Drags the dropper to x and lifts: the held ball falls there.
   void DropAt(double x) {
     Press(x, 60);

@@ -73,6 +73,24 @@ class DriverFixture : public ::testing::Test {
     const CommandAnswer a = Try(R"({"cmd":"object","path":")" + path + R"("})");
     return a.value("ok", false) && a.value("active", false);
   }
+  // A ball of `tier` placed at field point (x, y), world units.
+  void Spawn(int tier, double x, double y) {
+    Send(R"({"cmd":"spawn","tier":)" + std::to_string(tier) + R"(,"x":)" + std::to_string(x) + R"(,"y":)" +
+         std::to_string(y) + "}");
+  }
+  // After a loss: on past the result list, when the scene shows one, to the lose panel.
+  void PastTheResultList() {
+    if (PanelShown("PaneLeaderBoard")) {
+      Send(R"({"cmd":"seconds","s":1.5})");
+      Send(R"({"cmd":"tap","path":"*/BtnNext"})");
+    }
+  }
+  // A ball dropped into the lose trigger, the moment of loss, and on past the result list.
+  void LoseByDropping() {
+    Spawn(2, 0, 9);
+    Send(R"({"cmd":"seconds","s":1.4})");
+    PastTheResultList();
+  }
   // A finger down at field x (world units), held `frames` frames, and lifted there.
   void Press(double x, int frames) {
     const std::string at = R"(,"x":)" + std::to_string(x) + R"(,"y":0})";

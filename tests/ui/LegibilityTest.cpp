@@ -147,7 +147,7 @@ TEST_P(LegibilityTest, TheRankPopupReadsAndItsCloseFitsAFinger) {
 TEST_P(LegibilityTest, TheNumbersOfTheDroppableBallsRead) {
   int x = -4;
   for (int tier : {2, 4, 8, 16, 32}) {
-    Send(R"({"cmd":"spawn","tier":)" + std::to_string(tier) + R"(,"x":)" + std::to_string(x) + R"(,"y":-5})");
+    Spawn(tier, x, -5);
     x += 2;
   }
   Send(R"({"cmd":"seconds","s":1})");
