@@ -39,6 +39,19 @@ void Fill(KeyedPrefs& store, int entries) {
   for (int i = 0; i < entries; ++i) store.SetInt("Entry" + std::to_string(i) + "_none_com.zelvora.game", i);
 }
 
+EngineConfig DataIn(const std::string& dir) {
+  EngineConfig config;
+  config.app.dataDir = dir;
+  return config;
+}
+
+// The game's engine on a scratch data folder, its store holding 99 entries besides the one measured.
+struct GameStore {
+  GameStore() { Fill(SecureStore::Of(engine), 99); }
+  Scratch dir;
+  Engine engine{DataIn(dir.path)};
+};
+
 void BM_StoreGetInt(benchmark::State& state) {
   Log::SetEcho(false);
   Scratch dir;
@@ -52,11 +65,7 @@ BENCHMARK(BM_StoreGetInt);
 // What a ball contact pays: GameData::Sound composes its key and reads the engine's store.
 void BM_GameDataSound(benchmark::State& state) {
   Log::SetEcho(false);
-  Scratch dir;
-  EngineConfig config;
-  config.app.dataDir = dir.path;
-  Engine engine(config);
-  Fill(SecureStore::Of(engine), 99);
+  GameStore game;
   GameData::SetSound(true);
   for (auto _ : state) benchmark::DoNotOptimize(GameData::Sound());
 }
@@ -88,11 +97,7 @@ BENCHMARK(BM_StoreSeal)->Unit(benchmark::kMicrosecond);
 // The same through UtilGame, as a settings tap does it.
 void BM_UtilGameSetDataInt(benchmark::State& state) {
   Log::SetEcho(false);
-  Scratch dir;
-  EngineConfig config;
-  config.app.dataDir = dir.path;
-  Engine engine(config);
-  Fill(SecureStore::Of(engine), 99);
+  GameStore game;
   std::int32_t value = 0;
   for (auto _ : state) UtilGame::SetDataInt("Rank", ++value, "none");
 }

@@ -9,26 +9,13 @@
 #include "platform/services/PrefTable.h"
 #include "platform/services/SignedFileStore.h"
 #include "platform/services/StoreKey.h"
+#include "support/SignedEnvelope.h"
 
 namespace {
 
 const zv::StoreKey& Key() {
   static const zv::StoreKey key = *zv::StoreKey::FromHex(std::string(64, 'a'));
   return key;
-}
-
-// `body` in a valid envelope: the header, the HMAC-SHA-256 line, the body.
-std::string Signed(std::string_view body) {
-  const std::string header = "ZVSTORE 1 " + std::to_string(body.size()) + "\n";
-  crypto_auth_hmacsha256_state state;
-  crypto_auth_hmacsha256_init(&state, Key().bytes().data(), Key().bytes().size());
-  crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(header.data()), header.size());
-  crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(body.data()), body.size());
-  unsigned char mac[crypto_auth_hmacsha256_BYTES];
-  crypto_auth_hmacsha256_final(&state, mac);
-  char hex[2 * sizeof mac + 1];
-  sodium_bin2hex(hex, sizeof hex, mac, sizeof mac);
-  return header + "HMAC-SHA256 " + hex + "\n" + std::string(body);
 }
 
 void CheckRoundTrip(const zv::PrefTable& table) {
@@ -44,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes = zv::fuzz::Bytes(data, size);
   std::string reason;
   if (const auto table = zv::SignedFileStore::Open(bytes, Key(), reason)) CheckRoundTrip(*table);
-  if (const auto table = zv::SignedFileStore::Open(Signed(bytes), Key(), reason)) CheckRoundTrip(*table);
+  if (const auto table =
+          zv::SignedFileStore::Open(zv::testing::SignedVersionOne(bytes, Key()), Key(), reason))
+    CheckRoundTrip(*table);
   return 0;
 }

@@ -251,27 +251,32 @@ void MakeTutorial(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
 
 // ---------------------------------------------------------------- reward offers
 
+// A menu offer's card `name`: its title, what the video buys, the video button and a cancel.
+template <class Offer>
+Offer& MenuOfferCard(Engine& e, SceneObject& canvas, const char* name, const char* title, const char* text,
+                     const char* confirm) {
+  SceneObject& panel = PanelCard(e, canvas, name, title, 760);
+  auto& offer = panel.AddComponent<Offer>();
+  MenuOffer& card = offer;
+  Caption(e, panel, "Text", text, {0, 130}, {820, 160}, kCaption, kMuted);
+  Action(e, panel, "BtnConfirm", confirm, {0, -70}, kWideButton, kVideo, card, &MenuOffer::BtnConfirm);
+  Action(e, panel, "BtnCancel", "Cancel", {0, -250}, kButton, kDecline, card, &MenuOffer::BtnCancel);
+  return offer;
+}
+
 void MakeShakeOffer(Engine& e, SceneObject& canvas, PanelGameplay& menu) {
-  SceneObject& panel = PanelCard(e, canvas, "PanelRewardConfim", "Shake the field?", 760);
-  auto& offer = panel.AddComponent<PanelRewardConfim>();
-  Caption(e, panel, "Text", "Watch a video to bounce the board\nand shake the balls loose.", {0, 130},
-          {820, 160}, kCaption, kMuted);
-  Action(e, panel, "BtnConfirm", "Watch video: shake", {0, -70}, kWideButton, kVideo, offer,
-         &PanelRewardConfim::BtnConfirm);
-  Action(e, panel, "BtnCancel", "Cancel", {0, -250}, kButton, kDecline, offer, &PanelRewardConfim::BtnCancel);
-  menu.panelConfirm = panel.ref();
+  auto& offer = MenuOfferCard<PanelRewardConfim>(
+      e, canvas, "PanelRewardConfim", "Shake the field?",
+      "Watch a video to bounce the board\nand shake the balls loose.", "Watch video: shake");
+  menu.panelConfirm = offer.object().ref();
 }
 
 void MakeSwapOffer(Engine& e, SceneObject& canvas, PanelGameplay& menu, const GameControllerScene& scene) {
-  SceneObject& panel = PanelCard(e, canvas, "PanelGemNext", "Swap your ball?", 760);
-  auto& offer = panel.AddComponent<PanelGemNext>();
+  auto& offer = MenuOfferCard<PanelGemNext>(
+      e, canvas, "PanelGemNext", "Swap your ball?",
+      "Watch a video to swap the ball you hold\nfor the next ball shown.", "Watch video: swap");
   offer.player = scene.player;
-  Caption(e, panel, "Text", "Watch a video to swap the ball you hold\nfor the next ball shown.", {0, 130},
-          {820, 160}, kCaption, kMuted);
-  Action(e, panel, "BtnConfirm", "Watch video: swap", {0, -70}, kWideButton, kVideo, offer,
-         &PanelGemNext::BtnConfirm);
-  Action(e, panel, "BtnCancel", "Cancel", {0, -250}, kButton, kDecline, offer, &PanelGemNext::BtnCancel);
-  menu.panelGemNext = panel.ref();
+  menu.panelGemNext = offer.object().ref();
 }
 
 // ---------------------------------------------------------------- milestones

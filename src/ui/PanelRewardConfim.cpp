@@ -1,14 +1,7 @@
 #include "ui/PanelRewardConfim.h"
 
-#include "storage/AudioManager.h"
-
 namespace zv {
 
-void PanelRewardConfim::OnShow() { Opened(&AudioManager::congra); }
-
-void PanelRewardConfim::BtnCancel() {
-  AskInterstitial();
-  Close();
-}
+void PanelRewardConfim::Grant() { BounceField(); }
 
 }  // namespace zv

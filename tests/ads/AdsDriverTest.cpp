@@ -13,11 +13,6 @@ namespace {
 
 class AdsDriverTest : public DriverFixture {
  protected:
-  CommandAnswer Ads(const std::string& unit, const std::string& action,
-                    const std::string& network = "mediation") {
-    return Send(R"({"cmd":"ads","network":")" + network + R"(","unit":")" + unit + R"(","action":")" +
-                action + R"("})");
-  }
   std::vector<std::string> AnalyticsNames() {
     std::vector<std::string> names;
     const CommandAnswer events = Send(R"({"cmd":"events"})");
@@ -28,18 +23,11 @@ class AdsDriverTest : public DriverFixture {
   // Into "MainGame" with no app-open ad over it, a few balls on the board, then a ball in
   // the lose trigger, and on to the lose panel (through the rank list when the scene has one).
   void LoseARun() {
-    Ads("appopen", "nofill", "second");
-    Send(R"({"cmd":"seconds","s":5})");
-    ASSERT_EQ(Send(R"({"cmd":"scene"})")["name"], "MainGame");
+    ASSERT_EQ(IntoPlay(), "MainGame");
     Send(R"({"cmd":"spawn","tier":64,"x":-3,"y":-6})");
     Send(R"({"cmd":"spawn","tier":128,"x":3,"y":-6})");
     Send(R"({"cmd":"frames","n":30})");
-    Send(R"({"cmd":"spawn","tier":2,"x":0,"y":9})");
-    Send(R"({"cmd":"seconds","s":1.4})");  // the loss moment, then the result list
-    if (PanelShown("PaneLeaderBoard")) {
-      Send(R"({"cmd":"seconds","s":1.5})");
-      Send(R"({"cmd":"tap","path":"*/BtnNext"})");
-    }
+    LoseByDropping();
     ASSERT_TRUE(PanelShown("PanelLose"));
   }
 };

@@ -29,6 +29,14 @@
 
 namespace zv::testing {
 
+// Short names the ads tests share: log texts, and the networks and formats their calls name.
+using Strings = std::vector<std::string>;
+inline constexpr AdNetwork kMediation = AdNetwork::Mediation;
+inline constexpr AdNetwork kSecond = AdNetwork::Second;
+inline constexpr AdFormat kAppOpen = AdFormat::AppOpen;
+inline constexpr AdFormat kInterstitial = AdFormat::Interstitial;
+inline constexpr AdFormat kRewarded = AdFormat::Rewarded;
+
 struct AdsSetup {
   double frame = 1.0 / 60;  // unscaled seconds per frame
   float fixedStep = 0.02f;  // the project's fixed physics step
@@ -109,10 +117,7 @@ class AdsFixture : public AppFixture {
   // ---- the log ----
   std::int64_t Mark() const { return Log::Next(); }
   static std::vector<std::string> Lines(std::int64_t since, std::optional<LogLevel> level = std::nullopt) {
-    std::vector<std::string> texts;
-    for (const LogLine& l : Log::Since(since))
-      if (!level || l.level == *level) texts.push_back(l.text);
-    return texts;
+    return LinesSince(since, level);
   }
   static int Count(std::int64_t since, const std::string& text) {
     const std::vector<std::string> all = Lines(since);

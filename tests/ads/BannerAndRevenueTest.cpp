@@ -11,9 +11,6 @@
 namespace zv::testing {
 namespace {
 
-using Strings = std::vector<std::string>;
-constexpr AdNetwork kMediation = AdNetwork::Mediation;
-
 class BannerTest : public AdsFixture {
  public:
   explicit BannerTest(AdsSetup setup = {}) : AdsFixture(setup) {}

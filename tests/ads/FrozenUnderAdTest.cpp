@@ -16,11 +16,6 @@ namespace {
 
 class FrozenUnderAdTest : public DriverFixture {
  protected:
-  CommandAnswer Ads(const std::string& unit, const std::string& action,
-                    const std::string& network = "mediation") {
-    return Send(R"({"cmd":"ads","network":")" + network + R"(","unit":")" + unit + R"(","action":")" +
-                action + R"("})");
-  }
   Engine& engine() { return host_->engine(); }
   std::vector<double> Positions() {
     std::vector<double> out;
@@ -33,9 +28,7 @@ class FrozenUnderAdTest : public DriverFixture {
   }
   // Into "MainGame" without an app-open ad, with balls still falling.
   void FallingBalls() {
-    Ads("appopen", "nofill", "second");
-    Send(R"({"cmd":"seconds","s":5})");
-    ASSERT_EQ(Send(R"({"cmd":"scene"})")["name"], "MainGame");
+    ASSERT_EQ(IntoPlay(), "MainGame");
     Send(R"({"cmd":"spawn","tier":64,"x":-3,"y":2})");
     Send(R"({"cmd":"spawn","tier":8,"x":2,"y":4})");
     Send(R"({"cmd":"frames","n":3})");
@@ -94,13 +87,8 @@ TEST_F(FrozenUnderAdTest, TheLoadingScreensAppOpenAdHoldsTheGameUntilItCloses) {
 TEST_F(FrozenUnderAdTest, TheContinueEarnedUnderTheVideoIsSeenAfterItCloses) {
   Ads("rewarded", "fill");
   FallingBalls();
-  Send(R"({"cmd":"seconds","s":3})");               // everything at rest, the video loaded
-  Send(R"({"cmd":"spawn","tier":2,"x":0,"y":9})");  // into the lose trigger
-  Send(R"({"cmd":"seconds","s":1.4})");             // the moment of loss, then the result list
-  if (PanelShown("PaneLeaderBoard")) {
-    Send(R"({"cmd":"seconds","s":1.5})");
-    Send(R"({"cmd":"tap","path":"*/BtnNext"})");
-  }
+  Send(R"({"cmd":"seconds","s":3})");  // everything at rest, the video loaded
+  LoseByDropping();
   ASSERT_TRUE(PanelShown("PanelLose"));
   const std::size_t balls = Balls();
   const Camera* camera = Camera::Main();

@@ -13,11 +13,6 @@
 namespace zv::testing {
 namespace {
 
-using Strings = std::vector<std::string>;
-constexpr AdNetwork kMediation = AdNetwork::Mediation;
-constexpr AdNetwork kSecond = AdNetwork::Second;
-constexpr AdFormat kInterstitial = AdFormat::Interstitial;
-
 bool Has(const Strings& all, const std::string& one) {
   return std::find(all.begin(), all.end(), one) != all.end();
 }

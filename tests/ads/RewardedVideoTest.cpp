@@ -9,10 +9,6 @@
 namespace zv::testing {
 namespace {
 
-using Strings = std::vector<std::string>;
-constexpr AdNetwork kMediation = AdNetwork::Mediation;
-constexpr AdFormat kRewarded = AdFormat::Rewarded;
-
 class RewardedTest : public AdsFixture {
  public:
   explicit RewardedTest(AdsSetup setup = {}) : AdsFixture(setup) {}

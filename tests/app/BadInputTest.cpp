@@ -23,6 +23,7 @@
 #include "services/NotificationData.h"
 #include "support/AppFixture.h"
 #include "support/DriverFixture.h"
+#include "support/SignedEnvelope.h"
 
 namespace zv::testing {
 namespace {
@@ -131,21 +132,6 @@ TEST_F(BadInputTest, ConfigurationFilesAreRefusedWithFileAndLineAndTheShippedVal
   }
 }
 
-// The store file's body, signed as the store signs it, so that the reader behind the
-// signature check sees the bad body.
-std::string Signed(const std::string& body, const StoreKey& key) {
-  const std::string header = "ZVSTORE 1 " + std::to_string(body.size()) + "\n";
-  crypto_auth_hmacsha256_state state;
-  crypto_auth_hmacsha256_init(&state, key.bytes().data(), key.bytes().size());
-  crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(header.data()), header.size());
-  crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(body.data()), body.size());
-  unsigned char mac[crypto_auth_hmacsha256_BYTES];
-  crypto_auth_hmacsha256_final(&state, mac);
-  char hex[2 * sizeof mac + 1];
-  sodium_bin2hex(hex, sizeof hex, mac, sizeof mac);
-  return header + "HMAC-SHA256 " + hex + "\n" + body;
-}
-
 TEST_F(BadInputTest, StoreFileIsReportedMovedAsideAndReadAsEmpty) {
   ASSERT_GE(sodium_init(), 0);
   const StoreKey key = *StoreKey::FromHex(std::string(64, 'b'));
@@ -156,10 +142,11 @@ TEST_F(BadInputTest, StoreFileIsReportedMovedAsideAndReadAsEmpty) {
       {"malformed", "ZVSTORE one\n", "", false},
       {"truncated", valid.substr(0, valid.size() - 5), "truncated", false},
       {"huge", std::string(kHuge, '{'), "not a store file", false},
-      {"huge, signed", Signed("{\"a\": [\"string\", \"" + std::string(kHuge, 'a') + "\"", key), "", false},
-      {"wrong types", Signed("{\n\"GameData.Score\": [\"int\", \"many\"]\n}", key), "", false},
-      {"deep nesting", Signed("{\"GameData.Score\": " + kDeep + "}", key), "", false},
-      {"number overflow", Signed("{\n\"GameData.Score\": [\"double\", 1e400]\n}", key), "", false},
+      {"huge, signed", SignedVersionOne("{\"a\": [\"string\", \"" + std::string(kHuge, 'a') + "\"", key), "",
+       false},
+      {"wrong types", SignedVersionOne("{\n\"GameData.Score\": [\"int\", \"many\"]\n}", key), "", false},
+      {"deep nesting", SignedVersionOne("{\"GameData.Score\": " + kDeep + "}", key), "", false},
+      {"number overflow", SignedVersionOne("{\n\"GameData.Score\": [\"double\", 1e400]\n}", key), "", false},
   };
   for (const BadCase& bad : cases) {
     SCOPED_TRACE(bad.kind);

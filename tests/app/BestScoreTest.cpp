@@ -12,10 +12,6 @@ namespace {
 
 class BestScoreTest : public DriverFixture {
  protected:
-  void Spawn(int tier, double x, double y) {
-    Send(R"({"cmd":"spawn","tier":)" + std::to_string(tier) + R"(,"x":)" + std::to_string(x) + R"(,"y":)" +
-         std::to_string(y) + "}");
-  }
   // Two touching 16s on the floor at x: 32 points once they merge.
   void MergeSixteens(double x) {
     Spawn(16, x - 0.55, -8.9);
@@ -23,11 +19,7 @@ class BestScoreTest : public DriverFixture {
     Send(R"({"cmd":"frames","n":30})");
   }
   CommandAnswer State() { return Send(R"({"cmd":"state"})"); }
-  void IntoTheGame() {
-    Send(R"({"cmd":"ads","network":"second","unit":"appopen","action":"nofill"})");
-    Send(R"({"cmd":"seconds","s":5})");
-    ASSERT_EQ(Send(R"({"cmd":"scene"})")["name"], "MainGame");
-  }
+  void IntoTheGame() { ASSERT_EQ(IntoPlay(), "MainGame"); }
   std::string BandText() { return Send(R"({"cmd":"object","path":"*/Hud/Best"})")["text"]; }
 };
 

@@ -39,9 +39,7 @@ class PlayThroughTest : public DriverFixture {
 };
 
 TEST_F(PlayThroughTest, AFingerPlaysARunToALossThenReplays) {
-  Send(R"({"cmd":"ads","network":"second","unit":"appopen","action":"nofill"})");
-  Send(R"({"cmd":"seconds","s":5})");
-  ASSERT_EQ(Send(R"({"cmd":"scene"})")["name"], "MainGame");
+  ASSERT_EQ(IntoPlay(), "MainGame");
   CommandAnswer state = Send(R"({"cmd":"state"})");
   EXPECT_EQ(state["scoreText"], "Score: 0");
   EXPECT_EQ(state["held"]["tier"], 2);
@@ -62,10 +60,7 @@ TEST_F(PlayThroughTest, AFingerPlaysARunToALossThenReplays) {
   EXPECT_GT(state["score"].get<int>(), 0);
   EXPECT_TRUE(state["isPlay"]);
 
-  if (PanelShown("PaneLeaderBoard")) {
-    Send(R"({"cmd":"seconds","s":1.5})");
-    Send(R"({"cmd":"tap","path":"*/BtnNext"})");
-  }
+  PastTheResultList();
   ASSERT_TRUE(PanelShown("PanelLose"));
   Send(R"({"cmd":"tap","path":"*/PanelLose/BtnReplay"})");
   Send(R"({"cmd":"frames","n":2})");

@@ -18,21 +18,10 @@ const char* const kSavedRunKey = "SavedRun_none_com.zelvora.game";
 class ResumeTest : public DriverFixture {
  protected:
   CommandAnswer State() { return Send(R"({"cmd":"state"})"); }
-  void IntoTheGame() {
-    Send(R"({"cmd":"ads","network":"second","unit":"appopen","action":"nofill"})");
-    Send(R"({"cmd":"seconds","s":5})");
-    ASSERT_EQ(Send(R"({"cmd":"scene"})")["name"], "MainGame");
-  }
-  void Spawn(int tier, double x, double y) {
-    Send(R"({"cmd":"spawn","tier":)" + std::to_string(tier) + R"(,"x":)" + std::to_string(x) + R"(,"y":)" +
-         std::to_string(y) + "}");
-  }
+  void IntoTheGame() { ASSERT_EQ(IntoPlay(), "MainGame"); }
   // Drags the dropper to x and lifts: the held ball falls there.
   void DropAt(double x) {
-    const std::string at = R"(,"x":)" + std::to_string(x) + R"(,"y":0})";
-    Send(R"({"cmd":"pointer","phase":"down")" + at);
-    Send(R"({"cmd":"frames","n":60})");
-    Send(R"({"cmd":"pointer","phase":"up")" + at);
+    Press(x, 60);
     Send(R"({"cmd":"frames","n":1})");
   }
   void Lose() {

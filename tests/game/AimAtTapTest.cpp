@@ -26,9 +26,7 @@ class AimAtTapTest : public DriverFixture, public ::testing::WithParamInterface<
 
 TEST_P(AimAtTapTest, TheBallLandsUnderTheFinger) {
   const Tap& tap = GetParam();
-  Send(R"({"cmd":"ads","network":"second","unit":"appopen","action":"nofill"})");
-  Send(R"({"cmd":"seconds","s":5})");
-  ASSERT_EQ(Send(R"({"cmd":"scene"})")["name"], "MainGame");
+  ASSERT_EQ(IntoPlay(), "MainGame");
   ASSERT_EQ(Send(R"({"cmd":"state"})")["dropper"]["x"].get<double>(), 0.0);
   const std::string at = R"(,"x":)" + std::to_string(kFinger) + R"(,"y":0})";
   Send(R"({"cmd":"pointer","phase":"down")" + at);

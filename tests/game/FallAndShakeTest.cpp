@@ -49,10 +49,6 @@ class FeelTest : public DriverFixture {
     return v;
   }
   static double Radius(int tier) { return FindTier(tier)->radius; }
-  void Spawn(int tier, double x, double y) {
-    Send(R"({"cmd":"spawn","tier":)" + std::to_string(tier) + R"(,"x":)" + std::to_string(x) + R"(,"y":)" +
-         std::to_string(y) + "}");
-  }
   void Frame() { Send(R"({"cmd":"frames","n":1})"); }
   std::vector<double> Camera() { return Send(R"({"cmd":"object","path":"Main Camera"})")["position"]; }
 };

@@ -18,17 +18,10 @@ namespace {
 
 class FirstLaunchTest : public DriverFixture {
  protected:
-  void Start() {
-    Send(R"({"cmd":"ads","network":"second","unit":"appopen","action":"nofill"})");
-    Send(R"({"cmd":"seconds","s":5})");
-    ASSERT_EQ(Send(R"({"cmd":"scene"})")["name"], "MainGame");
-  }
+  void Start() { ASSERT_EQ(IntoPlay(), "MainGame"); }
   bool HintShown() { return Active("HowToPlay"); }
   void Drop(double x) {
-    const std::string at = R"(,"x":)" + std::to_string(x) + R"(,"y":0})";
-    Send(R"({"cmd":"pointer","phase":"down")" + at);
-    Send(R"({"cmd":"frames","n":3})");
-    Send(R"({"cmd":"pointer","phase":"up")" + at);
+    Press(x, 3);
     Send(R"({"cmd":"frames","n":2})");
   }
 };

@@ -12,6 +12,7 @@
 #include "game/GameController.h"
 #include "game/GameFixture.h"
 #include "platform/engine/Log.h"
+#include "support/LogLines.h"
 #include "platform/engine/ValueTween.h"
 #include "platform/present/AudioSource.h"
 #include "platform/present/EventSystem.h"
@@ -96,12 +97,7 @@ class RankFixture : public GameFixture {
 
   RankPanels rank_;
 
-  std::vector<std::string> InfoLinesSince(std::int64_t mark) {
-    std::vector<std::string> lines;
-    for (const LogLine& l : Log::Since(mark))
-      if (l.level == LogLevel::Info) lines.push_back(l.text);
-    return lines;
-  }
+  std::vector<std::string> InfoLinesSince(std::int64_t mark) { return LinesSince(mark, LogLevel::Info); }
 };
 
 // The texts a popup row shows: name, rank, score.

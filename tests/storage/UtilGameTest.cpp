@@ -11,17 +11,14 @@
 #include "platform/engine/Log.h"
 #include "platform/present/Text.h"
 #include "platform/services/SecureStore.h"
+#include "support/LogLines.h"
 
 namespace zv {
 namespace {
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
 
-std::vector<std::string> InfoSince(std::int64_t mark) {
-  std::vector<std::string> lines;
-  for (const LogLine& l : Log::Since(mark)) lines.push_back(l.text);
-  return lines;
-}
+using testing::LinesSince;
 
 EngineConfig WithIdentifier(std::string identifier) {
   EngineConfig config;
@@ -138,7 +135,7 @@ TEST(UtilGameNetworkTest, ReachabilityFollowsTheEngineAndHasInternetLogsItsFailu
   EXPECT_FALSE(UtilGame::IsConnectionNetwork());
   const std::int64_t mark = Log::Next();
   EXPECT_FALSE(UtilGame().HasInternet());
-  EXPECT_THAT(InfoSince(mark), ElementsAre("Error. Check internet connection!"));
+  EXPECT_THAT(LinesSince(mark), ElementsAre("Error. Check internet connection!"));
 }
 
 // ---------------------------------------------------------------- clock
@@ -164,7 +161,7 @@ TEST_F(UtilGameClockTest, SecondsLeftAddsTwoForATimeAheadAndIsZeroOtherwise) {
   for (const Case& c : cases) {
     const std::int64_t mark = Log::Next();
     EXPECT_EQ(UtilGame::getSecondsLeft(c.h, c.m, c.s), c.result) << c.h << ":" << c.m << ":" << c.s;
-    EXPECT_THAT(InfoSince(mark), ElementsAre("DAY 02: " + std::to_string(c.logged)));
+    EXPECT_THAT(LinesSince(mark), ElementsAre("DAY 02: " + std::to_string(c.logged)));
   }
 }
 
@@ -189,7 +186,7 @@ TEST_F(UtilGameClockTest, CheckedTimerComparesDayThenMonthThenYear) {
   for (const Case& c : cases) {
     const std::int64_t mark = Log::Next();
     EXPECT_EQ(UtilGame::CheckedTimer(c.date), c.result) << c.date;
-    EXPECT_EQ(InfoSince(mark), c.log) << c.date;
+    EXPECT_EQ(LinesSince(mark), c.log) << c.date;
   }
 }
 

@@ -42,6 +42,12 @@ class DriverFixture : public ::testing::Test {
     options.seed = seed;
     return options;
   }
+  // The launch on a screen of `width` × `height` pixels.
+  static LaunchOptions OnScreen(int width, int height) {
+    LaunchOptions options;
+    options.screen = LaunchOptions::ScreenSize{width, height};
+    return options;
+  }
 
   // A request that must succeed.
   CommandAnswer Send(const std::string& request) {
@@ -50,9 +56,47 @@ class DriverFixture : public ::testing::Test {
     return answer;
   }
   CommandAnswer Try(const std::string& request) { return CommandAnswer::parse(driver_->Answer(request)); }
+  // A test ad's `action` ("fill", "nofill", "status", "close", ...) on `unit` of `network`.
+  CommandAnswer Ads(const std::string& unit, const std::string& action,
+                    const std::string& network = "mediation") {
+    return Send(R"({"cmd":"ads","network":")" + network + R"(","unit":")" + unit + R"(","action":")" +
+                action + R"("})");
+  }
+  // Past the loading screen with no app-open ad to cover what follows. → the scene then:
+  // "MainGame" once the game is up.
+  std::string IntoPlay() {
+    Ads("appopen", "nofill", "second");
+    Send(R"({"cmd":"seconds","s":5})");
+    return Send(R"({"cmd":"scene"})")["name"];
+  }
   bool Active(const std::string& path) {
     const CommandAnswer a = Try(R"({"cmd":"object","path":")" + path + R"("})");
     return a.value("ok", false) && a.value("active", false);
+  }
+  // A ball of `tier` placed at field point (x, y), world units.
+  void Spawn(int tier, double x, double y) {
+    Send(R"({"cmd":"spawn","tier":)" + std::to_string(tier) + R"(,"x":)" + std::to_string(x) + R"(,"y":)" +
+         std::to_string(y) + "}");
+  }
+  // After a loss: on past the result list, when the scene shows one, to the lose panel.
+  void PastTheResultList() {
+    if (PanelShown("PaneLeaderBoard")) {
+      Send(R"({"cmd":"seconds","s":1.5})");
+      Send(R"({"cmd":"tap","path":"*/BtnNext"})");
+    }
+  }
+  // A ball dropped into the lose trigger, the moment of loss, and on past the result list.
+  void LoseByDropping() {
+    Spawn(2, 0, 9);
+    Send(R"({"cmd":"seconds","s":1.4})");
+    PastTheResultList();
+  }
+  // A finger down at field x (world units), held `frames` frames, and lifted there.
+  void Press(double x, int frames) {
+    const std::string at = R"(,"x":)" + std::to_string(x) + R"(,"y":0})";
+    Send(R"({"cmd":"pointer","phase":"down")" + at);
+    Send(R"({"cmd":"frames","n":)" + std::to_string(frames) + "}");
+    Send(R"({"cmd":"pointer","phase":"up")" + at);
   }
   bool PanelShown(const std::string& panel) { return Send(R"({"cmd":"panels"})").value(panel, false); }
   std::vector<std::string> LogTexts() {

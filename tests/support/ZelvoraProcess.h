@@ -19,14 +19,11 @@
 #include <utility>
 #include <vector>
 
+#include "support/ScratchFolder.h"
+
 extern char** environ;
 
 namespace zv::testing {
-
-inline std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct ProcessOutcome {
   int exitCode = -1;

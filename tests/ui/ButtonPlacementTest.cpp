@@ -11,6 +11,7 @@
 #include "platform/present/Button.h"
 #include "platform/present/Screen.h"
 #include "support/DriverFixture.h"
+#include "support/Layout.h"
 #include "ui/Panels.h"
 
 namespace zv::testing {
@@ -22,22 +23,11 @@ struct ScreenCase {
   Rect safe;  // empty: the whole screen
 };
 
-struct Box {
-  float x, y, w, h;
-  bool Overlaps(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
-};
-
 Box BoxOf(const CommandAnswer& a) { return {a[0], a[1], a[2], a[3]}; }
 
 std::string Describe(const Box& b) {
   return "[" + std::to_string(b.x) + ", " + std::to_string(b.y) + ", " + std::to_string(b.w) + ", " +
          std::to_string(b.h) + "]";
-}
-
-LaunchOptions OnScreen(const ScreenCase& c) {
-  LaunchOptions options;
-  options.screen = LaunchOptions::ScreenSize{c.width, c.height};
-  return options;
 }
 
 const char* const kSideButtons[] = {"Canvas/RankMenu/BtnRank",         "Canvas/PanelGameplay/BtnOffUI",
@@ -46,7 +36,7 @@ const char* const kSideButtons[] = {"Canvas/RankMenu/BtnRank",         "Canvas/P
 
 class ButtonPlacementTest : public DriverFixture, public ::testing::WithParamInterface<ScreenCase> {
  protected:
-  ButtonPlacementTest() : DriverFixture(OnScreen(GetParam())) {
+  ButtonPlacementTest() : DriverFixture(OnScreen(GetParam().width, GetParam().height)) {
     if (GetParam().safe.width > 0) host_->engine().System<Screen>().SetSafeArea(GetParam().safe);
     Send(R"({"cmd":"seconds","s":4})");
   }
@@ -114,18 +104,7 @@ TEST_P(ButtonPlacementTest, NoPanelButtonIsUnderItsAd) {
     ASSERT_NE(root, nullptr);
     root->SetActive(true);
     // Every face of the panel, the hidden ones too (the switches' two faces, the offers).
-    std::vector<SceneObject*> hidden;
-    std::vector<ObjectRef> stack(root->children().begin(), root->children().end());
-    while (!stack.empty()) {
-      SceneObject* o = stack.back().get();
-      stack.pop_back();
-      if (!o) continue;
-      if (!o->activeSelf()) {
-        o->SetActive(true);
-        hidden.push_back(o);
-      }
-      stack.insert(stack.end(), o->children().begin(), o->children().end());
-    }
+    const std::vector<SceneObject*> hidden = ShowHidden(*root);
     Send(R"({"cmd":"frames","n":1})");
     const std::string adPath = std::string("AdsManager/AdsCanvas/") + adName;
     SceneObject* view = e.Find(adPath);

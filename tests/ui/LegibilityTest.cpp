@@ -13,6 +13,8 @@
 #include "platform/present/SpriteRenderer.h"
 #include "platform/present/Text.h"
 #include "support/DriverFixture.h"
+#include "support/Layout.h"
+#include "ui/Panels.h"
 
 namespace zv::testing {
 namespace {
@@ -23,44 +25,14 @@ struct Phone {
   float ratio;  // screen pixels per CSS px
 };
 
-struct Box {
-  float x, y, w, h;
-  // The room between two boxes along the axis they are apart on; negative when they overlap.
-  float GapTo(const Box& o) const {
-    const float dx = std::max(o.x - (x + w), x - (o.x + o.w));
-    const float dy = std::max(o.y - (y + h), y - (o.y + o.h));
-    return std::max(dx, dy);
-  }
-  bool Inside(const Box& o, float margin) const {
-    return x >= o.x + margin && y >= o.y + margin && x + w <= o.x + o.w - margin &&
-           y + h <= o.y + o.h - margin;
-  }
-};
-
 constexpr float kMinFontCss = 12, kMinTargetCss = 44, kMinGapCss = 8;
-
-// Every overlay of the play scene, opened on its own.
-const char* const kPanels[] = {"PanelSetting",    "PanelTutorial",  "PanelRewardConfim", "PanelGemNext",
-                               "PanelCongration", "PanelNewUnlock", "PanelLose",         "PaneLeaderBoard"};
-
-std::string PathOf(const SceneObject& o) {
-  std::string path = o.name();
-  for (const SceneObject* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
-  return path;
-}
 
 class LegibilityTest : public DriverFixture, public ::testing::WithParamInterface<Phone> {
  protected:
   // No app-open ad: game time runs, so pop-in animations end at their size.
-  LegibilityTest() : DriverFixture(OnScreen(GetParam())) {
+  LegibilityTest() : DriverFixture(OnScreen(GetParam().width, GetParam().height)) {
     Send(R"({"cmd":"ads","network":"second","unit":"appopen","action":"nofill"})");
     Send(R"({"cmd":"seconds","s":4})");
-  }
-
-  static LaunchOptions OnScreen(const Phone& p) {
-    LaunchOptions options;
-    options.screen = LaunchOptions::ScreenSize{p.width, p.height};
-    return options;
   }
 
   CommandAnswer Object(const std::string& path) {
@@ -117,18 +89,7 @@ class LegibilityTest : public DriverFixture, public ::testing::WithParamInterfac
     std::vector<std::string> labels, buttons;
     Collect(*root, labels, buttons);
     ExpectTouchable(buttons);
-    std::vector<SceneObject*> hidden;
-    std::vector<ObjectRef> stack(root->children().begin(), root->children().end());
-    while (!stack.empty()) {
-      SceneObject* o = stack.back().get();
-      stack.pop_back();
-      if (!o) continue;
-      if (!o->activeSelf()) {
-        o->SetActive(true);
-        hidden.push_back(o);
-      }
-      stack.insert(stack.end(), o->children().begin(), o->children().end());
-    }
+    const std::vector<SceneObject*> hidden = ShowHidden(*root);
     Send(R"({"cmd":"seconds","s":1})");  // past every pop-in
     labels.clear();
     buttons.clear();
@@ -156,9 +117,10 @@ TEST_P(LegibilityTest, TheControlsAndTheScoreBandReadAndFitAFinger) {
 }
 
 TEST_P(LegibilityTest, EveryPanelReadsAndItsButtonsFitAFinger) {
-  for (const char* panel : kPanels) {
-    SCOPED_TRACE(panel);
-    CheckPanel(panel);
+  // Every overlay of the play scene, opened on its own.
+  for (const PanelRow& row : kPanels) {
+    SCOPED_TRACE(row.name);
+    CheckPanel(std::string(row.name));
   }
 }
 
@@ -185,7 +147,7 @@ TEST_P(LegibilityTest, TheRankPopupReadsAndItsCloseFitsAFinger) {
 TEST_P(LegibilityTest, TheNumbersOfTheDroppableBallsRead) {
   int x = -4;
   for (int tier : {2, 4, 8, 16, 32}) {
-    Send(R"({"cmd":"spawn","tier":)" + std::to_string(tier) + R"(,"x":)" + std::to_string(x) + R"(,"y":-5})");
+    Spawn(tier, x, -5);
     x += 2;
   }
   Send(R"({"cmd":"seconds","s":1})");

@@ -19,14 +19,9 @@ struct View {
 
 class UprightNoticeTest : public DriverFixture, public ::testing::WithParamInterface<View> {
  protected:
-  UprightNoticeTest() : DriverFixture(OnScreen(GetParam())) {
+  UprightNoticeTest() : DriverFixture(OnScreen(GetParam().width, GetParam().height)) {
     host_->engine().System<Screen>().SetPixelsPerPoint(GetParam().ratio);
     Send(R"({"cmd":"seconds","s":4})");
-  }
-  static LaunchOptions OnScreen(const View& v) {
-    LaunchOptions options;
-    options.screen = LaunchOptions::ScreenSize{v.width, v.height};
-    return options;
   }
 };
 

@@ -86,6 +86,27 @@ export async function open(page, url) {
   return until(page, "the page's first frame", () => window.zelvora && window.zelvora.firstFrameMs);
 }
 
+// Reloads the page and waits for its first frame (`what` names it in a failure). → milliseconds
+// from the reload to that frame.
+export async function reload(page, what = "the reloaded page's first frame") {
+  await page.reload({ waitUntil: "commit" });
+  return until(page, what, () => window.zelvora && window.zelvora.firstFrameMs);
+}
+
+// A test in a browser of its own (`options` as launch takes them): `body(browser)` runs, then an
+// error the page reported fails the test, but for those matching one of `expected` (the errors
+// the test causes on purpose); the browser is closed either way.
+export async function inBrowser(body, { expected = [], ...options } = {}) {
+  const browser = await launch(options);
+  try {
+    await body(browser);
+    const left = browser.problems.filter((p) => !expected.some((e) => e.test(p)));
+    if (left.length) throw new Error(left.join("; "));
+  } finally {
+    await browser.close();
+  }
+}
+
 // Where the game is on the page, from the driver's `scene` (the view's size and the field's
 // rectangle, screen pixels, origin bottom-left) and the canvas: the view fills the canvas's
 // height and is never wider than 9:16, centred, exactly as the game's letterbox places it.
@@ -139,6 +160,13 @@ export async function quietAds(page) {
     const a = await request(page, { cmd: "ads", network, unit, action: "nofill" });
     if (!a.ok) throw new Error(`cannot keep the ${network} ${unit} ad away: ${a.error}`);
   }
+}
+
+// The page just opened or reloaded, its ads kept away, and the game ready to play. → the game's
+// state then.
+export async function intoPlay(page) {
+  await quietAds(page);
+  return waitForPlay(page);
 }
 
 // Waits until the main scene is up and waiting for a drop (a full-screen ad already on screen

@@ -10,7 +10,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 import { decodePng } from "./png.mjs";
-import { geometry, launch, open, PHONE, quietAds, rectOf, request, touchTap, until, waitForPlay, runTests } from "./browser.mjs";
+import { geometry, inBrowser, intoPlay, open, PHONE, rectOf, reload, request, runTests, touchTap, until } from "./browser.mjs";
 
 const folder = process.argv[2] || "build/web";
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 720);
@@ -92,12 +92,9 @@ function notDrawn(shot, geo, ball, field) {
 // ---------------------------------------------------------------- the tests
 
 async function tapDropsABall(url) {
-  const browser = await launch();
-  try {
-    const { page } = browser;
+  await inBrowser(async ({ page }) => {
     await open(page, url);
-    await quietAds(page);
-    const before = await waitForPlay(page);
+    const before = await intoPlay(page);
     if (before.balls.length !== 0) fail(`the field is not empty at the start: ${before.balls.length} balls`);
     const geo = await geometry(page);
 
@@ -132,10 +129,7 @@ async function tapDropsABall(url) {
       }
     const share = ink / (ink + paper || 1);
     if (share < 0.04 || share > 0.6) fail(`no score drawn in the top bar (${ink} dark samples of ${ink + paper})`);
-    if (browser.problems.length) fail(browser.problems.join("; "));
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // Opens the settings with the mouse and reads the sound switch's face from a screenshot.
@@ -149,12 +143,9 @@ async function soundSwitch(page, name) {
 }
 
 async function soundOffSurvivesAReload(url) {
-  const browser = await launch();
-  try {
-    const { page } = browser;
+  await inBrowser(async ({ page }) => {
     await open(page, url);
-    await quietAds(page);
-    await waitForPlay(page);
+    await intoPlay(page);
     const first = await soundSwitch(page, "web-settings-before");
     if (first.face !== "on") fail(`a new player's sound switch shows ${first.face}, not on`);
 
@@ -168,16 +159,11 @@ async function soundOffSurvivesAReload(url) {
     await until(page, "the saved settings to reach the browser's storage",
                 () => window.Module.zvPersist && !window.Module.zvPersist.busy, null, 20000);
 
-    await page.reload({ waitUntil: "commit" });
-    await until(page, "the reloaded page's first frame", () => window.zelvora && window.zelvora.firstFrameMs);
-    await quietAds(page);
-    await waitForPlay(page);
+    await reload(page);
+    await intoPlay(page);
     const again = await soundSwitch(page, "web-settings-reloaded");
     if (again.face !== "off") fail(`after a reload the sound switch shows ${again.face}, not off`);
-    if (browser.problems.length) fail(browser.problems.join("; "));
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // ---------------------------------------------------------------- run
@@ -185,12 +171,9 @@ async function soundOffSurvivesAReload(url) {
 // A full field, all drawn from one atlas in a few draw calls: every ball shows, and the page
 // counts its frames, their work and their parts (what the benchmark reads).
 async function everyBallIsDrawn(url) {
-  const browser = await launch();
-  try {
-    const { page } = browser;
+  await inBrowser(async ({ page }) => {
     await open(page, url);
-    await quietAds(page);
-    await waitForPlay(page);
+    await intoPlay(page);
     for (let row = 0; row < 6; row++) {
       for (let c = 0; c < 10; c++)
         await request(page, { cmd: "spawn", tier: [2, 4, 8][(row * 10 + c) % 3], x: -4.86 + c * 1.08, y: 2 });
@@ -226,10 +209,7 @@ async function everyBallIsDrawn(url) {
     if (!(counters.frames > 0 && counters.drawn > 0 && counters.drawn <= counters.frames && counters.work > 0 &&
           counters.starts === counters.work && counters.parts))
       fail(`the page's frame counters: ${JSON.stringify(counters)}`);
-    if (browser.problems.length) fail(browser.problems.join("; "));
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 await runTests("browser", folder, budgetSeconds, [

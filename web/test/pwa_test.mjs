@@ -13,7 +13,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { serve } from "../serve.mjs";
-import { geometry, launch, open, quietAds, request, touchTap, until, waitForPlay, runTests } from "./browser.mjs";
+import { geometry, inBrowser, intoPlay, launch, open, quietAds, reload, request, runTests, touchTap, until, waitForPlay } from "./browser.mjs";
 
 const folder = resolve(process.argv[2] || "build/web");
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 720);
@@ -74,9 +74,7 @@ async function tapDrops(page) {
 // A plain preference saved through the driver, then the page reloaded 0, 10 and 50 ms after
 // the save's answer: every reload finds the value.
 async function savesSurviveAReloadRightAfter(url) {
-  const browser = await launch();
-  try {
-    const { page } = browser;
+  await inBrowser(async ({ page }) => {
     await open(page, url);
     await started(page, "the game");
     let value = 0;
@@ -94,10 +92,7 @@ async function savesSurviveAReloadRightAfter(url) {
       }
     }
     if (lost.length) fail(`${lost.length} of ${value} saves lost: ${lost.slice(0, 5).join("; ")}`);
-    if (browser.problems.length) fail(browser.problems.join("; "));
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // Chromium finds nothing missing for installing; after one visit, with the server gone and
@@ -126,10 +121,8 @@ async function installableOfflineAndUpdated(server) {
     current = null;
     // (Playwright's offline switch is left off here: it cuts the service worker off too, and
     // does not give it back, so the next visit could not fetch the new build.)
-    await page.reload({ waitUntil: "commit" });
-    await until(page, "the page's first frame offline", () => window.zelvora && window.zelvora.firstFrameMs);
-    await quietAds(page);
-    await waitForPlay(page);
+    await reload(page, "the page's first frame offline");
+    await intoPlay(page);
     await tapDrops(page);
     if ((await page.evaluate(() => window.zelvora.build)) !== buildOf(folder)) fail("offline, another build ran");
 
@@ -155,8 +148,7 @@ async function installableOfflineAndUpdated(server) {
     await current.close();
     current = null;
     await context.setOffline(true);
-    await page.reload({ waitUntil: "commit" });
-    await until(page, "the new build's first frame offline", () => window.zelvora && window.zelvora.firstFrameMs);
+    await reload(page, "the new build's first frame offline");
     const offline = await page.evaluate(() => [window.zelvora.build, window.zelvoraRebuilt === true]);
     if (offline[0] !== newBuild || !offline[1])
       fail(`offline after the update, ${offline[0]} ran (rebuilt code: ${offline[1]}), not ${newBuild}`);
@@ -182,9 +174,7 @@ async function setHidden(page, hidden) {
 // Hidden: the game is paused at once (its sound stops); shown again: it resumes, and the
 // app-open ad that a return brings up on a phone comes up.
 async function hiddenPausesAndAReturnShowsTheAppOpenAd(url) {
-  const browser = await launch();
-  try {
-    const { page } = browser;
+  await inBrowser(async ({ page }) => {
     await open(page, url);
     await quietAds(page);
     // An app-open ad loads at launch and after each one closes: a relaunch with the ads on
@@ -213,10 +203,7 @@ async function hiddenPausesAndAReturnShowsTheAppOpenAd(url) {
     await setHidden(page, true);
     await setHidden(page, false);
     await page.waitForTimeout(300);
-    if (browser.problems.length) fail(browser.problems.join("; "));
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // Without the test browser's autoplay allowance, as on a phone: sound held back until the
@@ -227,8 +214,7 @@ async function soundStartsWithTheFirstTouch(url) {
   try {
     const { page } = browser;
     await open(page, url);
-    await quietAds(page);
-    await waitForPlay(page);
+    await intoPlay(page);
     const sound = () => page.evaluate(() => window.Module.SDL2 && window.Module.SDL2.audioContext.state);
     await page.evaluate(() => window.Module.SDL2.audioContext.suspend());
     await until(page, "the sound held back", () => window.Module.SDL2.audioContext.state === "suspended", null, 20000);

@@ -6,7 +6,7 @@
 // ZELVORA_WEB_TEST_BUDGET seconds (180).
 import { resolve } from "node:path";
 
-import { geometry, launch, open, quietAds, request, touchTap, until, waitForPlay, runTests } from "./browser.mjs";
+import { geometry, inBrowser, intoPlay, open, reload, request, runTests, touchTap, until } from "./browser.mjs";
 
 const folder = resolve(process.argv[2] || "build/web");
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180);
@@ -25,10 +25,8 @@ async function dropAt(page, x) {
 }
 
 async function reloadIntoPlay(page) {
-  await page.reload({ waitUntil: "commit" });
-  await until(page, "the reloaded page's first frame", () => window.zelvora && window.zelvora.firstFrameMs);
-  await quietAds(page);
-  return waitForPlay(page);
+  await reload(page);
+  return intoPlay(page);
 }
 
 function sameRun(before, after) {
@@ -47,12 +45,9 @@ function sameRun(before, after) {
 }
 
 async function theFieldComesBackAfterAReload(url) {
-  const browser = await launch();
-  try {
-    const { page } = browser;
+  await inBrowser(async ({ page }) => {
     await open(page, url);
-    await quietAds(page);
-    await waitForPlay(page);
+    await intoPlay(page);
     for (const x of [-3, 2, -0.5]) {
       await dropAt(page, x);
       await until(page, "the next held ball", () => !!window.zelvora.request({ cmd: "state" }).held);
@@ -67,10 +62,7 @@ async function theFieldComesBackAfterAReload(url) {
     const falling = await reloadIntoPlay(page);
     if (!falling.resumed || falling.balls.length !== before.balls.length + 1)
       fail(`after a reload mid-fall: ${JSON.stringify(falling)}`);
-    if (browser.problems.length) fail(browser.problems.join("; "));
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 await runTests("resume", folder, budgetSeconds, [

@@ -10,7 +10,7 @@
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 
-import { launch, quietAds, request, until, waitForPlay, runTests } from "./browser.mjs";
+import { inBrowser, intoPlay, request, runTests, until } from "./browser.mjs";
 
 const folder = resolve(process.argv[2] || "build/web");
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180);
@@ -96,24 +96,17 @@ async function shot(page, name) {
 const logLines = async (page, pattern) =>
   (await request(page, { cmd: "log" })).lines.filter((l) => l.level === "error" && pattern.test(l.text));
 
-// Every console error except the ones a test causes on purpose.
-function problemsBut(browser, expected) {
-  return browser.problems.filter((p) => !expected.some((e) => e.test(p)));
-}
-
 // ---------------------------------------------------------------- the tests
 
 // localStorage full: 20 saves through the driver and two of the game's own (the sound switch)
 // are refused, one error line and one notice say so, and after a reload the values from
 // before are there. With room again, the next saves are kept.
 async function aFullJournalRefusesEverySave(url) {
-  const browser = await launch();
-  try {
+  await inBrowser(async (browser) => {
     const { page } = browser;
     await page.goto(url, { waitUntil: "commit" });
     await started(page, "the game");
-    await quietAds(page);
-    await waitForPlay(page);
+    await intoPlay(page);
     await saveBoth(page, 1, "before the storage is full");
     await syncEnded(page, "the first copy to IndexedDB");
     if ((await fillLocalStorage(page)) < 1) fail("localStorage took nothing");
@@ -148,18 +141,13 @@ async function aFullJournalRefusesEverySave(url) {
     await saveBoth(page, 30, "with room again");
     await reload(page, "the game with room again");
     await expectStored(page, { plain: 30, secure: 30 }, "after a reload with room again");
-    const left = problemsBut(browser, []);
-    if (left.length) fail(left.join("; "));
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // IndexedDB refusing the copy (at once, or by aborting its transaction later, which IDBFS
 // never reports): the journal keeps every acknowledged save, and a reload finds them.
 async function aRefusingIndexedDbLosesNothing(url) {
-  const browser = await launch();
-  try {
+  await inBrowser(async (browser) => {
     const { page } = browser;
     await page.goto(url, { waitUntil: "commit" });
     await started(page, "the game");
@@ -188,18 +176,13 @@ async function aRefusingIndexedDbLosesNothing(url) {
       const stores = entries.filter((k) => /prefs\.json|secure\.store/.test(k));
       if (stores.length) fail(`the journal still holds ${stores.join(", ")}`);
     }
-    const left = problemsBut(browser, []);
-    if (left.length) fail(left.join("; "));
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // Without localStorage (the browser refuses it, as some private modes do) IndexedDB is the one
 // copy: once it has refused one, saves are refused and the player is told, until it takes one.
 async function withoutAJournalARefusedCopyRefusesTheNextSaves(url) {
-  const browser = await launch();
-  try {
+  await inBrowser(async (browser) => {
     const { page, context } = browser;
     await context.addInitScript(() => {
       Object.defineProperty(window, "localStorage", {
@@ -232,11 +215,7 @@ async function withoutAJournalARefusedCopyRefusesTheNextSaves(url) {
     await syncEnded(page, "the last copy");
     await reload(page, "the game after IndexedDB took the copy");
     await expectStored(page, { plain: 5, secure: 1 }, "after a reload");
-    const left = problemsBut(browser, [/did not reach the browser's storage/, /no localStorage/]);
-    if (left.length) fail(left.join("; "));
-  } finally {
-    await browser.close();
-  }
+  }, { expected: [/did not reach the browser's storage/, /no localStorage/] });
 }
 
 // FNV-1a of `bytes`, as the journal checks its entries.
@@ -261,8 +240,7 @@ async function aBadJournalEntryIsSkippedAlone(url) {
     ["cut short", `7:${check(file)}:${b64.slice(0, -4)}`],
     ["not base64", `7:${check(file)}:${b64.slice(0, -4)}!!!!`],
   ];
-  const browser = await launch();
-  try {
+  await inBrowser(async (browser) => {
     const { page } = browser;
     await page.goto(url, { waitUntil: "commit" });
     await started(page, "the game");
@@ -288,11 +266,7 @@ async function aBadJournalEntryIsSkippedAlone(url) {
       await reload(page, `the game right after the save after an entry that is ${what}`);
       if ((await stored(page)).plain !== value) fail(`after an entry that is ${what}, the next save was lost`);
     }
-    const left = problemsBut(browser, [/does not parse/]);
-    if (left.length) fail(left.join("; "));
-  } finally {
-    await browser.close();
-  }
+  }, { expected: [/does not parse/] });
 }
 
 // ---------------------------------------------------------------- run

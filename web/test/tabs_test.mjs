@@ -9,7 +9,7 @@
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 
-import { launch, request, touchTap, until, runTests } from "./browser.mjs";
+import { inBrowser, request, runTests, touchTap, until } from "./browser.mjs";
 
 const folder = resolve(process.argv[2] || "build/web");
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 180);
@@ -102,8 +102,7 @@ async function logErrors(page) {
 // moves the saves to B (A saves, lets go, refuses every save from then on and says so); a
 // finger on A's "Play here" moves them back. Each move takes the newest acknowledged values.
 async function theSavesMoveBetweenTabsWhenAsked(url) {
-  const browser = await launch();
-  try {
+  await inBrowser(async (browser) => {
     const a = browser.page;
     await a.goto(url, { waitUntil: "commit" });
     await playing(a, "the first tab");
@@ -145,18 +144,14 @@ async function theSavesMoveBetweenTabsWhenAsked(url) {
     await expectStored(c, value, "a new tab after the owner closed");
     const errors = await logErrors(c);
     if (errors.length) fail(`the new tab's log has errors: ${errors.join("; ")}`);
-    if (browser.problems.length) fail(browser.problems.join("; "));
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // Two tabs opened at the same moment on a fresh profile: one owns the saves and creates the
 // store's key, the other waits; after the move, the other reads the same values under the same
 // key (a second key would fail the store's signature and move the store aside).
 async function aFirstVisitInTwoTabsAtOnce(url) {
-  const browser = await launch();
-  try {
+  await inBrowser(async (browser) => {
     const pages = [browser.page, await newTab(browser)];
     await Promise.all(pages.map((p) => p.goto(url, { waitUntil: "commit" })));
     await until(pages[0], "both tabs to settle", () => window.zelvora && window.zelvora.tab() !== "", null, 20000);
@@ -182,10 +177,7 @@ async function aFirstVisitInTwoTabsAtOnce(url) {
     await expectStored(other, 42, "the second owner after a reload");
     const aside = await other.evaluate(() => window.FS.readdir("/zelvora").filter((f) => f.includes(".bad-")));
     if (aside.length) fail(`files were moved aside: ${aside.join(", ")}`);
-    if (browser.problems.length) fail(browser.problems.join("; "));
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // A page that is left (pagehide: a reload, a closed tab, the phone's app switcher) pauses its
@@ -193,8 +185,7 @@ async function aFirstVisitInTwoTabsAtOnce(url) {
 // page: a tab opened then takes them without asking. (The test sends the browser's event; the
 // page itself stays, as a page kept in the browser's cache would.)
 async function aLeftPageLetsGoAtOnce(url) {
-  const browser = await launch();
-  try {
+  await inBrowser(async (browser) => {
     const a = browser.page;
     await a.goto(url, { waitUntil: "commit" });
     await playing(a, "the first tab");
@@ -209,18 +200,14 @@ async function aLeftPageLetsGoAtOnce(url) {
     const b = await newTab(browser, url);
     await playing(b, "a tab opened after the first was left");
     await expectStored(b, 7, "a tab opened after the first was left");
-    if (browser.problems.length) fail(browser.problems.join("; "));
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // An owner that cannot hear the request (a frozen tab; here its channel is a stub): the asking
 // tab says after a while that the other does not answer, and takes the saves as soon as the
 // owner closes, with its last values.
 async function anOwnerThatDoesNotAnswer(url) {
-  const browser = await launch();
-  try {
+  await inBrowser(async (browser) => {
     const a = browser.page;
     await a.addInitScript(() => {
       window.BroadcastChannel = function () { return { postMessage() {}, close() {} }; };
@@ -238,10 +225,7 @@ async function anOwnerThatDoesNotAnswer(url) {
     await a.close();
     await playing(b, "the second tab once the deaf one closed");
     await expectStored(b, 3, "the second tab once the deaf one closed");
-    if (browser.problems.length) fail(browser.problems.join("; "));
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // ---------------------------------------------------------------- run

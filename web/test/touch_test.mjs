@@ -16,7 +16,7 @@ import { join } from "node:path";
 
 import { serve } from "../serve.mjs";
 import { decodePng } from "./png.mjs";
-import { budget, FIELD, geometry, launch, open, rectOf, request, touchTap, until } from "./browser.mjs";
+import { budget, FIELD, geometry, inBrowser, open, rectOf, request, touchTap, until } from "./browser.mjs";
 
 const folder = process.argv[2] || "build/web";
 const budgetSeconds = Number(process.env.ZELVORA_WEB_TEST_BUDGET || 960);
@@ -342,8 +342,7 @@ async function quietFullscreenAds(page) {
 }
 
 async function oneScreen(url, screen) {
-  const browser = await launch({ phone: screen });
-  try {
+  await inBrowser(async (browser) => {
     const { page } = browser;
     const t0 = Date.now();
     const lap = (what) => process.env.ZELVORA_TOUCH_LAPS && console.log(`  ${what} ${((Date.now() - t0) / 1000).toFixed(1)} s`);
@@ -377,18 +376,14 @@ async function oneScreen(url, screen) {
     await until(page, `the upright notice ${narrow ? "shown" : "hidden"}`, (want) =>
       window.zelvora.request({ cmd: "object", path: "UprightCanvas/Notice" }).active === want, narrow, 20000);
     await menuAndSettings(page);
-    if (browser.problems.length) fail(browser.problems.join("; "));
-  } finally {
-    await browser.close();
-  }
+  }, { phone: screen });
 }
 
 // A notch: the page's safe area (env(safe-area-inset-*), here set on the page's measuring
 // element as a notched phone would report it) keeps the score and the menu below the notch and
 // the banner above the home bar.
 async function notch(url) {
-  const browser = await launch({ phone: SCREENS[1] });
-  try {
+  await inBrowser(async (browser) => {
     const { page } = browser;
     const inset = { top: 47, bottom: 34 };
     await page.addInitScript((i) => {
@@ -426,10 +421,7 @@ async function notch(url) {
     }
     await cdp.detach();
     await panelIs(page, "PanelSetting", false);
-    if (browser.problems.length) fail(browser.problems.join("; "));
-  } finally {
-    await browser.close();
-  }
+  }, { phone: SCREENS[1] });
 }
 
 // ---------------------------------------------------------------- run

@@ -36,6 +36,23 @@ struct Mixer {
 
 SDL_Vertex Corner(SDL_FPoint p, SDL_Color c, float u, float v) { return SDL_Vertex{p, c, SDL_FPoint{u, v}}; }
 
+// A rectangle's corners clockwise from the top left, the order Quad takes.
+void RectCorners(const SDL_FRect& r, SDL_FPoint (&corners)[4]) {
+  corners[0] = {r.x, r.y};
+  corners[1] = {r.x + r.w, r.y};
+  corners[2] = {r.x + r.w, r.y + r.h};
+  corners[3] = {r.x, r.y + r.h};
+}
+
+// `src`, in pixels of `texture`, as the 0..1 coordinates geometry samples it by.
+SDL_FRect SourceUv(SDL_Texture* texture, const SDL_Rect& src) {
+  int w = 1, h = 1;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  return {static_cast<float>(src.x) / fw, static_cast<float>(src.y) / fh, static_cast<float>(src.w) / fw,
+          static_cast<float>(src.h) / fh};
+}
+
 }  // namespace
 
 DrawBatch::DrawBatch(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -57,10 +74,7 @@ void DrawBatch::Begin() {
 
 void DrawBatch::SetViewport(const SDL_Rect* rect) {
   clipKnown_ = false;  // SDL resets the clip with the viewport
-  Op op{Kind::Viewport};
-  op.hasRect = rect != nullptr;
-  if (rect) op.rect = *rect;
-  ops_.push_back(op);
+  PushRectOp(Kind::Viewport, rect);
 }
 
 void DrawBatch::SetClip(const SDL_Rect* rect) {
@@ -73,9 +87,24 @@ void DrawBatch::SetClip(const SDL_Rect* rect) {
   if (clipKnown_ && clip.has_value() == clip_.has_value() && (!clip || same(*clip, *clip_))) return;
   clipKnown_ = true;
   clip_ = clip;
-  Op op{Kind::Clip};
+  PushRectOp(Kind::Clip, rect);
+}
+
+void DrawBatch::PushRectOp(Kind kind, const SDL_Rect* rect) {
+  Op op{kind};
   op.hasRect = rect != nullptr;
   if (rect) op.rect = *rect;
+  ops_.push_back(op);
+}
+
+void DrawBatch::PushCopy(Kind kind, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& area,
+                         SDL_Color mod, double degrees) {
+  Op op{kind};
+  op.texture = texture;
+  op.rect = src;
+  op.area = area;
+  op.color = mod;
+  op.degrees = degrees;
   ops_.push_back(op);
 }
 
@@ -113,10 +142,8 @@ void DrawBatch::Fill(const SDL_FRect& rect, SDL_Color color) {
     ops_.push_back(op);
     return;
   }
-  const SDL_FPoint corners[4] = {{rect.x, rect.y},
-                                 {rect.x + rect.w, rect.y},
-                                 {rect.x + rect.w, rect.y + rect.h},
-                                 {rect.x, rect.y + rect.h}};
+  SDL_FPoint corners[4];
+  RectCorners(rect, corners);
   Quad(flatTexture_, corners, flatUv_, color);
 }
 
@@ -138,39 +165,18 @@ void DrawBatch::Flat(const SDL_Vertex* vertices, int vertexCount, const int* ind
 
 void DrawBatch::Image(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color mod) {
   if (!texture) return;
-  if (software_) {
-    Op op{Kind::Copy};
-    op.texture = texture;
-    op.rect = src;
-    op.area = dst;
-    op.color = mod;
-    ops_.push_back(op);
-    return;
-  }
-  const SDL_FPoint corners[4] = {
-      {dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
-  int w = 1, h = 1;
-  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  Quad(texture, corners,
-       {static_cast<float>(src.x) / fw, static_cast<float>(src.y) / fh, static_cast<float>(src.w) / fw,
-        static_cast<float>(src.h) / fh},
-       mod);
+  if (software_) return PushCopy(Kind::Copy, texture, src, dst, mod, 0);
+  SDL_FPoint corners[4];
+  RectCorners(dst, corners);
+  Quad(texture, corners, SourceUv(texture, src), mod);
 }
 
 void DrawBatch::TurnedImage(SDL_Texture* texture, const SDL_Rect& src, SDL_FPoint centre, float w, float h,
                             double degrees, SDL_Color mod) {
   if (!texture) return;
-  if (software_) {
-    Op op{Kind::TurnedCopy};
-    op.texture = texture;
-    op.rect = src;
-    op.area = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-    op.color = mod;
-    op.degrees = degrees;
-    ops_.push_back(op);
-    return;
-  }
+  if (software_)
+    return PushCopy(Kind::TurnedCopy, texture, src, {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h}, mod,
+                    degrees);
   // Clockwise on screen, y down: the same turn SDL_RenderCopyEx makes about the centre.
   const float a = static_cast<float>(degrees) * kPi / 180.0f;
   const float c = std::cos(a), s = std::sin(a);
@@ -179,13 +185,7 @@ void DrawBatch::TurnedImage(SDL_Texture* texture, const SDL_Rect& src, SDL_FPoin
   SDL_FPoint corners[4];
   for (int i = 0; i < 4; ++i)
     corners[i] = {centre.x + local[i].x * c - local[i].y * s, centre.y + local[i].x * s + local[i].y * c};
-  int tw = 1, th = 1;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-  const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
-  Quad(texture, corners,
-       {static_cast<float>(src.x) / fw, static_cast<float>(src.y) / fh, static_cast<float>(src.w) / fw,
-        static_cast<float>(src.h) / fh},
-       mod);
+  Quad(texture, corners, SourceUv(texture, src), mod);
 }
 
 std::uint64_t DrawBatch::Hash(std::uint64_t key) const {

@@ -67,6 +67,10 @@ class DrawBatch {
 
   // The geometry run the next triangles of `texture` join (a new one unless the last op is one).
   Op& RunFor(SDL_Texture* texture, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+  void PushRectOp(Kind kind, const SDL_Rect* rect);  // a Viewport or Clip; null is the whole target
+  // A Copy or TurnedCopy the software renderer sends as it stands (`area` before turning).
+  void PushCopy(Kind kind, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& area, SDL_Color mod,
+                double degrees);
   void Quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], const SDL_FRect& uv, SDL_Color color);
   std::uint64_t Hash(std::uint64_t key) const;
   void Send();

@@ -7,14 +7,8 @@
 namespace zv {
 namespace {
 
+using testing::ErrorsSince;
 using testing::ScratchFolder;
-
-std::vector<std::string> ErrorsSince(std::int64_t mark) {
-  std::vector<std::string> out;
-  for (const LogLine& l : Log::Since(mark))
-    if (l.level == LogLevel::Error) out.push_back(l.text);
-  return out;
-}
 
 TEST(AdConfig, ShippedFileIsValidAndAUserFileOverridesItKeyByKey) {
   Log::SetEcho(false);
@@ -43,12 +37,7 @@ TEST(AdConfig, ShippedFileIsValidAndAUserFileOverridesItKeyByKey) {
 
 TEST(AdConfig, MalformedUserFileIsRefusedWithPathLineAndReasonKeepingTheShippedValues) {
   Log::SetEcho(false);
-  struct Case {
-    const char* text;
-    int line;
-    const char* reason;
-  };
-  const Case cases[] = {
+  const testing::RefusedFile cases[] = {
       {"{\n  \"mediation\": {\n    \"sdkKey\": \"k\"\n    \"initLatency\": 1\n  }\n}\n", 4, "syntax error"},
       {"{\n  \"mediation\": {\n    \"rewarded\": {\n      \"fillRate\": 1.5\n    }\n  }\n}\n", 4,
        "'mediation/rewarded/fillRate' must be a number from 0 to 1, got 1.5"},
@@ -59,16 +48,12 @@ TEST(AdConfig, MalformedUserFileIsRefusedWithPathLineAndReasonKeepingTheShippedV
       {"{\n  \"mediation\": {\"rewarded\": {\"networks\": []}}\n}\n", 2, "must be a non-empty array"},
   };
   const AdConfig shipped = AdConfig::Load(ZELVORA_DATA_DIR, "");
-  for (const Case& c : cases) {
+  for (const testing::RefusedFile& c : cases) {
     ScratchFolder user;
     user.Write("ads.json", c.text);
     const std::int64_t mark = Log::Next();
     const AdConfig got = AdConfig::Load(ZELVORA_DATA_DIR, user.path());
-    const std::vector<std::string> errors = ErrorsSince(mark);
-    ASSERT_EQ(errors.size(), 1u) << c.text;
-    const std::string where = user.path() + "/ads.json:" + std::to_string(c.line) + ": ";
-    EXPECT_NE(errors[0].find(where), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+    EXPECT_TRUE(testing::OneErrorAt(mark, user.path() + "/ads.json", c.line, c.reason)) << c.text;
     EXPECT_DOUBLE_EQ(got.mediation.rewarded.fillRate, shipped.mediation.rewarded.fillRate);
     EXPECT_EQ(got.mediation.banner.id, shipped.mediation.banner.id);
     EXPECT_EQ(got.second.keyword, shipped.second.keyword);

@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 
 #include "support/Frames.h"
+#include "support/LogLines.h"
 #include "support/ScratchFolder.h"
 
 namespace zv::testing {
@@ -60,12 +61,6 @@ class AdFixture : public ::testing::Test {
   MediationSdk& sdk() { return ads.mediation(); }
   SecondAdNetwork& second() { return ads.secondNetwork(); }
   const AdConfig& cfg() const { return ads.config(); }
-  std::vector<std::string> ErrorsSince(std::int64_t mark) const {
-    std::vector<std::string> out;
-    for (const LogLine& l : Log::Since(mark))
-      if (l.level == LogLevel::Error) out.push_back(l.text);
-    return out;
-  }
 
   Engine engine;
   AdServices& ads;

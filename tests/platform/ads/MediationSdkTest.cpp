@@ -9,6 +9,7 @@ namespace zv {
 namespace {
 
 using testing::AdFixture;
+using testing::ErrorsSince;
 using testing::kFrame;
 
 class MediationSdkTest : public AdFixture {

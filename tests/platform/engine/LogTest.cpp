@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "support/LogLines.h"
+
 namespace zv {
 namespace {
 
-std::vector<std::string> ErrorsSince(std::int64_t since) {
-  std::vector<std::string> out;
-  for (const LogLine& l : Log::Since(since))
-    if (l.level == LogLevel::Error) out.push_back(l.text);
-  return out;
-}
+using testing::ErrorsSince;
 
 TEST(LogTest, ErrorOnceTellsEachTopicOnceUntilCleared) {
   Log::SetEcho(false);

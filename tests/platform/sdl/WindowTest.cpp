@@ -340,6 +340,20 @@ Outcome Zelvora(const ScratchFolder& folder, std::vector<std::string> args,
 const std::map<std::string, std::string> kOffscreen = {
     {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"}};
 
+// Driver requests one a line, as a script file or the driver's standard input holds them.
+std::string Script(std::initializer_list<const char*> requests) {
+  std::string lines;
+  for (const char* request : requests) (lines += request) += '\n';
+  return lines;
+}
+
+constexpr const char* kNoAppOpenAd =
+    R"({"cmd": "ads", "network": "second", "unit": "appopen", "action": "nofill"})";
+// A press at (2, 3) held for 20 frames and let go: one ball dropped there.
+const std::string kDrop =
+    Script({R"({"cmd": "pointer", "phase": "down", "x": 2, "y": 3})", R"({"cmd": "frames", "n": 20})",
+            R"({"cmd": "pointer", "phase": "up", "x": 2, "y": 3})"});
+
 TEST(ZelvoraWindowTest, TheWindowOpensRendersOneHundredTwentyFramesAndClosesCleanly) {
   ScratchFolder folder;
   const Outcome run = Zelvora(folder, {"--frames", "120"}, kOffscreen);
@@ -364,16 +378,7 @@ TEST(ZelvoraWindowTest, UnderXvfbTooWhenItIsInstalled) {
 
 TEST(ZelvoraWindowTest, QuittingTheWindowKeepsTheRunForTheNextLaunch) {
   ScratchFolder folder;
-  folder.Write("drop.jsonl", R"({"cmd": "ads", "network": "second", "unit": "appopen", "action": "nofill"})"
-                             "\n"
-                             R"({"cmd": "seconds", "s": 5})"
-                             "\n"
-                             R"({"cmd": "pointer", "phase": "down", "x": 2, "y": 3})"
-                             "\n"
-                             R"({"cmd": "frames", "n": 20})"
-                             "\n"
-                             R"({"cmd": "pointer", "phase": "up", "x": 2, "y": 3})"
-                             "\n");
+  folder.Write("drop.jsonl", Script({kNoAppOpenAd, R"({"cmd": "seconds", "s": 5})"}) + kDrop);
   const std::string data = folder / "data";
   // The script, then ten frames of play, then the window ends as a quit does: mid-fall, before
   // any settled save.
@@ -382,13 +387,7 @@ TEST(ZelvoraWindowTest, QuittingTheWindowKeepsTheRunForTheNextLaunch) {
   ASSERT_EQ(play.exitCode, 0) << play.err;
   const Outcome next =
       testing::RunProcess(folder.path(), {ZELVORA_BINARY, "--headless", "--drive", "--data-dir", data},
-                          R"({"cmd": "ads", "network": "second", "unit": "appopen", "action": "nofill"})"
-                          "\n"
-                          R"({"cmd": "seconds", "s": 5})"
-                          "\n"
-                          R"({"cmd": "state"})"
-                          "\n",
-                          {});
+                          Script({kNoAppOpenAd, R"({"cmd": "seconds", "s": 5})", R"({"cmd": "state"})"}), {});
   ASSERT_EQ(next.exitCode, 0) << next.err;
   const json state = json::parse(next.lines().at(2));
   EXPECT_TRUE(state.at("resumed").get<bool>()) << state.dump();
@@ -397,16 +396,9 @@ TEST(ZelvoraWindowTest, QuittingTheWindowKeepsTheRunForTheNextLaunch) {
 
 TEST(ZelvoraWindowTest, ScreenshotModeNeedsNoDisplayAndGivesTheSamePictureForTheSameScript) {
   ScratchFolder folder;
-  folder.Write("drop.jsonl", R"({"cmd": "load_scene", "name": "MainGame"})"
-                             "\n"
-                             R"({"cmd": "spawn", "tier": 64, "x": 1, "y": -5})"
-                             "\n"
-                             R"({"cmd": "pointer", "phase": "down", "x": 2, "y": 3})"
-                             "\n"
-                             R"({"cmd": "frames", "n": 20})"
-                             "\n"
-                             R"({"cmd": "pointer", "phase": "up", "x": 2, "y": 3})"
-                             "\n");
+  folder.Write("drop.jsonl", Script({R"({"cmd": "load_scene", "name": "MainGame"})",
+                                     R"({"cmd": "spawn", "tier": 64, "x": 1, "y": -5})"}) +
+                                 kDrop);
   // No video driver named: screenshot mode picks the offscreen one itself.
   const std::map<std::string, std::string> noDisplay = {{"DISPLAY", ""},
                                                         {"WAYLAND_DISPLAY", ""},

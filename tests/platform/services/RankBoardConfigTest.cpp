@@ -36,12 +36,7 @@ TEST(RankBoardConfig, ShippedFileIsValidAndAUserFileOverridesItKeyByKey) {
 
 TEST(RankBoardConfig, MalformedUserFileIsRefusedWithPathLineAndReasonKeepingTheShippedValues) {
   Log::SetEcho(false);
-  struct Case {
-    const char* text;
-    int line;
-    const char* reason;
-  };
-  const Case cases[] = {
+  const RefusedFile cases[] = {
       {"{\n  \"playerName\": \"Mo\"\n  \"popupAppearDuration\": 1\n}\n", 3, "syntax error"},
       {"{\n  \"playerName\": \"Mo\",\n  \"popupAppearDuration\": -1\n}\n", 3,
        "'popupAppearDuration' must be a number ≥ 0, got -1"},
@@ -55,16 +50,12 @@ TEST(RankBoardConfig, MalformedUserFileIsRefusedWithPathLineAndReasonKeepingTheS
       {"[1, 2]\n", 1, "the file must be a JSON object"},
   };
   const RankBoardConfig shipped = RankBoardConfig::Load(ZELVORA_DATA_DIR, "");
-  for (const Case& c : cases) {
+  for (const RefusedFile& c : cases) {
     ScratchFolder user;
     user.Write("rank_board.json", c.text);
     const std::int64_t mark = Log::Next();
     const RankBoardConfig got = RankBoardConfig::Load(ZELVORA_DATA_DIR, user.path());
-    const std::vector<std::string> errors = ErrorsSince(mark);
-    ASSERT_EQ(errors.size(), 1u) << c.text;
-    const std::string where = user / "rank_board.json" + ":" + std::to_string(c.line) + ": ";
-    EXPECT_NE(errors[0].find(where), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+    EXPECT_TRUE(OneErrorAt(mark, user / "rank_board.json", c.line, c.reason)) << c.text;
     EXPECT_EQ(got.playerName, shipped.playerName) << "nothing of a refused file is taken: " << c.text;
     EXPECT_EQ(got.popupAppearDuration, shipped.popupAppearDuration);
     EXPECT_EQ(got.minInitialRankPosition, shipped.minInitialRankPosition);

@@ -183,12 +183,7 @@ TEST_F(RemoteFixture, AFetchStillUnderWayAtShutdownIsDroppedWithoutRunningItsCon
 TEST(RemoteSource, AMalformedFileIsRefusedWithItsLineAndTheShippedOneServes) {
   ServicesApp app;
   ShipSource(app, kShipped);
-  struct Case {
-    const char* text;
-    int line;
-    const char* says;
-  };
-  const Case cases[] = {
+  const testing::RefusedFile cases[] = {
       {"{\n  \"status\": \"success\",\n  \"values\": {\"a\": \"1\",}\n}\n", 3, "syntax error"},
       {"{\n  \"status\": \"success\",\n  \"values\": {\n    \"DelayInter\": 45\n  }\n}\n", 4,
        "the value of 'DelayInter' must be a string"},
@@ -200,16 +195,12 @@ TEST(RemoteSource, AMalformedFileIsRefusedWithItsLineAndTheShippedOneServes) {
        "'throttle_seconds' must be a number from 0 to 31536000, got 1e+300"},
       {"{\"throttle_seconds\": 31536001}", 1, "'throttle_seconds' must be a number from 0 to 31536000"},
   };
-  for (const Case& c : cases) {
+  for (const testing::RefusedFile& c : cases) {
     SCOPED_TRACE(c.text);
     testing::WriteAll(app.data / LocalRemoteConfig::kSourceFile, c.text);
     const std::int64_t mark = Log::Next();
     app.Relaunch();
-    const auto errors = testing::ErrorsSince(mark);
-    ASSERT_EQ(errors.size(), 1u);
-    const std::string where = app.data / LocalRemoteConfig::kSourceFile + ":" + std::to_string(c.line) + ": ";
-    EXPECT_NE(errors[0].find(where), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+    EXPECT_TRUE(testing::OneErrorAt(mark, app.data / LocalRemoteConfig::kSourceFile, c.line, c.reason));
     EXPECT_EQ(app.remote().source().values,
               (StringMap{{"DelayInter", "45"}, {"config_test_string", "remote string"}}));
   }

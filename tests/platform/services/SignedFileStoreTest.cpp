@@ -11,6 +11,7 @@
 
 #include "platform/services/StoreKey.h"
 #include "platform/services/StoreTestSupport.h"
+#include "support/SignedEnvelope.h"
 
 namespace zv {
 namespace {
@@ -43,15 +44,7 @@ class SignedFileStoreTest : public ::testing::Test {
   }
   // The same body as the earlier format wrote it: no key fingerprint, signed with `key`.
   static std::string AsVersionOne(const std::string& file, const StoreKey& key) {
-    const std::string body = file.substr(file.find('\n', file.find('\n') + 1) + 1);
-    const std::string header = "ZVSTORE 1 " + std::to_string(body.size()) + "\n";
-    const std::string message = header + body;
-    unsigned char mac[crypto_auth_hmacsha256_BYTES];
-    crypto_auth_hmacsha256(mac, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
-                           key.bytes().data());
-    char hex[2 * sizeof mac + 1];
-    sodium_bin2hex(hex, sizeof hex, mac, sizeof mac);
-    return header + "HMAC-SHA256 " + hex + "\n" + body;
+    return testing::SignedVersionOne(file.substr(file.find('\n', file.find('\n') + 1) + 1), key);
   }
 
   ScratchFolder folder_;
@@ -278,15 +271,8 @@ TEST_F(SignedFileStoreTest, EditingAnySingleByteIsDetected) {
 
 TEST_F(SignedFileStoreTest, AWellSignedBodyThatIsNotATableIsRefused) {
   // Only a holder of the key can write this: it guards against a writer of another build.
-  const std::string body = "{\"k\": [\"int\", 3.5]}\n";
-  const std::string header = "ZVSTORE 1 " + std::to_string(body.size()) + "\n";
-  const std::string message = header + body;
-  unsigned char mac[crypto_auth_hmacsha256_BYTES];
-  crypto_auth_hmacsha256(mac, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
-                         key_.bytes().data());
-  char hex[2 * sizeof mac + 1];
-  sodium_bin2hex(hex, sizeof hex, mac, sizeof mac);
-  ExpectRefusedAndRecovered(path(), key_, folder_, header + "HMAC-SHA256 " + hex + "\n" + body,
+  ExpectRefusedAndRecovered(path(), key_, folder_,
+                            testing::SignedVersionOne("{\"k\": [\"int\", 3.5]}\n", key_),
                             "the entry \"k\" is not a [type, value] pair");
 }
 
