@@ -72,8 +72,8 @@ function switchFace(shot, r) {
   return `neither face (samples ${JSON.stringify(seen.slice(0, 4))}…)`;
 }
 
-// Whether a ball is drawn at its place: one colour all round its centre (clear of its number,
-// for balls of one digit), unlike the field's colour. → what is wrong, or null.
+// Whether a ball is drawn at its place: all round its centre, its face or its number and not the
+// field's colour. → what is wrong, or null.
 function notDrawn(shot, geo, ball, field) {
   const centre = geo.fromWorld(ball.x, ball.y);
   const reach = 0.26 * geo.perUnit;  // inside the smallest ball (radius 0.38)
@@ -82,9 +82,10 @@ function notDrawn(shot, geo, ball, field) {
     const a = (i * Math.PI) / 4 + Math.PI / 8;
     ring.push(shot.at({ x: centre.x + reach * Math.cos(a), y: centre.y + reach * Math.sin(a) }));
   }
-  const ballColour = ring.slice().sort((p, q) => distance(p, field) - distance(q, field))[4];
-  const sameColour = ring.filter((c) => distance(c, ballColour) < 45).length;
-  if (distance(ballColour, field) >= 90 && sameColour >= 6) return null;
+  // A ball's face or its number, not the field: a large tier's number is wider than the ring,
+  // and its white strokes cross it wherever the ball has turned.
+  const notField = ring.filter((c) => distance(c, field) >= 90).length;
+  if (notField >= 6) return null;
   return `no ball drawn at (${ball.x.toFixed(2)}, ${ball.y.toFixed(2)}): around it ${JSON.stringify(ring)}, ` +
          `the field ${JSON.stringify(field)}`;
 }
