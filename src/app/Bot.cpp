@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <iomanip>
+#include <limits>
 #include <ostream>
 
 #include "game/BallBase.h"
@@ -162,6 +163,19 @@ constexpr float kCoverPenalty = 2;      // per tier it lands on above its own (s
 constexpr float kNeighbourGap = 0.15f;  // balls this close to the landing ball count as beside it
 constexpr float kChainGap = 0.35f;      // and this close to a merge product, as its partners
 constexpr int kChainDepth = 4;
+// Near the lose line: per world unit that a landed ball's or a merge product's top comes
+// within kDangerBand of it, and once more for reaching it (the run would end).
+constexpr float kDangerBand = 1.5f;
+constexpr float kDangerValue = 40;
+constexpr float kLineValue = 300;
+// A merge chain that ends in a large ball (level kSideLevel, the 128, or more) is worth
+// kSideValue per level of that ball times how far out its partner lies (−½ at the centre,
+// +½ at the dropper's end): a large ball against a wall leaves the rest of the field one
+// wide valley, where one in the middle splits it into two narrow ones.
+constexpr int kSideLevel = 6;
+constexpr float kSideValue = 5;
+// The previewed ball's best drop on the field after this one counts at this weight.
+constexpr float kPreviewWeight = 0.5f;
 
 int Level(int tier) {
   const Tier* row = FindTier(tier);
@@ -185,8 +199,16 @@ int Chain(const std::vector<BotBall>& balls, std::size_t at, int depth) {
   return best;
 }
 
-// How good a drop at `x` is: merges (and the merges they lead to) first, then a low landing
-// that buries nothing smaller.
+// What reaching `top` (world units) costs: nothing until kDangerBand under the lose line.
+float Danger(float top) {
+  const float over = top - (field::kLoseLineY - kDangerBand);
+  if (over <= 0) return 0;
+  return kDangerValue * over + (top >= field::kLoseLineY ? kLineValue : 0);
+}
+
+// How good a drop at `x` is: merges (and the merges they lead to, the large ones against a
+// wall) first, then a low landing that buries nothing smaller; nothing that reaches up to
+// the lose line.
 float DropValue(const std::vector<BotBall>& balls, float x, int tier, float radius) {
   int touched = -1;
   const float y = Bot::LandingY(balls, x, radius, &touched);
@@ -194,8 +216,12 @@ float DropValue(const std::vector<BotBall>& balls, float x, int tier, float radi
   if (touched >= 0) {
     const BotBall& b = balls[static_cast<std::size_t>(touched)];
     if (b.tier == tier) {
-      value += kMergeValue +
-               kChainValue * static_cast<float>(Chain(balls, static_cast<std::size_t>(touched), kChainDepth));
+      const Tier* product = FindTier(2 * tier);
+      if (product) value -= Danger(0.5f * (y + b.y) + product->radius);
+      const int chain = Chain(balls, static_cast<std::size_t>(touched), kChainDepth);
+      value += kMergeValue + kChainValue * static_cast<float>(chain);
+      if (const int level = Level(tier) + 1 + chain; level >= kSideLevel)
+        value += kSideValue * static_cast<float>(level) * (std::fabs(b.x) / PlayerController::kClampX - 0.5f);
       if (std::fabs(x - b.x) <= 0.5f * (b.radius + radius)) value += kStraightValue;
       return value;
     }
@@ -204,6 +230,7 @@ float DropValue(const std::vector<BotBall>& balls, float x, int tier, float radi
     else
       value -= kCoverPenalty * static_cast<float>(Level(b.tier) - Level(tier));
   }
+  value -= Danger(y + radius);
   for (const BotBall& o : balls) {
     if (o.tier != tier) continue;
     const float reach = o.radius + radius + kNeighbourGap;
@@ -214,6 +241,34 @@ float DropValue(const std::vector<BotBall>& balls, float x, int tier, float radi
     }
   }
   return value;
+}
+
+// The field after a drop at `x` as the aimer pictures it: the ball where it lands, or its twin
+// grown into their product between them (what follows from that is left out).
+std::vector<BotBall> After(std::vector<BotBall> balls, float x, int tier, float radius) {
+  int touched = -1;
+  const float y = Bot::LandingY(balls, x, radius, &touched);
+  const Tier* product = FindTier(2 * tier);
+  if (touched >= 0 && balls[static_cast<std::size_t>(touched)].tier == tier && product) {
+    BotBall& twin = balls[static_cast<std::size_t>(touched)];
+    twin.x = 0.5f * (twin.x + x);
+    twin.y = 0.5f * (twin.y + y);
+    twin.tier = product->number;
+    twin.radius = product->radius;
+    return balls;
+  }
+  balls.push_back({x, y, radius, tier, false});
+  return balls;
+}
+// The best value of a drop of `tier` on `balls`, over a grid twice as coarse as the aimer's.
+float BestDrop(const std::vector<BotBall>& balls, int tier) {
+  const Tier* row = FindTier(tier);
+  if (!row) return 0;
+  const float limit = PlayerController::kClampX;
+  float best = -std::numeric_limits<float>::infinity();
+  for (float x = -limit; x <= limit + 1e-4f; x += 2 * kAimStep)
+    best = std::max(best, DropValue(balls, std::min(x, limit), tier, row->radius));
+  return best;
 }
 
 }  // namespace
@@ -240,7 +295,7 @@ std::vector<BotBall> Bot::Anticipated(std::vector<BotBall> balls) {
   return settled;
 }
 
-float Bot::AimX(const std::vector<BotBall>& balls, int tier, float radius, float from) {
+float Bot::AimX(const std::vector<BotBall>& balls, int tier, float radius, float from, int next) {
   const float limit = PlayerController::kClampX;
   std::vector<float> xs;
   for (float x = -limit; x <= limit + 1e-4f; x += kAimStep) xs.push_back(std::min(x, limit));
@@ -250,7 +305,9 @@ float Bot::AimX(const std::vector<BotBall>& balls, int tier, float radius, float
   bool have = false;
   float bestValue = 0, bestTravel = 0, bestX = 0;
   for (float x : xs) {
-    const float value = DropValue(balls, x, tier, radius), travel = std::fabs(x - from);
+    float value = DropValue(balls, x, tier, radius);
+    if (next > 0) value += kPreviewWeight * BestDrop(After(balls, x, tier, radius), next);
+    const float travel = std::fabs(x - from);
     if (!have || value > bestValue || (value == bestValue && travel < bestTravel)) {
       have = true;
       bestValue = value;
@@ -575,8 +632,9 @@ float Bot::TargetX(const GameController& game, const SceneObject& held) {
   const auto* col = held.GetComponent<CircleCollider2D>();
   const float radius = col ? col->radius() : (row ? *row : kTiers[0]).radius;
   const float from = game.scene.player->transform().position().x;
-  if (options_.strategy == BotStrategy::Greedy) return AimX(Field(game), tier, radius, from);
-  const float aim = AimX(Anticipated(Field(game)), tier, radius, from);
+  if (options_.strategy == BotStrategy::Greedy)
+    return AimX(Field(game), tier, radius, from, game.run.numberBall);
+  const float aim = AimX(Anticipated(Field(game)), tier, radius, from, game.run.numberBall);
   return Clamp(aim + kAimNoise * Gaussian(), -limit, limit);
 }
 

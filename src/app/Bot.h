@@ -133,10 +133,13 @@ class Bot {
 
   // Where to drop a ball of `tier` and `radius`: over a ball of the same tier that a drop
   // would touch first, when one is (most of all one whose product touches a ball of the next
-  // tier, and so on); else over the lowest landing point that covers no smaller ball, next to
-  // a ball of its tier if it can. Ties go to the point nearest `from`. Returns a dropper x
+  // tier, and so on, a chain that makes a large ball against a wall most of all); else over the
+  // lowest landing point that covers no smaller ball, next to a ball of its tier if it can;
+  // never so that a ball or a merge's product reaches up to the lose line if it can help it.
+  // With `next`, the previewed tier (0: none), each drop also counts the best drop of the
+  // next ball after it at half. Ties go to the point nearest `from`. Returns a dropper x
   // within the dropper's range.
-  static float AimX(const std::vector<BotBall>& balls, int tier, float radius, float from);
+  static float AimX(const std::vector<BotBall>& balls, int tier, float radius, float from, int next = 0);
   // Height at which a ball of `radius` dropped at `x` first touches the pile or the floor,
   // and the index of the ball it touches (-1: the floor).
   static float LandingY(const std::vector<BotBall>& balls, float x, float radius, int* touched = nullptr);

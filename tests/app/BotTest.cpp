@@ -19,7 +19,7 @@ namespace {
 //   build/debug/zelvora --headless --bot --seed 7 --frames 20000 --clock 2024-05-01T08:00:00
 // and paste the "hash 0x…" of its summary line here. A hash that differs between two runs
 // of one build is a determinism fault, never a reason to update it.
-constexpr const char* kGoldenHash = "0x8011bb43e7d805a1";
+constexpr const char* kGoldenHash = "0xd686d17e8b533bf9";
 
 const std::vector<std::string> kGoldenRun = {"--headless", "--bot", "--seed",  "7",
                                              "--frames",   "20000", "--clock", "2024-05-01T08:00:00"};
