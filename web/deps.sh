@@ -312,14 +312,16 @@ if ! index_fresh && all_built && [ -n "${ZELVORA_WEB_OFFLINE:-}" ]; then
 fi
 update_index
 
-declare -A version=()
+declare -A version=() built_by=()
 for entry in "${PACKAGES[@]}"; do
   IFS=: read -r pkg recipe lib uses <<<"$entry"
   ver=$(source_version "$pkg")
   version[$pkg]=$ver
-  # A library compiled against another's headers is rebuilt with it.
+  built_by[$pkg]=$(recipe_hash "$recipe")
+  # A library compiled against another's headers (and its configuration header) is rebuilt
+  # with it.
   after=""
-  for u in ${uses//,/ }; do after+=" $u=${version[$u]}"; done
+  for u in ${uses//,/ }; do after+=" $u=${version[$u]}/${built_by[$u]}"; done
   want="$pkg=$ver${after:+ after$after} emcc=$EMCC_VERSION recipe=$(recipe_hash "$recipe")"
   if [ -f "$STAMPS/$pkg" ] && [ "$(cat "$STAMPS/$pkg")" = "$want" ] && { [ -z "$lib" ] || [ -f "$PREFIX/lib/lib$lib.a" ]; }; then
     continue
