@@ -54,23 +54,30 @@ TEST(TypeNameTest, GivesTheClassNameForEveryShapeOfClass) {
   const std::type_info* twins[12];
   // Local classes of one name in one function: all but the first carry a number after it.
 #define ZV_TWIN(i)            \
-  {                           \
+  do {                        \
     struct Twin {};           \
     twins[i] = &typeid(Twin); \
-  }
-  ZV_TWIN(0)
-  ZV_TWIN(1)
-  ZV_TWIN(2) ZV_TWIN(3) ZV_TWIN(4) ZV_TWIN(5) ZV_TWIN(6) ZV_TWIN(7) ZV_TWIN(8) ZV_TWIN(9) ZV_TWIN(10)
-      ZV_TWIN(11)
+  } while (false)
+  ZV_TWIN(0);
+  ZV_TWIN(1);
+  ZV_TWIN(2);
+  ZV_TWIN(3);
+  ZV_TWIN(4);
+  ZV_TWIN(5);
+  ZV_TWIN(6);
+  ZV_TWIN(7);
+  ZV_TWIN(8);
+  ZV_TWIN(9);
+  ZV_TWIN(10);
+  ZV_TWIN(11);
 #undef ZV_TWIN
-          std::vector<std::pair<const std::type_info*, std::string>>
-              cases = {
-                  {&typeid(PlainInZv), "PlainInZv"},     {&typeid(Hidden), "Hidden"},
-                  {&typeid(Digits2d), "Digits2d"},       {&typeid(AtGlobalScope), "AtGlobalScope"},
-                  {&typeid(Outer::Nested), "Nested"},    {&typeid(Boxed<PlainInZv>), "Boxed"},
-                  {&typeid(Boxed<int>::Inner), "Boxed"}, {&typeid(std::string), "basic_string"},
-                  {&typeid(LocalOne), "LocalOne"},       {&typeid(Local_2), "Local_2"},
-              };
+  std::vector<std::pair<const std::type_info*, std::string>> cases = {
+      {&typeid(PlainInZv), "PlainInZv"},     {&typeid(Hidden), "Hidden"},
+      {&typeid(Digits2d), "Digits2d"},       {&typeid(AtGlobalScope), "AtGlobalScope"},
+      {&typeid(Outer::Nested), "Nested"},    {&typeid(Boxed<PlainInZv>), "Boxed"},
+      {&typeid(Boxed<int>::Inner), "Boxed"}, {&typeid(std::string), "basic_string"},
+      {&typeid(LocalOne), "LocalOne"},       {&typeid(Local_2), "Local_2"},
+  };
   for (const std::type_info* twin : twins) cases.emplace_back(twin, "Twin");
   for (const auto& [type, expected] : cases) {
     EXPECT_EQ(TypeName(*type), expected) << type->name();
