@@ -156,10 +156,13 @@ build_sdl2() {
     files+=("$s/$d"/*.c)
   done
   # Left out as well: the software renderer (the page draws with WebGL), joysticks and
-  # controllers with their mapping database, sensors, YUV video and the specialised blitters
-  # (the game blits only when it makes a picture, where the general ones do).
+  # controllers with their mapping database, sensors, YUV video, and the specialised blitters
+  # between formats and for blending: in a page the game's only blit is a copy between two
+  # surfaces of one format (the atlas), which SDL does with its plain copy, and anything else
+  # still blits, through SDL's general per-pixel routine.
   local lean=(-DSDL_VIDEO_RENDER_SW=0 -DSDL_JOYSTICK_DISABLED=1 -DSDL_SENSOR_DISABLED=1 -DSDL_HAVE_YUV=0
-              -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_RLE=0)
+              -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_A=0 -DSDL_HAVE_BLIT_N=0
+              -DSDL_HAVE_BLIT_N_RGB565=0)
   compile_list SDL2 emcc "${CFLAGS_SIZE[@]}" "${lean[@]}" -I"$SRCROOT/include" -Wno-everything -- "${files[@]}"
   install_headers "$SRCROOT/include" "$PREFIX/include/SDL2" '*.h'
 }
