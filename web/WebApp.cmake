@@ -16,7 +16,8 @@ endforeach()
 
 # The fonts, holding only the glyphs of the characters in the sources and the shipped
 # configuration (web/glyphs.py), through fonttools' pyftsubset; without the OpenType layout
-# tables, which SDL_ttf without HarfBuzz never reads (its kerning comes from 'kern').
+# tables and the MATH table, which SDL_ttf without HarfBuzz never reads (its kerning comes
+# from 'kern').
 find_program(ZELVORA_PYFTSUBSET pyftsubset)
 find_program(ZELVORA_PYTHON python3)
 if(NOT ZELVORA_PYFTSUBSET OR NOT ZELVORA_PYTHON)
@@ -34,7 +35,7 @@ set(web_subset_fonts)
 foreach(f ${web_fonts})
   get_filename_component(name "${f}" NAME)
   add_custom_command(OUTPUT "${web_font_dir}/${name}"
-    COMMAND ${ZELVORA_PYFTSUBSET} "${f}" "--text-file=${web_font_dir}/glyphs.txt" "--drop-tables+=FFTM,GSUB,GPOS,GDEF"
+    COMMAND ${ZELVORA_PYFTSUBSET} "${f}" "--text-file=${web_font_dir}/glyphs.txt" "--drop-tables+=FFTM,GSUB,GPOS,GDEF,MATH"
             "--output-file=${web_font_dir}/${name}"
     DEPENDS "${f}" "${web_font_dir}/glyphs.txt")
   list(APPEND web_subset_fonts "${web_font_dir}/${name}")

@@ -156,10 +156,13 @@ build_sdl2() {
     files+=("$s/$d"/*.c)
   done
   # Left out as well: the software renderer (the page draws with WebGL), joysticks and
-  # controllers with their mapping database, sensors, YUV video and the specialised blitters
-  # (the game blits only when it makes a picture, where the general ones do).
+  # controllers with their mapping database, sensors, YUV video, and the specialised blitters
+  # between formats and for blending: in a page the game's only blit is a copy between two
+  # surfaces of one format (the atlas), which SDL does with its plain copy, and anything else
+  # still blits, through SDL's general per-pixel routine.
   local lean=(-DSDL_VIDEO_RENDER_SW=0 -DSDL_JOYSTICK_DISABLED=1 -DSDL_SENSOR_DISABLED=1 -DSDL_HAVE_YUV=0
-              -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_RLE=0)
+              -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_A=0 -DSDL_HAVE_BLIT_N=0
+              -DSDL_HAVE_BLIT_N_RGB565=0)
   compile_list SDL2 emcc "${CFLAGS_SIZE[@]}" "${lean[@]}" -I"$SRCROOT/include" -Wno-everything -- "${files[@]}"
   install_headers "$SRCROOT/include" "$PREFIX/include/SDL2" '*.h'
 }
@@ -168,12 +171,14 @@ build_freetype() {
   SRCROOT=$1
   local s=$SRCROOT/src cfg=$CACHE/obj/freetype-config
   mkdir -p "$cfg"
-  # Only what a TrueType font needs: the TrueType driver, sfnt tables, auto-hinter, glyph
-  # names and the anti-aliasing renderer; no zlib, bzip2, PNG, HarfBuzz or Brotli.
+  # Only what the game's two TrueType fonts need: the TrueType driver with its bytecode
+  # hinter (SDL_ttf's normal hinting), sfnt tables with format 4 character maps, and the
+  # anti-aliasing renderer. Left out, as those fonts have none of it or SDL_ttf never asks
+  # for it: the auto-hinter (only for light hinting or fonts without instructions), glyph
+  # names, variable fonts, embedded bitmaps, colour and SVG glyphs, Mac resource forks, the
+  # other character map formats; and zlib, bzip2, PNG, HarfBuzz and Brotli.
   cat >"$cfg/zv_ftmodule.h" <<'EOF'
-FT_USE_MODULE( FT_Module_Class, autofit_module_class )
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
-FT_USE_MODULE( FT_Module_Class, psnames_module_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 EOF
@@ -185,10 +190,29 @@ EOF
 #undef FT_CONFIG_OPTION_USE_PNG
 #undef FT_CONFIG_OPTION_USE_HARFBUZZ
 #undef FT_CONFIG_OPTION_USE_BROTLI
+#undef FT_CONFIG_OPTION_POSTSCRIPT_NAMES
+#undef FT_CONFIG_OPTION_ADOBE_GLYPH_LIST
+#undef FT_CONFIG_OPTION_MAC_FONTS
+#undef FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK
+#undef FT_CONFIG_OPTION_INCREMENTAL
+#undef FT_CONFIG_OPTION_SVG
+#undef TT_CONFIG_OPTION_EMBEDDED_BITMAPS
+#undef TT_CONFIG_OPTION_COLOR_LAYERS
+#undef TT_CONFIG_OPTION_POSTSCRIPT_NAMES
+#undef TT_CONFIG_OPTION_SFNT_NAMES
+#undef TT_CONFIG_OPTION_GX_VAR_SUPPORT
+#undef TT_CONFIG_OPTION_BDF
+#undef TT_CONFIG_CMAP_FORMAT_0
+#undef TT_CONFIG_CMAP_FORMAT_2
+#undef TT_CONFIG_CMAP_FORMAT_6
+#undef TT_CONFIG_CMAP_FORMAT_8
+#undef TT_CONFIG_CMAP_FORMAT_10
+#undef TT_CONFIG_CMAP_FORMAT_12
+#undef TT_CONFIG_CMAP_FORMAT_13
+#undef TT_CONFIG_CMAP_FORMAT_14
 EOF
-  local files=("$s"/base/{ftsystem,ftinit,ftdebug,ftbase,ftbbox,ftglyph,ftbitmap,ftstroke,ftsynth,ftmm}.c
-               "$s"/truetype/truetype.c "$s"/sfnt/sfnt.c "$s"/smooth/smooth.c "$s"/autofit/autofit.c
-               "$s"/psnames/psnames.c)
+  local files=("$s"/base/{ftsystem,ftinit,ftdebug,ftbase,ftbbox,ftglyph,ftbitmap,ftstroke}.c
+               "$s"/truetype/truetype.c "$s"/sfnt/sfnt.c "$s"/smooth/smooth.c)
   compile_list freetype emcc "${CFLAGS_SIZE[@]}" -DFT2_BUILD_LIBRARY -I"$cfg" -I"$SRCROOT/include" \
     '-DFT_CONFIG_MODULES_H=<zv_ftmodule.h>' '-DFT_CONFIG_OPTIONS_H=<zv_ftoption.h>' -Wno-everything -- "${files[@]}"
   install_headers "$SRCROOT/include" "$PREFIX/include/freetype2"
@@ -291,14 +315,16 @@ if ! index_fresh && all_built && [ -n "${ZELVORA_WEB_OFFLINE:-}" ]; then
 fi
 update_index
 
-declare -A version=()
+declare -A version=() built_by=()
 for entry in "${PACKAGES[@]}"; do
   IFS=: read -r pkg recipe lib uses <<<"$entry"
   ver=$(source_version "$pkg")
   version[$pkg]=$ver
-  # A library compiled against another's headers is rebuilt with it.
+  built_by[$pkg]=$(recipe_hash "$recipe")
+  # A library compiled against another's headers (and its configuration header) is rebuilt
+  # with it.
   after=""
-  for u in ${uses//,/ }; do after+=" $u=${version[$u]}"; done
+  for u in ${uses//,/ }; do after+=" $u=${version[$u]}/${built_by[$u]}"; done
   want="$pkg=$ver${after:+ after$after} emcc=$EMCC_VERSION recipe=$(recipe_hash "$recipe")"
   if [ -f "$STAMPS/$pkg" ] && [ "$(cat "$STAMPS/$pkg")" = "$want" ] && { [ -z "$lib" ] || [ -f "$PREFIX/lib/lib$lib.a" ]; }; then
     continue
