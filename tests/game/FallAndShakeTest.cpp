@@ -187,7 +187,8 @@ TEST_P(ShakeFeelTest, APaidBounceThrowsASettledFieldAboutKeepsItInsideAndLetsItS
                                     ? "shake"
                                     : "continue (it thinned the field from " + std::to_string(before.size()) +
                                           " balls to " + std::to_string(Field().size()) + ")";
-  EXPECT_LE(settledAt, settleLimit) << "still moving " << settleLimit / kFrameRate << " s after the " << throwName;
+  EXPECT_LE(settledAt, settleLimit) << "still moving " << settleLimit / kFrameRate << " s after the "
+                                    << throwName;
   EXPECT_NEAR(loseBackAt, 1.7 * kFrameRate, 2) << "the lose trigger rests 1.7 s";
   EXPECT_FALSE(PanelShown("PanelLose"));
   EXPECT_FALSE(PanelShown("PaneLeaderBoard"));
