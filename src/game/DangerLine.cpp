@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "game/BallBase.h"
-#include "game/GameController.h"
+#include "game/FieldBalls.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/present/Motion.h"
 #include "platform/present/SpriteRenderer.h"
@@ -21,17 +20,11 @@ float DangerLine::Pulse(float seconds, float perSecond) {
 }
 
 bool DangerLine::AnyBallWarns() const {
-  // Dropped balls and merge products are the controller's children; the held ball hangs
-  // under the dropper and never counts.
-  for (const ObjectRef& ref : GameController::Instance().object().children()) {
-    const SceneObject* ball = ref.get();
-    if (!ball || !ball->activeInHierarchy()) continue;
-    const Tier* tier = BallBase::TierOf(*ball);
-    const Rigidbody2D* body = ball->GetComponent<Rigidbody2D>();
-    if (!tier || !body || body->bodyType() != BodyType::Dynamic) continue;
-    if (Warns(ball->transform().position().xy(), tier->radius, body->velocity(), lineY, margin)) return true;
-  }
-  return false;
+  return AnyFieldBall([this](const SceneObject& ball, const Tier& tier) {
+    const Rigidbody2D* body = ball.GetComponent<Rigidbody2D>();
+    return body && body->bodyType() == BodyType::Dynamic &&
+           Warns(ball.transform().position().xy(), tier.radius, body->velocity(), lineY, margin);
+  });
 }
 
 void DangerLine::OnFrame() {

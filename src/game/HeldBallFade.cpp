@@ -1,7 +1,7 @@
 #include "game/HeldBallFade.h"
 
 #include "game/BallBase.h"
-#include "game/GameController.h"
+#include "game/FieldBalls.h"
 #include "game/PlayerController.h"
 #include "game/Tier.h"
 #include "platform/engine/SceneObject.h"
@@ -10,16 +10,10 @@
 namespace zv {
 
 bool HeldBallFade::OverlapsField(Vec2 centre, float radius) {
-  // The field's balls are the controller's children; the held ball hangs under the dropper.
-  for (const ObjectRef& ref : GameController::Instance().object().children()) {
-    const SceneObject* ball = ref.get();
-    if (!ball || !ball->activeInHierarchy()) continue;
-    const Tier* tier = BallBase::TierOf(*ball);
-    if (!tier) continue;
-    const float reach = radius + tier->radius;
-    if ((ball->transform().position().xy() - centre).SqrMagnitude() < reach * reach) return true;
-  }
-  return false;
+  return AnyFieldBall([&](const SceneObject& ball, const Tier& tier) {
+    const float reach = radius + tier.radius;
+    return (ball.transform().position().xy() - centre).SqrMagnitude() < reach * reach;
+  });
 }
 
 void HeldBallFade::OnFrame() {
